@@ -1,0 +1,66 @@
+// InputState: the pointer and keyboard state of the current frame. Devices (the window backend)
+// and drivers (tests, the autoplay driver) queue events; the frame samples them at its start.
+// Positions are pixels with the origin at the bottom-left of the window.
+#pragma once
+
+#include "platform/math/MathTypes.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+
+enum class PointerButton { Primary, Secondary };
+
+class InputState {
+public:
+    // ---- queued by devices and drivers; take effect at the next sample ----
+    void QueuePointerDown(Vec2 position, PointerButton button = PointerButton::Primary);
+    void QueuePointerMove(Vec2 position);
+    void QueuePointerUp(Vec2 position, PointerButton button = PointerButton::Primary);
+    /// A key by name ("Escape", "F1", "A", "Space", "Backquote").
+    void QueueKeyDown(std::string_view keyName);
+    void QueueKeyUp(std::string_view keyName);
+
+    /// Applies the queued events: the frame's went-down/went-up flags are set from them.
+    void Sample();
+
+    // ---- read by the game during the frame ----
+    /// The primary pointer went down / is held / went up this frame.
+    [[nodiscard]] bool PointerWentDown() const { return _wentDown; }
+    [[nodiscard]] bool PointerHeld() const { return _held; }
+    [[nodiscard]] bool PointerWentUp() const { return _wentUp; }
+    [[nodiscard]] Vec2 PointerPosition() const { return _position; }
+    [[nodiscard]] bool SecondaryWentDown() const { return _secondaryWentDown; }
+    [[nodiscard]] bool SecondaryHeld() const { return _secondaryHeld; }
+    [[nodiscard]] bool KeyWentDown(std::string_view keyName) const;
+    [[nodiscard]] bool KeyHeld(std::string_view keyName) const;
+    [[nodiscard]] const std::vector<std::string>& KeysWentDown() const { return _keysDown; }
+
+    /// With multi-touch off only the first finger counts as the pointer.
+    [[nodiscard]] bool MultiTouch() const { return _multiTouch; }
+    void SetMultiTouch(bool on) { _multiTouch = on; }
+
+    /// Window size in pixels, set by the window backend (the headless default is 540 x 960).
+    [[nodiscard]] Vec2 ScreenSize() const { return _screenSize; }
+    void SetScreenSize(Vec2 size) { _screenSize = size; }
+
+private:
+    struct Queued {
+        enum class Kind { Down, Move, Up, KeyDown, KeyUp } Type;
+        Vec2 Position{};
+        PointerButton Button = PointerButton::Primary;
+        std::string Key;
+    };
+    std::vector<Queued> _queue;
+    bool _wentDown = false, _held = false, _wentUp = false;
+    bool _secondaryWentDown = false, _secondaryHeld = false;
+    Vec2 _position{0, 0};
+    std::vector<std::string> _keysDown;
+    std::vector<std::string> _keysHeld;
+    bool _multiTouch = false;
+    Vec2 _screenSize{540, 960};
+};
+
+}  // namespace Platform

@@ -1,0 +1,94 @@
+#include "platform/log/Log.h"
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace Platform {
+namespace {
+
+std::vector<LogCapture*>& Captures() {
+    static std::vector<LogCapture*> captures;
+    return captures;
+}
+
+LogLevel& Threshold() {
+    static LogLevel level = LogLevel::Info;
+    return level;
+}
+
+spdlog::logger& Logger() {
+    static std::shared_ptr<spdlog::logger> logger = [] {
+        auto l = spdlog::stderr_color_mt("crushline");
+        l->set_pattern("[%l] %v");
+        l->set_level(spdlog::level::trace);
+        return l;
+    }();
+    return *logger;
+}
+
+spdlog::level::level_enum ToSpd(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return spdlog::level::debug;
+        case LogLevel::Info: return spdlog::level::info;
+        case LogLevel::Warning: return spdlog::level::warn;
+        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Off: return spdlog::level::off;
+    }
+    return spdlog::level::info;
+}
+
+std::mutex& WriteMutex() {
+    static std::mutex m;
+    return m;
+}
+
+}  // namespace
+
+namespace Log {
+
+void Write(LogLevel level, std::string_view message) {
+    std::lock_guard lock(WriteMutex());
+    for (LogCapture* c : Captures()) c->_lines.push_back({level, std::string(message)});
+    if (level >= Threshold() && level != LogLevel::Off) Logger().log(ToSpd(level), "{}", message);
+}
+
+void SetLevel(LogLevel level) { Threshold() = level; }
+LogLevel GetLevel() { return Threshold(); }
+
+LogLevel ParseLevel(std::string_view name) {
+    if (name == "debug") return LogLevel::Debug;
+    if (name == "warning" || name == "warn") return LogLevel::Warning;
+    if (name == "error") return LogLevel::Error;
+    if (name == "off") return LogLevel::Off;
+    return LogLevel::Info;
+}
+
+}  // namespace Log
+
+LogCapture::LogCapture() {
+    std::lock_guard lock(WriteMutex());
+    Captures().push_back(this);
+}
+
+LogCapture::~LogCapture() {
+    std::lock_guard lock(WriteMutex());
+    auto& c = Captures();
+    c.erase(std::remove(c.begin(), c.end(), this), c.end());
+}
+
+bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+
+bool LogCapture::Contains(LogLevel level, std::string_view text) const {
+    return std::any_of(_lines.begin(), _lines.end(),
+                       [&](const LogLine& l) { return l.Level == level && l.Text.find(text) != std::string::npos; });
+}
+
+int LogCapture::Count(std::string_view text) const {
+    return static_cast<int>(std::count_if(_lines.begin(), _lines.end(),
+                                          [&](const LogLine& l) { return l.Text.find(text) != std::string::npos; }));
+}
+
+}  // namespace Platform

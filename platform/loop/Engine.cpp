@@ -1,0 +1,725 @@
+#include "platform/loop/Engine.h"
+
+#include "platform/log/Log.h"
+#include "platform/loop/Event.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <cmath>
+#include <unordered_map>
+
+namespace Platform {
+namespace {
+
+Engine* g_current = nullptr;
+
+// Copies one reflected value, pointing references into the cloned hierarchy at the copies.
+void CopyValue(const TypeDesc& desc, void* dst, const void* src, const std::unordered_map<Handle, Handle>& remap) {
+    switch (desc.Kind) {
+        case FieldKind::Ref: {
+            Handle h = desc.RefGet(src);
+            auto it = remap.find(h);
+            desc.RefSet(dst, it == remap.end() ? h : it->second);
+            break;
+        }
+        case FieldKind::Struct: {
+            const TypeInfo* type = desc.StructType();
+            for (const FieldInfo& f : type->Fields())
+                CopyValue(*f.Type, f.Access(dst), f.Access(const_cast<void*>(src)), remap);
+            break;
+        }
+        case FieldKind::List: {
+            size_t n = desc.ListSize(src);
+            desc.ListResize(dst, n);
+            const TypeDesc& element = *desc.Element();
+            for (size_t i = 0; i < n; ++i)
+                CopyValue(element, desc.ListAt(dst, i), desc.ListAt(const_cast<void*>(src), i), remap);
+            break;
+        }
+        case FieldKind::Optional: {
+            bool has = desc.OptionalHas(src);
+            desc.OptionalReset(dst, has);
+            if (has)
+                CopyValue(*desc.Element(), desc.OptionalValue(dst), desc.OptionalValue(const_cast<void*>(src)), remap);
+            break;
+        }
+        default:
+            desc.Assign(dst, src);
+            break;
+    }
+}
+
+}  // namespace
+
+namespace Detail {
+
+void ReportEventFailure(const std::string& subscriber, const std::exception* error) {
+    Engine::ReportCallbackError(subscriber, "event callback", error);
+}
+
+uint64_t NextSubscriptionId() {
+    static uint64_t next = 0;
+    return ++next;
+}
+
+std::string DescribeEngineObject(const EngineObject* object) {
+    if (auto* c = dynamic_cast<const Component*>(object)) return c->Path();
+    if (auto* o = dynamic_cast<const SceneObject*>(object)) return o->Path();
+    return "engine object";
+}
+
+}  // namespace Detail
+
+void ThrowNullRef(const std::type_info& type) {
+    throw NullRefError(fmt::format("null or destroyed {} dereferenced", DemangledName(type)));
+}
+
+// ---------------------------------------------------------------- lifetime
+
+Engine::Engine() {
+    assert(!g_current && "only one engine may be live at a time");
+    g_current = this;
+    _scenes.push_back(std::make_unique<Scene>("Untitled", -1, SceneKind::Regular));
+    _activeScene = _scenes.back().get();
+}
+
+Engine::~Engine() {
+    DestroyEverything();
+    g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+    assert(g_current && "no engine is live");
+    return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+void Engine::DestroyEverything() {
+    _shuttingDown = true;
+    for (auto& s : _services) s->Shutdown();
+    // Teardown callbacks may make new objects; a few rounds catch those too.
+    for (int round = 0; round < 4 && !_objects.empty(); ++round) {
+        for (auto& scene : _scenes) {
+            std::vector<Transform*> roots = scene->_roots;
+            for (Transform* root : roots) Destroy(root->GetObject());
+        }
+        RunTeardown();
+    }
+    for (auto& [id, r] : _routines)
+        if (r->Top) r->Top.destroy();
+    _routines.clear();
+    _objects.clear();
+    // Services go in reverse order of creation, so later ones may rely on earlier ones.
+    while (!_services.empty()) _services.pop_back();
+    _serviceIndex.clear();
+    for (auto& scene : _scenes) scene->MarkDestroyed();
+    _scenes.clear();
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Engine::RunFrame(float realDeltaSeconds) {
+    Clock& c = _clock;
+    float real = std::clamp(std::isfinite(realDeltaSeconds) ? realDeltaSeconds : 0.f, 0.f, c.MaxFrameDelta);
+    c.UnscaledDeltaTime = real;
+    c.FrameDeltaTime = real * c.TimeScale;
+    c.DeltaTime = c.FrameDeltaTime;
+    c.GameTime += c.FrameDeltaTime;
+    c.RealTime += real;
+
+    _input.Sample();
+    for (auto& s : _services) s->SampleInput();
+    for (auto& s : _services) s->AdvanceSceneWork();
+    RunStarts();
+    RunPhysicsSteps();
+    RunStarts();
+    Dispatch(_frameHooks, &Component::OnFrame, "OnFrame");
+    ResumeRoutines(_frameWaits, false);
+    for (auto& s : _services) s->AdvanceAnimations(c.FrameDeltaTime, real);
+    Dispatch(_afterFrameHooks, &Component::OnAfterFrame, "OnAfterFrame");
+    for (auto& s : _services) s->Render();
+    ResumeRoutines(_endOfFrameWaits, true);
+    RunTeardown();
+    CompactHooks();
+    for (auto& s : _services) s->EndFrame();
+    ++c.FrameCount;
+}
+
+void Engine::RunStarts() {
+    if (_pendingStart.empty()) return;
+    std::vector<Component*> batch;
+    batch.swap(_pendingStart);
+    for (Component* c : batch) {
+        c->_pendingStart = false;
+        if (!c->IsAlive() || !c->_effectiveActive || c->_started) continue;
+        c->_started = true;
+        CallHook(*c, &Component::OnStart, "OnStart");
+        if (c->IsAlive() && c->_effectiveActive) AddToHooks(*c);
+    }
+}
+
+void Engine::RunPhysicsSteps() {
+    Clock& c = _clock;
+    c.PhysicsAccumulator += c.FrameDeltaTime;
+    const double step = c.FixedDeltaTime;
+    int steps = 0;
+    while (c.PhysicsAccumulator + 1e-9 >= step && steps < c.MaxPhysicsStepsPerFrame) {
+        c.InPhysicsStep = true;
+        c.DeltaTime = c.FixedDeltaTime;
+        Dispatch(_physicsHooks, &Component::OnPhysicsStep, "OnPhysicsStep");
+        for (auto& s : _services) s->StepPhysics(c.FixedDeltaTime);
+        for (auto& s : _services) s->AfterPhysicsStep();
+        c.InPhysicsStep = false;
+        c.DeltaTime = c.FrameDeltaTime;
+        c.PhysicsAccumulator -= step;
+        ++steps;
+    }
+    // A frame too slow to catch up drops the time it could not simulate.
+    if (steps == c.MaxPhysicsStepsPerFrame && c.PhysicsAccumulator > step) c.PhysicsAccumulator = step * 0.5;
+}
+
+void Engine::Dispatch(HookList& list, void (Component::*hook)(), const char* hookName) {
+    // Entries added during the pass (newly started components) wait for the next pass.
+    const size_t n = list.Items.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list.Items[i];
+        if (!c) continue;
+        try {
+            (c->*hook)();
+        } catch (const std::exception& e) {
+            ReportCallbackError(c->Path(), hookName, &e);
+        } catch (...) {
+            ReportCallbackError(c->Path(), hookName, nullptr);
+        }
+    }
+}
+
+void Engine::CallHook(Component& component, void (Component::*hook)(), const char* hookName) {
+    try {
+        (component.*hook)();
+    } catch (const std::exception& e) {
+        ReportCallbackError(component.Path(), hookName, &e);
+    } catch (...) {
+        ReportCallbackError(component.Path(), hookName, nullptr);
+    }
+}
+
+void Engine::ReportCallbackError(const std::string& where, const char* what, const std::exception* error) {
+    Log::Error("{}: {} failed: {}", where, what, error ? error->what() : "unknown exception");
+}
+
+// ---------------------------------------------------------------- hook lists
+
+void Engine::AddTo(HookList& list, Component& c, int32_t& slot) {
+    if (slot >= 0) return;
+    slot = static_cast<int32_t>(list.Items.size());
+    list.Items.push_back(&c);
+}
+
+void Engine::RemoveFrom(HookList& list, int32_t& slot) {
+    if (slot < 0) return;
+    list.Items[static_cast<size_t>(slot)] = nullptr;
+    ++list.Holes;
+    slot = -1;
+}
+
+void Engine::AddToHooks(Component& c) {
+    uint32_t hooks = c._type->Hooks();
+    if (hooks & HookFrame) AddTo(_frameHooks, c, c._frameSlot);
+    if (hooks & HookAfterFrame) AddTo(_afterFrameHooks, c, c._afterFrameSlot);
+    if (hooks & HookPhysicsStep) AddTo(_physicsHooks, c, c._physicsSlot);
+}
+
+void Engine::RemoveFromHooks(Component& c) {
+    RemoveFrom(_frameHooks, c._frameSlot);
+    RemoveFrom(_afterFrameHooks, c._afterFrameSlot);
+    RemoveFrom(_physicsHooks, c._physicsSlot);
+}
+
+void Engine::CompactHooks() {
+    auto compact = [](HookList& list, int32_t Component::*slot) {
+        if (list.Holes == 0 || list.Holes * 4 < list.Items.size()) return;
+        size_t out = 0;
+        for (Component* c : list.Items) {
+            if (!c) continue;
+            c->*slot = static_cast<int32_t>(out);
+            list.Items[out++] = c;
+        }
+        list.Items.resize(out);
+        list.Holes = 0;
+    };
+    compact(_frameHooks, &Component::_frameSlot);
+    compact(_afterFrameHooks, &Component::_afterFrameSlot);
+    compact(_physicsHooks, &Component::_physicsSlot);
+}
+
+// ---------------------------------------------------------------- active state
+
+void Engine::RefreshComponent(Component& c) {
+    if (!c.IsAlive() || _shuttingDown) return;
+    bool want = c._enabled && c._created && c._object->_activeInHierarchy;
+    if (want == c._effectiveActive) return;
+    c._effectiveActive = want;
+    if (want) {
+        if (!c._started) {
+            if (!c._pendingStart) {
+                c._pendingStart = true;
+                _pendingStart.push_back(&c);
+            }
+        } else {
+            AddToHooks(c);
+        }
+        CallHook(c, &Component::OnEnable, "OnEnable");
+    } else {
+        RemoveFromHooks(c);
+        CallHook(c, &Component::OnDisable, "OnDisable");
+    }
+}
+
+void Engine::RefreshActive(SceneObject& object) {
+    if (!object.IsAlive()) return;
+    const Transform* parent = object._transform.Parent();
+    bool parentActive;
+    if (parent)
+        parentActive = parent->GetObject()._activeInHierarchy;
+    else
+        parentActive = object._scene && object._scene->Kind() != SceneKind::Templates;
+    object._activeInHierarchy = object._activeSelf && !object._constructing && parentActive;
+    // Callbacks may add components or change the hierarchy; read sizes afresh and walk a copy.
+    for (size_t i = 0; i < object._components.size(); ++i) RefreshComponent(*object._components[i]);
+    std::vector<Transform*> children = object._transform.Children();
+    for (Transform* child : children)
+        if (child->Parent() == &object._transform) RefreshActive(child->GetObject());
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
+    auto owned = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), nullptr));
+    SceneObject& o = *owned;
+    o._ownerSlot = _objects.size();
+    _objects.push_back(std::move(owned));
+    if (parent) {
+        o._transform.AttachTo(parent, -1);
+    } else {
+        AddRoot(o, *_activeScene);
+    }
+    RefreshActive(o);
+    return o;
+}
+
+SceneObject& Engine::CreateObjectIn(Scene& scene, std::string name) {
+    auto owned = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), nullptr));
+    SceneObject& o = *owned;
+    o._ownerSlot = _objects.size();
+    _objects.push_back(std::move(owned));
+    AddRoot(o, scene);
+    RefreshActive(o);
+    return o;
+}
+
+void Engine::AddRoot(SceneObject& object, Scene& scene) {
+    object._scene = &scene;
+    scene._roots.push_back(&object._transform);
+}
+
+void Engine::RemoveRoot(SceneObject& object) {
+    if (!object._scene) return;
+    auto& roots = object._scene->_roots;
+    roots.erase(std::remove(roots.begin(), roots.end(), &object._transform), roots.end());
+    object._scene = nullptr;
+}
+
+void Engine::MoveToScene(SceneObject& root, Scene& scene) {
+    if (root._transform.Parent()) root._transform.SetParent(nullptr, true);
+    if (root._scene == &scene) return;
+    RemoveRoot(root);
+    AddRoot(root, scene);
+    RefreshActive(root);
+}
+
+void Engine::MarkDestroyed(SceneObject& object) {
+    if (!object.IsAlive()) return;
+    object.MarkDestroyed();
+    for (auto& c : object._components) {
+        if (!c->IsAlive()) continue;
+        c->MarkDestroyed();
+        RemoveFromHooks(*c);
+    }
+    for (Transform* child : object._transform.Children()) MarkDestroyed(child->GetObject());
+}
+
+void Engine::Destroy(SceneObject& object) {
+    if (!object.IsAlive()) return;
+    MarkDestroyed(object);
+    object._destroyQueueSlot = _destroyQueue.size();
+    _destroyQueue.push_back(&object);
+}
+
+void Engine::Destroy(Component& component) {
+    if (!component.IsAlive()) return;
+    component.MarkDestroyed();
+    RemoveFromHooks(component);
+    _componentDestroyQueue.push_back(&component);
+}
+
+void Engine::RunTeardown() {
+    while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
+        std::vector<Component*> components;
+        components.swap(_componentDestroyQueue);
+        for (Component* c : components) TeardownComponent(*c);
+        // Index access: teardown callbacks may append entries, and an ancestor's teardown clears
+        // the entries of objects inside its subtree.
+        for (size_t i = 0; i < _destroyQueue.size(); ++i) {
+            SceneObject* o = _destroyQueue[i];
+            if (!o) continue;
+            _destroyQueue[i] = nullptr;
+            o->_destroyQueueSlot = SIZE_MAX;
+            Teardown(*o);
+        }
+        _destroyQueue.clear();
+    }
+    if (!_sceneRemoveQueue.empty()) {
+        std::vector<Scene*> scenes;
+        scenes.swap(_sceneRemoveQueue);
+        for (Scene* s : scenes) {
+            s->MarkDestroyed();
+            if (_activeScene == s) _activeScene = nullptr;
+            if (_persistentScene == s) _persistentScene = nullptr;
+            if (_templateScene == s) _templateScene = nullptr;
+            _scenes.erase(std::remove_if(_scenes.begin(), _scenes.end(), [s](auto& p) { return p.get() == s; }),
+                          _scenes.end());
+        }
+        if (!_activeScene && !_shuttingDown) {
+            for (auto& s : _scenes)
+                if (s->Kind() == SceneKind::Regular) {
+                    _activeScene = s.get();
+                    break;
+                }
+            if (!_activeScene) {
+                _scenes.push_back(std::make_unique<Scene>("Untitled", -1, SceneKind::Regular));
+                _activeScene = _scenes.back().get();
+            }
+        }
+    }
+}
+
+void Engine::TeardownComponent(Component& c) {
+    SceneObject* owner = c._object;
+    if (c._effectiveActive) {
+        c._effectiveActive = false;
+        CallHook(c, &Component::OnDisable, "OnDisable");
+    }
+    if (c._created) CallHook(c, &Component::OnDestroy, "OnDestroy");
+    if (c._routineCount > 0) StopRoutinesOf(c);
+    if (c._pendingStart) _pendingStart.erase(std::remove(_pendingStart.begin(), _pendingStart.end(), &c), _pendingStart.end());
+    auto& list = owner->_components;
+    list.erase(std::remove_if(list.begin(), list.end(), [&c](auto& p) { return p.get() == &c; }), list.end());
+}
+
+void Engine::Teardown(SceneObject& root) {
+    auto gather = [&root] {
+        std::vector<SceneObject*> subtree;
+        std::vector<SceneObject*> stack{&root};
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            subtree.push_back(o);
+            const auto& children = o->_transform.Children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->GetObject());
+        }
+        return subtree;
+    };
+    for (auto& s : _services) s->OnObjectTeardown();
+    // Callbacks may parent new objects under the dying subtree: those go with it, so gather again
+    // until nothing new turns up. Each hook runs once per component (its flag is cleared first).
+    std::vector<SceneObject*> subtree = gather();
+    for (size_t previous = 0; previous != subtree.size(); subtree = gather()) {
+        previous = subtree.size();
+        for (SceneObject* o : subtree) MarkDestroyed(*o);
+        for (SceneObject* o : subtree)
+            for (size_t i = 0; i < o->_components.size(); ++i) {
+                Component& c = *o->_components[i];
+                if (c._effectiveActive) {
+                    c._effectiveActive = false;
+                    CallHook(c, &Component::OnDisable, "OnDisable");
+                }
+            }
+        for (SceneObject* o : subtree)
+            for (size_t i = 0; i < o->_components.size(); ++i) {
+                Component& c = *o->_components[i];
+                if (c._created) {
+                    c._created = false;
+                    CallHook(c, &Component::OnDestroy, "OnDestroy");
+                }
+            }
+    }
+    for (SceneObject* o : subtree)
+        for (auto& c : o->_components) {
+            if (c->_routineCount > 0) StopRoutinesOf(*c);
+            if (c->_pendingStart)
+                _pendingStart.erase(std::remove(_pendingStart.begin(), _pendingStart.end(), c.get()), _pendingStart.end());
+        }
+
+    if (root._transform.Parent())
+        root._transform.RemoveFromParentList();
+    else
+        RemoveRoot(root);
+
+    // Children first, so no object outlives its parent's memory.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        SceneObject* o = *it;
+        if (o->_destroyQueueSlot != SIZE_MAX && o->_destroyQueueSlot < _destroyQueue.size() &&
+            _destroyQueue[o->_destroyQueueSlot] == o)
+            _destroyQueue[o->_destroyQueueSlot] = nullptr;
+        size_t slot = o->_ownerSlot;
+        assert(_objects[slot].get() == o);
+        std::unique_ptr<SceneObject> owned = std::move(_objects[slot]);
+        if (slot + 1 != _objects.size()) {
+            _objects[slot] = std::move(_objects.back());
+            _objects[slot]->_ownerSlot = slot;
+        }
+        _objects.pop_back();
+        owned->_transform._children.clear();
+        owned.reset();
+    }
+}
+
+void Engine::BeginConstruction(SceneObject& root) {
+    root._constructing = true;
+    RefreshActive(root);
+}
+
+void Engine::CallOnCreate(SceneObject& object) {
+    for (size_t i = 0; i < object._components.size(); ++i) {
+        Component& c = *object._components[i];
+        if (!c.IsAlive() || c._created) continue;
+        c._created = true;
+        CallHook(c, &Component::OnCreate, "OnCreate");
+    }
+    std::vector<Transform*> children = object._transform.Children();
+    for (Transform* child : children)
+        if (child->GetObject().IsAlive()) CallOnCreate(child->GetObject());
+}
+
+void Engine::FinishConstruction(const std::vector<SceneObject*>& roots) {
+    // Flags first so that OnCreate sees the hierarchy as active; OnEnable comes after every OnCreate.
+    for (SceneObject* r : roots) {
+        r->_constructing = false;
+        RefreshActive(*r);
+    }
+    for (SceneObject* r : roots)
+        if (r->IsAlive() && !r->IsDormant()) CallOnCreate(*r);
+    for (SceneObject* r : roots)
+        if (r->IsAlive()) RefreshActive(*r);
+}
+
+SceneObject& Engine::Clone(const SceneObject& original, Transform* parent) {
+    std::unordered_map<Handle, Handle> remap;
+    std::vector<std::pair<Component*, const Component*>> pairs;
+
+    auto copyObject = [&](auto& self, const SceneObject& from, Transform* under, bool isRoot) -> SceneObject& {
+        SceneObject& to = CreateObject(from._name, under);
+        if (isRoot) BeginConstruction(to);
+        to._tag = from._tag;
+        to._layer = from._layer;
+        to._activeSelf = from._activeSelf;
+        to._transform._localPosition = from._transform._localPosition;
+        to._transform._localRotation = from._transform._localRotation;
+        to._transform._localScale = from._transform._localScale;
+        to._transform.MarkChanged();
+        remap[from.GetHandle()] = to.GetHandle();
+        for (const auto& c : from._components) {
+            if (!c->IsAlive()) continue;
+            std::unique_ptr<EngineObject> made = c->_type->Create();
+            auto* copy = static_cast<Component*>(made.release());
+            copy->_enabled = c->_enabled;
+            to.Attach(std::unique_ptr<Component>(copy), *c->_type);
+            remap[c->GetHandle()] = copy->GetHandle();
+            pairs.emplace_back(copy, c.get());
+        }
+        for (Transform* child : from._transform.Children())
+            if (child->GetObject().IsAlive()) self(self, child->GetObject(), &to._transform, false);
+        return to;
+    };
+
+    SceneObject& root = copyObject(copyObject, original, parent, true);
+    for (auto& [copy, from] : pairs)
+        for (const FieldInfo& f : from->_type->Fields())
+            CopyValue(*f.Type, f.Access(copy), f.Access(const_cast<Component*>(from)), remap);
+    FinishConstruction({&root});
+    return root;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::SetActiveScene(Scene& scene) {
+    if (scene.Kind() == SceneKind::Regular && scene.IsAlive()) _activeScene = &scene;
+}
+
+Scene& Engine::CreateScene(std::string name, int buildIndex) {
+    _scenes.push_back(std::make_unique<Scene>(std::move(name), buildIndex, SceneKind::Regular));
+    return *_scenes.back();
+}
+
+void Engine::RemoveScene(Scene& scene) {
+    std::vector<Transform*> roots = scene._roots;
+    for (Transform* r : roots) Destroy(r->GetObject());
+    scene.SetLoaded(false);
+    if (std::find(_sceneRemoveQueue.begin(), _sceneRemoveQueue.end(), &scene) == _sceneRemoveQueue.end())
+        _sceneRemoveQueue.push_back(&scene);
+}
+
+Scene& Engine::PersistentScene() {
+    if (!_persistentScene) {
+        _scenes.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1, SceneKind::Persistent));
+        _persistentScene = _scenes.back().get();
+    }
+    return *_persistentScene;
+}
+
+Scene& Engine::TemplateScene() {
+    if (!_templateScene) {
+        _scenes.push_back(std::make_unique<Scene>("Templates", -1, SceneKind::Templates));
+        _templateScene = _scenes.back().get();
+    }
+    return *_templateScene;
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
+    Routine::Handle top = routine.Release();
+    if (!top) return {};
+    if (!owner.IsAlive()) {
+        top.destroy();
+        return {};
+    }
+    auto record = std::make_unique<RoutineRecord>();
+    RoutineRecord& r = *record;
+    r.Id = _nextRoutineId++;
+    r.Owner = &owner;
+    r.Top = top;
+    r.State.Current = top;
+    top.promise().State = &r.State;
+    _routines.emplace(r.Id, std::move(record));
+    ++owner._routineCount;
+    uint64_t id = r.Id;
+    Resume(r);
+    return {id};
+}
+
+void Engine::Resume(RoutineRecord& r) {
+    r.Running = true;
+    r.State.Wait = WaitKind::None;
+    std::coroutine_handle<> h = r.State.Current;
+    h.resume();
+    r.Running = false;
+    if (r.Top.done()) {
+        if (r.Top.promise().Error) {
+            try {
+                std::rethrow_exception(r.Top.promise().Error);
+            } catch (const std::exception& e) {
+                ReportCallbackError(r.Owner->Path(), "routine", &e);
+            } catch (...) {
+                ReportCallbackError(r.Owner->Path(), "routine", nullptr);
+            }
+        }
+        FinishRoutine(r.Id);
+        return;
+    }
+    if (r.StopRequested) {
+        FinishRoutine(r.Id);
+        return;
+    }
+    QueueRoutine(r);
+}
+
+void Engine::QueueRoutine(RoutineRecord& r) {
+    switch (r.State.Wait) {
+        case WaitKind::EndOfFrame: _endOfFrameWaits.push_back(r.Id); break;
+        case WaitKind::NextFrame:
+        case WaitKind::GameSeconds:
+        case WaitKind::RealSeconds:
+        case WaitKind::Until: _frameWaits.push_back(r.Id); break;
+        case WaitKind::None:
+            Log::Error("{}: routine suspended on something that is not an engine wait; stopped", r.Owner->Path());
+            FinishRoutine(r.Id);
+            break;
+    }
+}
+
+void Engine::ResumeRoutines(std::vector<uint64_t>& list, bool endOfFrame) {
+    if (list.empty()) return;
+    std::vector<uint64_t> batch;
+    batch.swap(list);
+    const int64_t frame = _clock.FrameCount;
+    for (uint64_t id : batch) {
+        auto it = _routines.find(id);
+        if (it == _routines.end()) continue;
+        RoutineRecord& r = *it->second;
+        if (!r.Owner->IsAlive()) {
+            FinishRoutine(id);
+            continue;
+        }
+        bool ready = true;
+        if (!endOfFrame) {
+            ready = frame > r.State.WaitFrame;
+            if (ready) {
+                switch (r.State.Wait) {
+                    case WaitKind::GameSeconds: ready = _clock.GameTime + 1e-9 >= r.State.WakeAt; break;
+                    case WaitKind::RealSeconds: ready = _clock.RealTime + 1e-9 >= r.State.WakeAt; break;
+                    case WaitKind::Until:
+                        try {
+                            ready = r.State.Condition && r.State.Condition();
+                        } catch (const std::exception& e) {
+                            ReportCallbackError(r.Owner->Path(), "routine wait condition", &e);
+                            FinishRoutine(id);
+                            continue;
+                        }
+                        break;
+                    default: break;
+                }
+            }
+        }
+        if (ready)
+            Resume(r);
+        else
+            list.push_back(id);
+    }
+}
+
+void Engine::StopRoutine(RoutineHandle handle) {
+    auto it = _routines.find(handle.Id);
+    if (it == _routines.end()) return;
+    if (it->second->Running)
+        it->second->StopRequested = true;
+    else
+        FinishRoutine(handle.Id);
+}
+
+void Engine::StopRoutinesOf(const Component& owner) {
+    std::vector<uint64_t> ids;
+    for (auto& [id, r] : _routines)
+        if (r->Owner == &owner) ids.push_back(id);
+    for (uint64_t id : ids) StopRoutine({id});
+}
+
+void Engine::FinishRoutine(uint64_t id) {
+    auto it = _routines.find(id);
+    if (it == _routines.end()) return;
+    std::unique_ptr<RoutineRecord> r = std::move(it->second);
+    _routines.erase(it);
+    --r->Owner->_routineCount;
+    if (r->Top) r->Top.destroy();
+}
+
+// ---------------------------------------------------------------- shorthands
+
+void Destroy(SceneObject& object) { Engine::Current().Destroy(object); }
+void Destroy(Component& component) { Engine::Current().Destroy(component); }
+SceneObject& Clone(const SceneObject& original, Transform* parent) { return Engine::Current().Clone(original, parent); }
+
+}  // namespace Platform

@@ -1,0 +1,194 @@
+// Engine: owns the scene objects, scenes, clocks, routines and services, and runs the frame.
+// One engine is live at a time (tests make a fresh one per test); Engine::Current() reaches it.
+//
+// One call of RunFrame:
+//  1. input is sampled                       6. routines (next frame, seconds, until) resume;
+//  2. scene-load work advances                  tweens and delayed calls advance
+//  3. OnStart of newly active components     7. every OnAfterFrame
+//  4. fixed physics steps: OnPhysicsStep,    8. render
+//     world step, trigger events             9. routines waiting for the end of the frame resume
+//  5. OnStart of components activated        10. deferred destructions; services flush (saves)
+//     during the steps, then every OnFrame
+#pragma once
+
+#include "platform/input/InputState.h"
+#include "platform/loop/EngineService.h"
+#include "platform/loop/Routine.h"
+#include "platform/loop/Time.h"
+#include "platform/object/Component.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace Platform {
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The live engine. Asserts when there is none.
+    [[nodiscard]] static Engine& Current();
+    [[nodiscard]] static bool HasCurrent();
+
+    /// Runs one frame of `realDeltaSeconds` of real time (the game time is that times the time scale).
+    void RunFrame(float realDeltaSeconds);
+
+    [[nodiscard]] Clock& GetClock() { return _clock; }
+    [[nodiscard]] InputState& Input() { return _input; }
+
+    // ---- objects ----
+    /// Makes an empty object: under `parent` when given, else a root of the active scene.
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+    /// Makes an empty root object in the given scene (content loading uses this).
+    SceneObject& CreateObjectIn(Scene& scene, std::string name);
+    /// Marks the object, its children and their components destroyed at once; teardown
+    /// (OnDisable, OnDestroy, routines stopped, memory freed) happens at the end of the frame.
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    /// Deep copy of a hierarchy with its components; references inside the copy are remapped to
+    /// the copies, others kept. OnCreate (then OnEnable) of the copies run inside this call.
+    SceneObject& Clone(const SceneObject& original, Transform* parent = nullptr);
+    /// Several objects that were made with `BeginConstruction` become live together: every
+    /// OnCreate, then OnEnable of the active ones (used by cloning and scene loading).
+    void FinishConstruction(const std::vector<SceneObject*>& roots);
+    /// Marks a new object as under construction: its components get no hooks until FinishConstruction.
+    void BeginConstruction(SceneObject& root);
+    [[nodiscard]] size_t ObjectCount() const { return _objects.size(); }
+
+    // ---- scenes ----
+    [[nodiscard]] Scene& ActiveScene() const { return *_activeScene; }
+    void SetActiveScene(Scene& scene);
+    /// Makes a new scene (loaded, empty). Content loading fills it.
+    Scene& CreateScene(std::string name, int buildIndex);
+    /// Destroys every object of the scene and removes the scene at the end of the frame.
+    void RemoveScene(Scene& scene);
+    [[nodiscard]] Scene& PersistentScene();
+    [[nodiscard]] Scene& TemplateScene();
+    [[nodiscard]] const std::vector<std::unique_ptr<Scene>>& Scenes() const { return _scenes; }
+    /// Moves a root object into another scene.
+    void MoveToScene(SceneObject& root, Scene& scene);
+
+    // ---- routines ----
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutinesOf(const Component& owner);
+    [[nodiscard]] size_t RoutineCount() const { return _routines.size(); }
+
+    // ---- services ----
+    template <class T, class... A>
+    T& AddService(A&&... args) {
+        auto s = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *s;
+        _serviceIndex[typeid(T)] = s.get();
+        _services.push_back(std::move(s));
+        return ref;
+    }
+    /// The service of type T, or null.
+    template <class T>
+    [[nodiscard]] T* FindService() const {
+        auto it = _serviceIndex.find(typeid(T));
+        return it == _serviceIndex.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    template <class T>
+    T& GetOrAddService() {
+        if (T* s = FindService<T>()) return *s;
+        return AddService<T>();
+    }
+
+    /// Calls one hook of a component, logging (with the object's path) what it throws.
+    void CallHook(Component& component, void (Component::*hook)(), const char* hookName);
+    /// Logs an error met in a callback of the given object.
+    static void ReportCallbackError(const std::string& where, const char* what, const std::exception* error);
+
+    /// Internal: the component's effective active state may have changed.
+    void RefreshComponent(Component& component);
+    /// Internal: recompute active-in-hierarchy below the object and fire OnEnable/OnDisable.
+    void RefreshActive(SceneObject& object);
+    /// Internal: a root object of a scene was parented or unparented.
+    void AddRoot(SceneObject& object, Scene& scene);
+    void RemoveRoot(SceneObject& object);
+
+private:
+    struct HookList {
+        std::vector<Component*> Items;
+        size_t Holes = 0;
+    };
+    struct RoutineRecord {
+        uint64_t Id = 0;
+        Component* Owner = nullptr;
+        Routine::Handle Top;
+        RoutineState State;
+        bool Running = false;
+        bool StopRequested = false;
+    };
+
+    void RunStarts();
+    void RunPhysicsSteps();
+    void Dispatch(HookList& list, void (Component::*hook)(), const char* hookName);
+    void AddToHooks(Component& c);
+    void RemoveFromHooks(Component& c);
+    static void AddTo(HookList& list, Component& c, int32_t& slot);
+    static void RemoveFrom(HookList& list, int32_t& slot);
+    void CompactHooks();
+    void ResumeRoutines(std::vector<uint64_t>& list, bool endOfFrame);
+    void Resume(RoutineRecord& r);
+    void QueueRoutine(RoutineRecord& r);
+    void FinishRoutine(uint64_t id);
+    void MarkDestroyed(SceneObject& object);
+    void RunTeardown();
+    void Teardown(SceneObject& object);
+    void TeardownComponent(Component& c);
+    void CallOnCreate(SceneObject& object);
+    void DestroyEverything();
+
+    Clock _clock;
+    InputState _input;
+    std::vector<std::unique_ptr<SceneObject>> _objects;
+    std::vector<std::unique_ptr<Scene>> _scenes;
+    Scene* _activeScene = nullptr;
+    Scene* _persistentScene = nullptr;
+    Scene* _templateScene = nullptr;
+
+    HookList _frameHooks;
+    HookList _afterFrameHooks;
+    HookList _physicsHooks;
+    std::vector<Component*> _pendingStart;
+
+    std::unordered_map<uint64_t, std::unique_ptr<RoutineRecord>> _routines;
+    std::vector<uint64_t> _frameWaits;  // next frame, seconds and until waits
+    std::vector<uint64_t> _endOfFrameWaits;
+    uint64_t _nextRoutineId = 1;
+
+    std::vector<SceneObject*> _destroyQueue;
+    std::vector<Component*> _componentDestroyQueue;
+    std::vector<Scene*> _sceneRemoveQueue;
+
+    std::vector<std::unique_ptr<EngineService>> _services;
+    std::unordered_map<std::type_index, EngineService*> _serviceIndex;
+    bool _shuttingDown = false;
+};
+
+/// Shorthands for the live engine's object operations.
+void Destroy(SceneObject& object);
+void Destroy(Component& component);
+SceneObject& Clone(const SceneObject& original, Transform* parent = nullptr);
+/// Clones the template's object and returns the copy of the given component.
+template <class T>
+T& Clone(const T& templateComponent, Transform* parent = nullptr) {
+    SceneObject& copy = Clone(templateComponent.GetObject(), parent);
+    size_t index = 0;
+    const SceneObject& original = templateComponent.GetObject();
+    for (; index < original.ComponentCount(); ++index)
+        if (&original.ComponentAt(index) == &templateComponent) break;
+    return static_cast<T&>(copy.ComponentAt(index));
+}
+
+}  // namespace Platform
