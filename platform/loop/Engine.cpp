@@ -128,6 +128,7 @@ void Engine::RunFrame(float realDeltaSeconds) {
     c.DeltaTime = c.FrameDeltaTime;
     c.GameTime += c.FrameDeltaTime;
     c.RealTime += real;
+    c.InFrame = true;
 
     _input.Sample();
     for (auto& s : _services) s->SampleInput();
@@ -145,6 +146,7 @@ void Engine::RunFrame(float realDeltaSeconds) {
     CompactHooks();
     for (auto& s : _services) s->EndFrame();
     ++c.FrameCount;
+    c.InFrame = false;
 }
 
 void Engine::RunStarts() {

@@ -23,7 +23,7 @@ void Time::SetTargetFrameRate(int fps) { C().TargetFrameRate = fps; }
 bool Time::InPhysicsStep() { return C().InPhysicsStep; }
 
 namespace Detail {
-int64_t CurrentFrame() { return C().FrameCount; }
+int64_t CurrentFrame() { return C().InFrame ? C().FrameCount : C().FrameCount - 1; }
 double CurrentGameTime() { return C().GameTime; }
 double CurrentRealTime() { return C().RealTime; }
 }  // namespace Detail

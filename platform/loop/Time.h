@@ -44,6 +44,8 @@ struct Clock {
     int64_t FrameCount = 0;
     int TargetFrameRate = -1;
     bool InPhysicsStep = false;
+    /// True while RunFrame runs (waits begun between frames count as begun in the previous one).
+    bool InFrame = false;
     /// At most this many physics steps run in one frame, so that a slow frame cannot spiral.
     int MaxPhysicsStepsPerFrame = 4;
     /// Longest frame the clocks accept, in seconds (longer frames are clamped).
