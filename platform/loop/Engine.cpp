@@ -103,7 +103,7 @@ void Engine::DestroyEverything() {
     for (int round = 0; round < 4 && !_objects.empty(); ++round) {
         for (auto& scene : _scenes) {
             std::vector<Transform*> roots = scene->_roots;
-            for (Transform* root : roots) Destroy(root->GetObject());
+            for (auto it = roots.rbegin(); it != roots.rend(); ++it) Destroy((*it)->GetObject());
         }
         RunTeardown();
     }
@@ -116,6 +116,23 @@ void Engine::DestroyEverything() {
     _serviceIndex.clear();
     for (auto& scene : _scenes) scene->MarkDestroyed();
     _scenes.clear();
+}
+
+template <void (Component::*Hook)()>
+void Engine::Dispatch(HookList& list, const char* hookName) {
+    // Entries added during the pass (newly started components) wait for the next pass.
+    const size_t n = list.Items.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list.Items[i];
+        if (!c) continue;
+        try {
+            (c->*Hook)();
+        } catch (const std::exception& e) {
+            ReportCallbackError(c->Path(), hookName, &e);
+        } catch (...) {
+            ReportCallbackError(c->Path(), hookName, nullptr);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- the frame
@@ -136,10 +153,10 @@ void Engine::RunFrame(float realDeltaSeconds) {
     RunStarts();
     RunPhysicsSteps();
     RunStarts();
-    Dispatch(_frameHooks, &Component::OnFrame, "OnFrame");
+    Dispatch<&Component::OnFrame>(_frameHooks, "OnFrame");
     ResumeRoutines(_frameWaits, false);
     for (auto& s : _services) s->AdvanceAnimations(c.FrameDeltaTime, real);
-    Dispatch(_afterFrameHooks, &Component::OnAfterFrame, "OnAfterFrame");
+    Dispatch<&Component::OnAfterFrame>(_afterFrameHooks, "OnAfterFrame");
     for (auto& s : _services) s->Render();
     ResumeRoutines(_endOfFrameWaits, true);
     RunTeardown();
@@ -170,7 +187,7 @@ void Engine::RunPhysicsSteps() {
     while (c.PhysicsAccumulator + 1e-9 >= step && steps < c.MaxPhysicsStepsPerFrame) {
         c.InPhysicsStep = true;
         c.DeltaTime = c.FixedDeltaTime;
-        Dispatch(_physicsHooks, &Component::OnPhysicsStep, "OnPhysicsStep");
+        Dispatch<&Component::OnPhysicsStep>(_physicsHooks, "OnPhysicsStep");
         for (auto& s : _services) s->StepPhysics(c.FixedDeltaTime);
         for (auto& s : _services) s->AfterPhysicsStep();
         c.InPhysicsStep = false;
@@ -180,22 +197,6 @@ void Engine::RunPhysicsSteps() {
     }
     // A frame too slow to catch up drops the time it could not simulate.
     if (steps == c.MaxPhysicsStepsPerFrame && c.PhysicsAccumulator > step) c.PhysicsAccumulator = step * 0.5;
-}
-
-void Engine::Dispatch(HookList& list, void (Component::*hook)(), const char* hookName) {
-    // Entries added during the pass (newly started components) wait for the next pass.
-    const size_t n = list.Items.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list.Items[i];
-        if (!c) continue;
-        try {
-            (c->*hook)();
-        } catch (const std::exception& e) {
-            ReportCallbackError(c->Path(), hookName, &e);
-        } catch (...) {
-            ReportCallbackError(c->Path(), hookName, nullptr);
-        }
-    }
 }
 
 void Engine::CallHook(Component& component, void (Component::*hook)(), const char* hookName) {
@@ -214,47 +215,50 @@ void Engine::ReportCallbackError(const std::string& where, const char* what, con
 
 // ---------------------------------------------------------------- hook lists
 
-void Engine::AddTo(HookList& list, Component& c, int32_t& slot) {
-    if (slot >= 0) return;
-    slot = static_cast<int32_t>(list.Items.size());
+void Engine::AddTo(HookList& list, Component& c) {
+    const size_t index = c.GetHandle().Index;
+    if (index >= list.SlotOf.size()) list.SlotOf.resize(std::max<size_t>(index + 1, list.SlotOf.size() * 2), -1);
+    if (list.SlotOf[index] >= 0) return;
+    list.SlotOf[index] = static_cast<int32_t>(list.Items.size());
     list.Items.push_back(&c);
 }
 
-void Engine::RemoveFrom(HookList& list, int32_t& slot) {
-    if (slot < 0) return;
-    list.Items[static_cast<size_t>(slot)] = nullptr;
+void Engine::RemoveFrom(HookList& list, const Component& c) {
+    const size_t index = c.GetHandle().Index;
+    if (index >= list.SlotOf.size() || list.SlotOf[index] < 0) return;
+    list.Items[static_cast<size_t>(list.SlotOf[index])] = nullptr;
+    list.SlotOf[index] = -1;
     ++list.Holes;
-    slot = -1;
 }
 
 void Engine::AddToHooks(Component& c) {
     uint32_t hooks = c._type->Hooks();
-    if (hooks & HookFrame) AddTo(_frameHooks, c, c._frameSlot);
-    if (hooks & HookAfterFrame) AddTo(_afterFrameHooks, c, c._afterFrameSlot);
-    if (hooks & HookPhysicsStep) AddTo(_physicsHooks, c, c._physicsSlot);
+    if (hooks & HookFrame) AddTo(_frameHooks, c);
+    if (hooks & HookAfterFrame) AddTo(_afterFrameHooks, c);
+    if (hooks & HookPhysicsStep) AddTo(_physicsHooks, c);
 }
 
 void Engine::RemoveFromHooks(Component& c) {
-    RemoveFrom(_frameHooks, c._frameSlot);
-    RemoveFrom(_afterFrameHooks, c._afterFrameSlot);
-    RemoveFrom(_physicsHooks, c._physicsSlot);
+    RemoveFrom(_frameHooks, c);
+    RemoveFrom(_afterFrameHooks, c);
+    RemoveFrom(_physicsHooks, c);
 }
 
 void Engine::CompactHooks() {
-    auto compact = [](HookList& list, int32_t Component::*slot) {
+    auto compact = [](HookList& list) {
         if (list.Holes == 0 || list.Holes * 4 < list.Items.size()) return;
         size_t out = 0;
         for (Component* c : list.Items) {
             if (!c) continue;
-            c->*slot = static_cast<int32_t>(out);
+            list.SlotOf[c->GetHandle().Index] = static_cast<int32_t>(out);
             list.Items[out++] = c;
         }
         list.Items.resize(out);
         list.Holes = 0;
     };
-    compact(_frameHooks, &Component::_frameSlot);
-    compact(_afterFrameHooks, &Component::_afterFrameSlot);
-    compact(_physicsHooks, &Component::_physicsSlot);
+    compact(_frameHooks);
+    compact(_afterFrameHooks);
+    compact(_physicsHooks);
 }
 
 // ---------------------------------------------------------------- active state
@@ -329,8 +333,10 @@ void Engine::AddRoot(SceneObject& object, Scene& scene) {
 
 void Engine::RemoveRoot(SceneObject& object) {
     if (!object._scene) return;
+    // Searched from the back: scenes are torn down last root first, which keeps this cheap.
     auto& roots = object._scene->_roots;
-    roots.erase(std::remove(roots.begin(), roots.end(), &object._transform), roots.end());
+    auto it = std::find(roots.rbegin(), roots.rend(), &object._transform);
+    if (it != roots.rend()) roots.erase(std::next(it).base());
     object._scene = nullptr;
 }
 
@@ -415,7 +421,7 @@ void Engine::TeardownComponent(Component& c) {
         CallHook(c, &Component::OnDisable, "OnDisable");
     }
     if (c._created) CallHook(c, &Component::OnDestroy, "OnDestroy");
-    if (c._routineCount > 0) StopRoutinesOf(c);
+    if (c._mayHaveRoutines) StopRoutinesOf(c);
     if (c._pendingStart) _pendingStart.erase(std::remove(_pendingStart.begin(), _pendingStart.end(), &c), _pendingStart.end());
     auto& list = owner->_components;
     list.erase(std::remove_if(list.begin(), list.end(), [&c](auto& p) { return p.get() == &c; }), list.end());
@@ -460,7 +466,7 @@ void Engine::Teardown(SceneObject& root) {
     }
     for (SceneObject* o : subtree)
         for (auto& c : o->_components) {
-            if (c->_routineCount > 0) StopRoutinesOf(*c);
+            if (c->_mayHaveRoutines) StopRoutinesOf(*c);
             if (c->_pendingStart)
                 _pendingStart.erase(std::remove(_pendingStart.begin(), _pendingStart.end(), c.get()), _pendingStart.end());
         }
@@ -568,7 +574,7 @@ Scene& Engine::CreateScene(std::string name, int buildIndex) {
 
 void Engine::RemoveScene(Scene& scene) {
     std::vector<Transform*> roots = scene._roots;
-    for (Transform* r : roots) Destroy(r->GetObject());
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) Destroy((*it)->GetObject());
     scene.SetLoaded(false);
     if (std::find(_sceneRemoveQueue.begin(), _sceneRemoveQueue.end(), &scene) == _sceneRemoveQueue.end())
         _sceneRemoveQueue.push_back(&scene);
@@ -607,7 +613,7 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
     r.State.Current = top;
     top.promise().State = &r.State;
     _routines.emplace(r.Id, std::move(record));
-    ++owner._routineCount;
+    owner._mayHaveRoutines = true;
     uint64_t id = r.Id;
     Resume(r);
     return {id};
@@ -714,7 +720,6 @@ void Engine::FinishRoutine(uint64_t id) {
     if (it == _routines.end()) return;
     std::unique_ptr<RoutineRecord> r = std::move(it->second);
     _routines.erase(it);
-    --r->Owner->_routineCount;
     if (r->Top) r->Top.destroy();
 }
 

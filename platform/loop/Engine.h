@@ -119,6 +119,8 @@ public:
 private:
     struct HookList {
         std::vector<Component*> Items;
+        // Position of each component in Items by its handle index, or -1.
+        std::vector<int32_t> SlotOf;
         size_t Holes = 0;
     };
     struct RoutineRecord {
@@ -132,11 +134,12 @@ private:
 
     void RunStarts();
     void RunPhysicsSteps();
-    void Dispatch(HookList& list, void (Component::*hook)(), const char* hookName);
+    template <void (Component::*Hook)()>
+    void Dispatch(HookList& list, const char* hookName);
     void AddToHooks(Component& c);
     void RemoveFromHooks(Component& c);
-    static void AddTo(HookList& list, Component& c, int32_t& slot);
-    static void RemoveFrom(HookList& list, int32_t& slot);
+    static void AddTo(HookList& list, Component& c);
+    static void RemoveFrom(HookList& list, const Component& c);
     void CompactHooks();
     void ResumeRoutines(std::vector<uint64_t>& list, bool endOfFrame);
     void Resume(RoutineRecord& r);

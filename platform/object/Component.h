@@ -2,6 +2,7 @@
 // thread; see the frame order in the engine (Engine::RunFrame).
 #pragma once
 
+#include "platform/object/ComponentAllocator.h"
 #include "platform/object/EngineObject.h"
 #include "platform/object/Ref.h"
 #include "platform/object/Reflection.h"
@@ -32,6 +33,10 @@ public:
 
     Component() = default;
     ~Component() override;
+
+    // Components come from slabs (see ComponentAllocator) for dense per-frame dispatch.
+    static void* operator new(std::size_t size) { return ComponentAllocator::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) { ComponentAllocator::Free(block, size); }
 
     [[nodiscard]] SceneObject& GetObject() const { return *_object; }
     [[nodiscard]] Transform& GetTransform() const;
@@ -78,18 +83,16 @@ private:
     friend class SceneObject;
     friend class Engine;
 
-    SceneObject* _object = nullptr;
-    const TypeInfo* _type = nullptr;
+    // Small members first: they fill the base class's tail padding, keeping a component (and the
+    // per-frame dispatch's memory walk) small. Dispatch-list positions live in the engine.
     bool _enabled = true;
     bool _created = false;
     bool _effectiveActive = false;
     bool _started = false;
     bool _pendingStart = false;
-    int32_t _routineCount = 0;
-    // Position in the engine's per-hook dispatch lists, or -1.
-    int32_t _frameSlot = -1;
-    int32_t _afterFrameSlot = -1;
-    int32_t _physicsSlot = -1;
+    bool _mayHaveRoutines = false;
+    SceneObject* _object = nullptr;
+    const TypeInfo* _type = nullptr;
 };
 
 }  // namespace Platform
