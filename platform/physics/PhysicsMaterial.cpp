@@ -1,0 +1,3 @@
+#include "platform/physics/PhysicsMaterial.h"
+
+PLATFORM_REGISTER_TYPE(Platform::PhysicsMaterial);
