@@ -3,6 +3,7 @@
 #include "core/math/gizmos/Arrow.h"
 #include "core/math/gizmos/CatmullRomSpline.h"
 #include "core/math/gizmos/GizmoDrawer.h"
+#include "core/math/gizmos/GizmosSphereColliderDrawer.h"
 #include "core/math/gizmos/SolidCircle.h"
 #include "core/math/gizmos/Test.h"
 #include "core/math/gizmos/WireCube.h"
@@ -184,6 +185,33 @@ TEST_F(GizmoShapesTest, TestComponentDrawsABlueSectorOnItsTargetEachFrame) {
     StepFrames(1);
     EXPECT_EQ(drawn, static_cast<size_t>(1 + 2 * SolidCircle::SegmentCount(60.f)));
     ExpectNear(firstSpoke, {1, 0, 3}, "starts along the target's forward, radius 1");
+}
+
+TEST_F(GizmoShapesTest, SphereColliderDrawerRingsTheEnabledColliderAtItsWorldCentreAndSize) {
+    SceneObject& ball = SceneObject::Create("ball");
+    ball.GetTransform().SetPosition({0, 5, 0});
+    ball.GetTransform().SetLocalScale({2, 1, 1});
+    auto& collider = ball.AddComponent<SphereCollider>();
+    collider.SetCenter({0, 1, 0});
+    collider.SetRadius(0.5f);
+    auto& drawer = ball.AddComponent<GizmosSphereColliderDrawer>();
+
+    drawer.DrawGizmos();
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), 3u * GizmosSphereColliderDrawer::SegmentsPerRing);
+    for (const auto& l : lines) {
+        EXPECT_NEAR(Distance(l.A, {0, 6, 0}), 1.f, 1e-4f) << "radius 0.5 grown by the largest scale axis";
+        EXPECT_EQ(l.Color, (Rgba{0, 1, 0, 0.5f}));
+    }
+
+    DebugLines::Instance().Clear();
+    collider.SetEnabled(false);
+    drawer.DrawGizmos();
+    EXPECT_TRUE(Lines().empty()) << "a disabled collider is not drawn";
+    collider.SetEnabled(true);
+    Destroy(collider);
+    drawer.DrawGizmos();
+    EXPECT_TRUE(Lines().empty()) << "nor a destroyed one";
 }
 
 }  // namespace
