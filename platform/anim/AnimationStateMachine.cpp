@@ -77,6 +77,9 @@ void AnimationStateMachine::Prepare() {
             int target = static_cast<int>(std::find(c.Targets.begin(), c.Targets.end(), t.Target) - c.Targets.begin());
             if (cs.TrackOfTarget[target] >= 0) fail(fmt::format("state '{}' animates '{}' twice", s.Name, t.Target));
             cs.TrackOfTarget[target] = static_cast<int>(ti);
+            std::vector<Quat> rotations;
+            for (const PoseKeyframe& k : t.Keys) rotations.push_back(Rotations::Euler(k.Rotation));
+            cs.KeyRotations.push_back(std::move(rotations));
         }
         if (s.Length < 0.f) fail(fmt::format("state '{}' has a negative length", s.Name));
         cs.Length = s.Length > 0.f ? s.Length : (lastKey > 0.f ? lastKey : 1.f);

@@ -166,6 +166,8 @@ public:
         std::vector<int> TrackOfTarget;
         /// Indices into Compiled().Transitions, in authored order.
         std::vector<int> Transitions;
+        /// For each track, the rotation of each key (its Euler angles turned into a quaternion once).
+        std::vector<std::vector<Quat>> KeyRotations;
     };
     struct Compiled {
         std::vector<CompiledState> States;

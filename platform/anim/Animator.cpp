@@ -300,24 +300,25 @@ Animator::LocalPose Animator::Sample(int state, int target) const {
         t = std::clamp(t, 0.f, cs.Length);
     }
     auto after = std::upper_bound(keys.begin(), keys.end(), t, [](float x, const PoseKeyframe& k) { return x < k.Time; });
-    const PoseKeyframe* a;
-    const PoseKeyframe* b;
+    size_t ia, ib;
     float w = 0.f;
     if (after == keys.begin()) {
-        a = b = &keys.front();
+        ia = ib = 0;
     } else if (after == keys.end()) {
-        a = b = &keys.back();
+        ia = ib = keys.size() - 1;
     } else {
-        a = &*(after - 1);
-        b = &*after;
-        float span = b->Time - a->Time;
-        w = span > 0.f ? (t - a->Time) / span : 1.f;
+        ib = static_cast<size_t>(after - keys.begin());
+        ia = ib - 1;
+        float span = keys[ib].Time - keys[ia].Time;
+        w = span > 0.f ? (t - keys[ia].Time) / span : 1.f;
     }
+    const PoseKeyframe* a = &keys[ia];
+    const PoseKeyframe* b = &keys[ib];
+    const std::vector<Quat>& rotations = cs.KeyRotations[static_cast<size_t>(track)];
     LocalPose p;
     p.Position = rest.Position + glm::mix(a->Position, b->Position, w);
-    Quat ra = Rotations::Euler(a->Rotation);
-    Quat rb = Rotations::Euler(b->Rotation);
-    p.Rotation = rest.Rotation * Rotations::Slerp(ra, rb, w);
+    const Quat turn = (ia == ib || w <= 0.f) ? rotations[ia] : Rotations::Slerp(rotations[ia], rotations[ib], w);
+    p.Rotation = rest.Rotation * turn;
     p.Scale = rest.Scale * glm::mix(a->Scale, b->Scale, w);
     return p;
 }
