@@ -667,6 +667,8 @@ Vec3 PhysicsWorld::BodyAngularVelocity(const Rigidbody& rb) const {
 
 void PhysicsWorld::SetBodyAngularVelocity(Rigidbody& rb, Vec3 v) {
     btRigidBody& b = *_impl->Bodies[size_t(rb._slot)].Body;
+    // Locked axes stay locked whatever is asked.
+    v *= Vec3(rb._freezeRotationX ? 0.f : 1.f, rb._freezeRotationY ? 0.f : 1.f, rb._freezeRotationZ ? 0.f : 1.f);
     b.setAngularVelocity(ToBt(v));
     if (v != Vec3(0)) b.activate(true);
 }

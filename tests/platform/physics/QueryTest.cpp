@@ -1,0 +1,147 @@
+// Ray casts, sphere casts and overlaps: what each finds, layer masks, the trigger switch and order.
+#include "tests/platform/physics/PhysicsFixture.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using namespace Platform;
+using Testing::PhysicsTest;
+
+class QueryTest : public PhysicsTest {
+protected:
+    QueryTest() {
+        World().SetGravity({0, 0, 0});
+        const int bot = Layers::NameToLayer("Bot");
+        MakeObject("Box", {0, 0, 0}).AddComponent<BoxCollider>();
+        MakeObject("Sphere", {3, 0, 0}, bot).AddComponent<SphereCollider>();
+        MakeObject("Trigger", {6, 0, 0}).AddComponent<SphereCollider>().SetTrigger(true);
+        // A capsule lying along X from 8 to 12, on a body.
+        SceneObject& capsule = MakeObject("Capsule", {10, 0, 0}, bot);
+        auto& c = capsule.AddComponent<CapsuleCollider>();
+        c.SetAxis(CapsuleAxis::X);
+        c.SetHeight(4.f);
+        capsule.AddComponent<Rigidbody>().SetKinematic(true);
+    }
+
+    static std::vector<std::string> Names(const std::vector<Collider*>& found) {
+        std::vector<std::string> out;
+        for (Collider* c : found) out.push_back(c->Name());
+        return out;
+    }
+    static std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
+        std::vector<std::string> out;
+        for (const RaycastHit& h : hits) out.push_back(h.Collider->Name());
+        return out;
+    }
+};
+
+TEST_F(QueryTest, EachQueryFindsWhatItShould) {
+    const uint32_t all = Layers::Everything;
+    const uint32_t bot = Layers::GetMask({"Bot"});
+    const Quat turned = glm::angleAxis(glm::radians(90.f), Vec3{0, 1, 0});
+    struct Case {
+        const char* Name;
+        std::function<std::vector<std::string>(QueryTest&)> Run;
+        std::vector<std::string> Expected;
+    };
+    auto all_hits = [](Vec3 from, uint32_t mask, QueryTriggers t) {
+        return [=](QueryTest& q) { return Names(q.World().RaycastAll(from, {1, 0, 0}, PhysicsWorld::Unlimited, mask, t)); };
+    };
+    std::vector<Case> cases = {
+        {"ray all, every layer, triggers", all_hits({-5, 0, 0}, all, QueryTriggers::Collide), {"Box", "Sphere", "Trigger", "Capsule"}},
+        {"ray all skips triggers when asked", all_hits({-5, 0, 0}, all, QueryTriggers::Ignore), {"Box", "Sphere", "Capsule"}},
+        {"ray all on Bot only", all_hits({-5, 0, 0}, bot, QueryTriggers::Collide), {"Sphere", "Capsule"}},
+        {"ray limited to 5 units", [](QueryTest& q) { return Names(q.World().RaycastAll({-5, 0, 0}, {1, 0, 0}, 5.f)); }, {"Box"}},
+        {"ray that misses", all_hits({-5, 3, 0}, all, QueryTriggers::Collide), {}},
+        {"box overlap along X", [&](QueryTest& q) { return Names(q.World().OverlapBox({0, 0, 0}, {5, 1, 1})); }, {"Box", "Sphere"}},
+        {"turned thin box reaches further", [&](QueryTest& q) {
+             return Names(q.World().OverlapBox({3, 0, 0}, {0.2f, 0.2f, 3.6f}, turned));
+         }, {"Box", "Sphere", "Trigger"}},
+        {"thin box unturned misses the neighbours", [&](QueryTest& q) {
+             return Names(q.World().OverlapBox({1.5f, 0, 0}, {0.2f, 0.2f, 3.6f}));
+         }, {}},
+        {"box overlap on Bot, no triggers", [&](QueryTest& q) {
+             return Names(q.World().OverlapBox({5, 0, 0}, {6, 1, 1}, Quat{1, 0, 0, 0}, bot, QueryTriggers::Ignore));
+         }, {"Sphere", "Capsule"}},
+        {"sphere reaches the capsule's surface, not its centre", [](QueryTest& q) {
+             return Names(q.World().OverlapSphere({12.8f, 0, 0}, 1.f));
+         }, {"Capsule"}},
+        {"sphere just short of the capsule", [](QueryTest& q) { return Names(q.World().OverlapSphere({13.6f, 0, 0}, 1.f)); }, {}},
+        {"sphere overlap without triggers", [](QueryTest& q) {
+             return Names(q.World().OverlapSphere({6, 0, 0}, 3.f, Layers::Everything, QueryTriggers::Ignore));
+         }, {"Sphere", "Capsule"}},
+        {"sphere overlap with triggers", [](QueryTest& q) { return Names(q.World().OverlapSphere({6, 0, 0}, 3.f)); },
+         {"Sphere", "Trigger", "Capsule"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.Run(*this), c.Expected) << c.Name;
+}
+
+TEST_F(QueryTest, FirstHitsReportPointNormalDistanceAndCollider) {
+    auto hit = World().Raycast({-5, 0, 0}, {2, 0, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->Collider->Name(), "Box");
+    EXPECT_NEAR(hit->Distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit->Point.x, -0.5f, 1e-3f);
+    EXPECT_NEAR(hit->Normal.x, -1.f, 1e-3f);
+
+    auto bot = World().Raycast({-5, 0, 0}, {1, 0, 0}, PhysicsWorld::Unlimited, Layers::GetMask({"Bot"}));
+    ASSERT_TRUE(bot);
+    EXPECT_EQ(bot->Collider->Name(), "Sphere");
+    EXPECT_NEAR(bot->Distance, 7.5f, 1e-3f);
+
+    auto cast = World().SphereCast({3, 10, 0}, 0.5f, Vectors::Down);
+    ASSERT_TRUE(cast);
+    EXPECT_EQ(cast->Collider->Name(), "Sphere");
+    EXPECT_NEAR(cast->Distance, 9.f, 0.02f);
+    EXPECT_NEAR(cast->Normal.y, 1.f, 1e-2f);
+    EXPECT_FALSE(World().SphereCast({3, 10, 0}, 0.5f, Vectors::Down, 8.f)) << "too short";
+    EXPECT_FALSE(World().SphereCast({3, 10, 0}, 0.5f, Vectors::Down, PhysicsWorld::Unlimited, Layers::GetMask({"Ground"})));
+}
+
+TEST_F(QueryTest, GlobalSettingDecidesTriggersForDefaultQueries) {
+    auto trigger = [&] { return World().Raycast({6, 5, 0}, Vectors::Down); };
+    ASSERT_TRUE(trigger());
+    EXPECT_EQ(trigger()->Collider->Name(), "Trigger");
+    World().SetQueriesHitTriggers(false);
+    EXPECT_FALSE(trigger());
+    EXPECT_TRUE(World().Raycast({6, 5, 0}, Vectors::Down, PhysicsWorld::Unlimited, Layers::Everything, QueryTriggers::Collide));
+    EXPECT_TRUE(World().OverlapSphere({6, 0, 0}, 0.1f).empty());
+}
+
+TEST_F(QueryTest, ObjectWithTwoCollidersGivesOneEntryPerColliderInJoinOrder) {
+    SceneObject& pair = MakeObject("Pair", {0, 0, 10});
+    pair.AddComponent<SphereCollider>().SetCenter({-1, 0, 0});
+    SceneObject& child = SceneObject::Create("PairChild", &pair.GetTransform());
+    child.GetTransform().SetLocalPosition({1, 0, 0});
+    child.AddComponent<BoxCollider>();
+    pair.AddComponent<Rigidbody>();
+    EXPECT_EQ(Names(World().OverlapBox({0, 0, 10}, {3, 1, 1})), (std::vector<std::string>{"Pair", "PairChild"}));
+    auto right = World().Raycast({5, 0, 10}, {-1, 0, 0});
+    ASSERT_TRUE(right);
+    EXPECT_EQ(right->Collider->Name(), "PairChild") << "the compound child that was hit";
+    EXPECT_EQ(Names(World().RaycastAll({5, 0, 10}, {-1, 0, 0})), (std::vector<std::string>{"PairChild", "Pair"}));
+}
+
+TEST_F(QueryTest, CollisionMatrixKeepsLayersApart) {
+    World().SetGravity({0, -9.81f, 0});
+    const int bot = Layers::NameToLayer("Bot");
+    const int ground = Layers::NameToLayer("Ground");
+    MakeGround(20, -5);
+    World().SetLayerCollision(bot, ground, false);
+    EXPECT_FALSE(World().LayersCollide(ground, bot));
+    SceneObject& faller = MakeObject("Faller", {0, 0, -5}, bot);
+    faller.AddComponent<SphereCollider>();
+    faller.AddComponent<Rigidbody>();
+    SceneObject& lander = MakeObject("Lander", {2, 0, -5});
+    lander.AddComponent<SphereCollider>();
+    lander.AddComponent<Rigidbody>();
+    StepFrames(100, 0.02f);
+    EXPECT_LT(faller.GetTransform().Position().y, -8.f) << "falls through the ground";
+    EXPECT_NEAR(lander.GetTransform().Position().y, -4.5f, 0.05f);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// Trigger enter/exit: once per pair of colliders each way, on both objects, also when a collider
+// is disabled, deactivated or destroyed inside.
+#include "tests/platform/physics/PhysicsFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Platform;
+using Testing::PhysicsTest;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+std::vector<std::string> g_events;
+
+// Records "<object> enter/exit <other collider's object>".
+class TriggerRecorder : public Component {
+public:
+    void OnTriggerEnter(Collider& other) override { g_events.push_back(Name() + " enter " + other.Name()); }
+    void OnTriggerExit(Collider& other) override { g_events.push_back(Name() + " exit " + other.Name()); }
+};
+
+class TriggerTest : public PhysicsTest {
+protected:
+    TriggerTest() {
+        g_events.clear();
+        World().SetGravity({0, 0, 0});
+        SceneObject& zone = MakeObject("Zone", {0, 0, 0});
+        zone.AddComponent<BoxCollider>().SetSize({2, 2, 2});
+        zone.GetComponent<BoxCollider>()->SetTrigger(true);
+        zone.AddComponent<TriggerRecorder>();
+    }
+
+    /// A sphere body at x moving along +x at `speed`.
+    static SceneObject& Mover(const std::string& name, float x, float speed) {
+        SceneObject& o = MakeObject(name, {x, 0, 0});
+        o.AddComponent<SphereCollider>().SetRadius(0.25f);
+        o.AddComponent<Rigidbody>().SetVelocity({speed, 0, 0});
+        o.AddComponent<TriggerRecorder>();
+        return o;
+    }
+};
+
+TEST_F(TriggerTest, PassingThroughEntersAndExitsOnceOnBothObjects) {
+    Mover("Ball", -3, 5);
+    StepFrames(20, 0.02f);  // inside from about x = -1.25
+    EXPECT_THAT(g_events, ElementsAre("Zone enter Ball", "Ball enter Zone"));
+    g_events.clear();
+    StepFrames(30, 0.02f);
+    EXPECT_THAT(g_events, ElementsAre("Zone exit Ball", "Ball exit Zone"));
+    g_events.clear();
+    StepFrames(30, 0.02f);
+    EXPECT_THAT(g_events, IsEmpty());
+}
+
+TEST_F(TriggerTest, DeactivatingInsideExitsOnceAndReactivatingEntersAgain) {
+    SceneObject& ball = Mover("Ball", 0, 0);
+    StepFrames(2, 0.02f);
+    EXPECT_THAT(g_events, ElementsAre("Zone enter Ball", "Ball enter Zone"));
+    g_events.clear();
+    ball.SetActive(false);
+    EXPECT_THAT(g_events, ElementsAre("Ball exit Zone", "Zone exit Ball")) << "at once, on both objects";
+    StepFrames(5, 0.02f);
+    EXPECT_EQ(g_events.size(), 2u);
+    g_events.clear();
+    ball.SetActive(true);
+    StepFrames(2, 0.02f);
+    EXPECT_THAT(g_events, ElementsAre("Zone enter Ball", "Ball enter Zone"));
+    g_events.clear();
+    ball.GetComponent<SphereCollider>()->SetEnabled(false);
+    EXPECT_THAT(g_events, ElementsAre("Ball exit Zone", "Zone exit Ball"));
+}
+
+TEST_F(TriggerTest, DestroyingInsideExitsOnlyOnTheSurvivor) {
+    SceneObject& ball = Mover("Ball", 0, 0);
+    StepFrames(2, 0.02f);
+    g_events.clear();
+    Destroy(ball);
+    StepFrames(1, 0.02f);
+    EXPECT_THAT(g_events, ElementsAre("Zone exit Ball"));
+    StepFrames(5, 0.02f);
+    EXPECT_EQ(g_events.size(), 1u);
+}
+
+TEST_F(TriggerTest, ObjectWithTwoCollidersMakesTwoPairs) {
+    SceneObject& car = MakeObject("Car", {-3, 0, 0});
+    car.AddComponent<SphereCollider>().SetRadius(0.25f);
+    SceneObject& bumper = SceneObject::Create("Bumper", &car.GetTransform());
+    bumper.GetTransform().SetLocalPosition({0.6f, 0, 0});
+    bumper.AddComponent<BoxCollider>().SetSize({0.2f, 0.2f, 0.2f});
+    car.AddComponent<Rigidbody>().SetVelocity({5, 0, 0});
+    car.AddComponent<TriggerRecorder>();
+    StepFrames(20, 0.02f);
+    // The zone hears of each collider; the car's body object hears of both of its colliders.
+    EXPECT_THAT(g_events, ElementsAre("Zone enter Bumper", "Car enter Zone", "Zone enter Car", "Car enter Zone"));
+    g_events.clear();
+    StepFrames(40, 0.02f);
+    EXPECT_THAT(g_events, ElementsAre("Zone exit Bumper", "Car exit Zone", "Zone exit Car", "Car exit Zone"));
+}
+
+TEST_F(TriggerTest, TwoTriggersMeetAndStaticCollidersTriggerToo) {
+    SceneObject& probe = MakeObject("Probe", {-3, 0, 0});
+    probe.AddComponent<SphereCollider>().SetTrigger(true);
+    probe.AddComponent<Rigidbody>().SetKinematic(true);
+    probe.AddComponent<TriggerRecorder>();
+    StepFrames(1, 0.02f);
+    EXPECT_THAT(g_events, IsEmpty());
+    probe.GetTransform().SetPosition({0.5f, 0, 0});
+    StepFrames(2, 0.02f);
+    EXPECT_THAT(g_events, ElementsAre("Zone enter Probe", "Probe enter Zone"));
+    g_events.clear();
+    // A static collider placed inside the zone counts as well.
+    SceneObject& crate = MakeObject("Crate", {0, 0.5f, 0});
+    crate.AddComponent<BoxCollider>().SetSize({0.2f, 0.2f, 0.2f});
+    StepFrames(2, 0.02f);
+    EXPECT_THAT(g_events, ElementsAre("Zone enter Crate"));
+}
+
+}  // namespace
