@@ -1,0 +1,33 @@
+// ObjectSet: a set of scene objects keyed by handle, with constant-time add, remove and membership
+// and insertion-ordered iteration (removal swaps the last entry in). Entries of destroyed objects
+// stay until removed and read null.
+#pragma once
+
+#include "platform/object/Handle.h"
+#include "platform/object/Ref.h"
+#include "platform/object/SceneObject.h"
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+namespace Core {
+
+class ObjectSet {
+public:
+    /// Adds the object; false when it was already there.
+    bool Add(Platform::Handle object);
+    /// Removes the object; false when it was not there.
+    bool Remove(Platform::Handle object);
+    [[nodiscard]] bool Contains(Platform::Handle object) const { return _index.contains(object); }
+    [[nodiscard]] size_t Size() const { return _items.size(); }
+    [[nodiscard]] bool Empty() const { return _items.empty(); }
+    /// The entries in iteration order (a copy is safe to walk while the set changes).
+    [[nodiscard]] const std::vector<Platform::Ref<Platform::SceneObject>>& Items() const { return _items; }
+
+private:
+    std::vector<Platform::Ref<Platform::SceneObject>> _items;
+    std::unordered_map<Platform::Handle, size_t> _index;
+};
+
+}  // namespace Core
