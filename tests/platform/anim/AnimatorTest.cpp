@@ -282,6 +282,7 @@ TEST_F(AnimatorTest, UndeclaredOrMistypedParameterIsLoggedOnceAndIgnored) {
 
 TEST_F(AnimatorTest, ClonedAnimatorDrivesItsOwnChildren) {
     Animator& original = MakeZombie();
+    StepFrames(1);  // the original has bound its own targets before it is copied
     SceneObject& copy = Clone(original.GetObject());
     Animator* clone = copy.GetComponent<Animator>();
     ASSERT_NE(clone, nullptr);
