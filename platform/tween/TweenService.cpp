@@ -1,0 +1,276 @@
+#include "platform/tween/TweenService.h"
+
+#include "platform/loop/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Platform {
+
+namespace {
+// Ids are unique across engines so that a handle kept from an earlier engine never finds a new tween.
+uint64_t g_nextTweenId = 1;
+}  // namespace
+
+TweenService::~TweenService() = default;
+
+TweenService& TweenService::Instance() { return Engine::Current().GetOrAddService<TweenService>(); }
+
+TweenService::Record& TweenService::Create(std::unique_ptr<TweenTrack> track, float duration, bool isSequence) {
+    auto r = std::make_unique<Record>();
+    r->Id = g_nextTweenId++;
+    r->Track = std::move(track);
+    r->Duration = std::max(0.f, duration);
+    r->IsSequence = isSequence;
+    Record& ref = *r;
+    _byId[ref.Id] = &ref;
+    _fresh.push_back(std::move(r));
+    return ref;
+}
+
+TweenService::Record* TweenService::Find(uint64_t id) const {
+    auto it = _byId.find(id);
+    if (it == _byId.end() || it->second->Killed || it->second->Done) return nullptr;
+    return it->second;
+}
+
+void TweenService::Nest(Record& sequence, Record& child, float start) {
+    if (!sequence.IsSequence) throw std::logic_error("Sequence: the handle is not a sequence");
+    if (sequence.Begun || sequence.Parent) throw std::logic_error("Sequence: cannot add to a sequence that has begun or is nested");
+    if (&sequence == &child || child.Parent || child.Begun)
+        throw std::logic_error("Sequence: the tween is already nested or running");
+    if (child.Loops < 0) throw std::logic_error("Sequence: a tween with endless loops cannot be nested");
+
+    std::unique_ptr<Record> owned;
+    for (auto* list : {&_fresh, &_top}) {
+        for (auto& slot : *list) {
+            if (slot.get() == &child) {
+                owned = std::move(slot);  // the empty slot is dropped at the next compaction
+                break;
+            }
+        }
+        if (owned) break;
+    }
+    if (!owned) throw std::logic_error("Sequence: the tween is not owned by this engine");
+    std::erase_if(_fresh, [](const std::unique_ptr<Record>& r) { return !r; });
+
+    child.Parent = &sequence;
+    child.RealTime = sequence.RealTime;
+    Item item;
+    item.Start = std::max(0.f, start);
+    item.Child = std::move(owned);
+    auto at = std::upper_bound(sequence.Items.begin(), sequence.Items.end(), item.Start,
+                               [](float s, const Item& i) { return s < i.Start; });
+    sequence.Items.insert(at, std::move(item));
+    sequence.LastAppendStart = std::max(0.f, start);
+    sequence.Duration = std::max(sequence.Duration, static_cast<float>(std::max(0.f, start) + child.TotalLength()));
+}
+
+void TweenService::NestCallback(Record& sequence, std::function<void()> callback, float start) {
+    if (!sequence.IsSequence) throw std::logic_error("Sequence: the handle is not a sequence");
+    if (sequence.Begun || sequence.Parent) throw std::logic_error("Sequence: cannot add to a sequence that has begun or is nested");
+    Item item;
+    item.Start = std::max(0.f, start);
+    item.Callback = std::move(callback);
+    sequence.Duration = std::max(sequence.Duration, item.Start);
+    auto at = std::upper_bound(sequence.Items.begin(), sequence.Items.end(), item.Start,
+                               [](float s, const Item& i) { return s < i.Start; });
+    sequence.Items.insert(at, std::move(item));
+}
+
+int TweenService::Kill(const void* targetKey, bool complete) {
+    if (!targetKey) return 0;
+    int count = 0;
+    for (auto* list : {&_top, &_fresh})
+        for (size_t i = 0; i < list->size(); ++i)
+            if (Record* r = (*list)[i].get()) KillTree(*r, count, targetKey, complete);
+    return count;
+}
+
+void TweenService::KillTree(Record& r, int& count, const void* key, bool complete) {
+    if (r.Killed) return;
+    if (r.TargetKey == key) {
+        Kill(r, complete);
+        ++count;
+        return;
+    }
+    for (Item& item : r.Items)
+        if (item.Child) KillTree(*item.Child, count, key, complete);
+}
+
+void TweenService::Kill(Record& r, bool complete) {
+    if (r.Killed) return;
+    if (complete && !r.Done) Complete(r);
+    r.Killed = true;
+    for (Item& item : r.Items)
+        if (item.Child) Kill(*item.Child, false);
+}
+
+void TweenService::KillAll() {
+    for (auto* list : {&_top, &_fresh})
+        for (auto& r : *list)
+            if (r) Kill(*r, false);
+}
+
+size_t TweenService::ActiveCount() const {
+    size_t n = 0;
+    for (auto* list : {&_top, &_fresh})
+        for (auto& r : *list)
+            if (r && !r->Killed && !r->Done) ++n;
+    return n;
+}
+
+void TweenService::Complete(Record& r) {
+    if (r.Killed || r.Done) return;
+    if (r.Loops >= 0) {
+        Goto(r, r.TotalLength(), r.Parent ? r.Parent->CompletedLoops : 0);
+        return;
+    }
+    // Endless loops: finish the pass under way and stop there.
+    if (!r.Begun) {
+        r.Begun = true;
+        if (r.Track) r.Track->Capture();
+    }
+    ApplyPass(r, r.Duration, r.CompletedLoops, 0);
+    if (r.Killed) return;
+    r.Done = true;
+    Call(r.OnUpdate, "OnUpdate");
+    Call(r.OnStepComplete, "OnStepComplete");
+    Call(r.OnComplete, "OnComplete");
+}
+
+void TweenService::Goto(Record& r, double position, int outerPasses) {
+    if (r.Killed || r.Done) return;
+    if (!r.Life.IsNull() && !ObjectRegistry::Resolve(r.Life)) {
+        Kill(r, false);  // the animated thing is gone: stop without completion
+        return;
+    }
+    position = std::min(position, r.TotalLength());
+    r.Position = position;
+    if (position < r.Delay) return;
+    if (!r.Begun) {
+        r.Begun = true;
+        if (r.Track) r.Track->Capture();
+    }
+    if (r.Duration <= 0.f) {
+        ApplyPass(r, 0.0, 0, outerPasses);
+        if (r.Killed) return;
+        r.CompletedLoops = std::max(1, r.Loops);
+        r.Done = true;
+        Call(r.OnUpdate, "OnUpdate");
+        Call(r.OnStepComplete, "OnStepComplete");
+        Call(r.OnComplete, "OnComplete");
+        return;
+    }
+    const double local = position - r.Delay;
+    while (r.Loops < 0 || r.CompletedLoops < r.Loops) {
+        const double passEnd = static_cast<double>(r.CompletedLoops + 1) * r.Duration;
+        if (local < passEnd) break;
+        ApplyPass(r, r.Duration, r.CompletedLoops, outerPasses);
+        if (r.Killed) return;
+        ++r.CompletedLoops;
+        if (r.Loops >= 0 && r.CompletedLoops >= r.Loops) {
+            Call(r.OnUpdate, "OnUpdate");
+            Call(r.OnStepComplete, "OnStepComplete");
+            if (r.Killed) return;
+            r.Done = true;
+            Call(r.OnComplete, "OnComplete");
+            return;
+        }
+        Call(r.OnStepComplete, "OnStepComplete");
+        if (r.Killed) return;
+        ResetPass(r);
+    }
+    ApplyPass(r, local - static_cast<double>(r.CompletedLoops) * r.Duration, r.CompletedLoops, outerPasses);
+    if (!r.Killed) Call(r.OnUpdate, "OnUpdate");
+}
+
+void TweenService::ApplyPass(Record& r, double within, int pass, int outerPasses) {
+    const int passes = (r.Loop == LoopType::Incremental ? pass : 0) + outerPasses;
+    if (!r.IsSequence) {
+        const float p = r.Duration > 0.f ? static_cast<float>(within / r.Duration) : 1.f;
+        if (r.Track) r.Track->Apply(Easing::Evaluate(r.Easing, p), passes);
+        return;
+    }
+    // Items are sorted by start time, so the timeline's order is kept within one advance.
+    for (Item& item : r.Items) {
+        if (within < item.Start) break;
+        if (item.Child) {
+            Goto(*item.Child, within - item.Start, passes);
+        } else if (!item.Fired) {
+            item.Fired = true;
+            Call(item.Callback, "sequence callback");
+        }
+        if (r.Killed) return;
+    }
+}
+
+void TweenService::ResetPass(Record& r) {
+    for (Item& item : r.Items) {
+        item.Fired = false;
+        if (Record* c = item.Child.get()) {
+            if (c->Killed) continue;
+            c->Position = 0.0;
+            c->CompletedLoops = 0;
+            c->Done = false;
+            ResetPass(*c);
+        }
+    }
+}
+
+void TweenService::Forget(Record& r) {
+    _byId.erase(r.Id);
+    for (Item& item : r.Items)
+        if (item.Child) Forget(*item.Child);
+}
+
+void TweenService::Call(const std::function<void()>& fn, const char* what) {
+    if (!fn) return;
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Engine::ReportCallbackError("tween", what, &e);
+    } catch (...) {
+        Engine::ReportCallbackError("tween", what, nullptr);
+    }
+}
+
+void TweenService::AdvanceAnimations(float gameDelta, float realDelta) {
+    // Tweens made before this step join now; those made by callbacks during it wait for the next frame.
+    for (auto& r : _fresh)
+        if (r) _top.push_back(std::move(r));
+    _fresh.clear();
+    _advancing = true;
+    for (size_t i = 0; i < _top.size(); ++i) {
+        Record* r = _top[i].get();
+        if (!r || r->Killed || r->Done || r->Paused) continue;
+        const double dt = r->RealTime ? realDelta : gameDelta;
+        if (dt <= 0.0 && r->Begun) continue;
+        try {
+            Goto(*r, r->Position + dt, 0);
+        } catch (const std::exception& e) {
+            Engine::ReportCallbackError("tween", "value update", &e);
+            Kill(*r, false);
+        } catch (...) {
+            Engine::ReportCallbackError("tween", "value update", nullptr);
+            Kill(*r, false);
+        }
+    }
+    _advancing = false;
+
+    std::erase_if(_top, [this](std::unique_ptr<Record>& r) {
+        if (!r) return true;
+        if (!r->Killed && !r->Done) return false;
+        Forget(*r);
+        return true;
+    });
+}
+
+void TweenService::Shutdown() {
+    KillAll();
+    _top.clear();
+    _fresh.clear();
+    _byId.clear();
+}
+
+}  // namespace Platform

@@ -1,0 +1,111 @@
+// TweenService: owns and drives every tween and delayed call of the engine. The frame advances it
+// in step 6, after the routines: game-time tweens by scaled time, real-time ones by unscaled time.
+// A tween made during that step (in a completion callback) first advances in the next frame.
+//
+// Tweens are records owned here and reached by id through Tween handles, so a handle to a finished
+// or killed tween reads as inactive instead of dangling. Sequences own their nested records.
+#pragma once
+
+#include "platform/loop/EngineService.h"
+#include "platform/object/Handle.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/TweenTrack.h"
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace Platform {
+
+class TweenService final : public EngineService {
+public:
+    /// One entry of a sequence's timeline: a nested tween or a callback, at a time from its start.
+    struct Item;
+
+    /// The state of one tween or sequence. Internal to the tween library.
+    struct Record {
+        uint64_t Id = 0;
+        bool IsSequence = false;
+        float Duration = 0.f;
+        float Delay = 0.f;
+        Ease Easing = Easing::Default;
+        int Loops = 1;  // -1: for ever
+        LoopType Loop = LoopType::Restart;
+        bool RealTime = false;
+        bool Paused = false;
+        const void* TargetKey = nullptr;
+        Handle Life;
+        std::unique_ptr<TweenTrack> Track;
+        std::function<void()> OnComplete;
+        std::function<void()> OnStepComplete;
+        std::function<void()> OnUpdate;
+        std::vector<Item> Items;
+        float LastAppendStart = 0.f;
+        Record* Parent = nullptr;
+
+        double Position = 0.0;  // time into the tween's own timeline, delay included
+        int CompletedLoops = 0;
+        bool Begun = false;
+        bool Done = false;
+        bool Killed = false;
+
+        /// Length of the whole timeline (delay and every loop); infinite for endless loops.
+        [[nodiscard]] double TotalLength() const {
+            if (Loops < 0) return std::numeric_limits<double>::infinity();
+            return static_cast<double>(Delay) + static_cast<double>(Duration) * Loops;
+        }
+    };
+    struct Item {
+        float Start = 0.f;
+        std::unique_ptr<Record> Child;     // a nested tween, or
+        std::function<void()> Callback;    // a callback
+        bool Fired = false;
+    };
+
+    TweenService() = default;
+    ~TweenService() override;
+
+    /// The live engine's tween service, added on first use.
+    [[nodiscard]] static TweenService& Instance();
+
+    /// Makes a new top-level record; it advances from the next step 6 on.
+    Record& Create(std::unique_ptr<TweenTrack> track, float duration, bool isSequence);
+    /// The live (not killed, not finished) record of that id, or null.
+    [[nodiscard]] Record* Find(uint64_t id) const;
+    /// Moves a top-level record that has not begun into a sequence at the given start time.
+    void Nest(Record& sequence, Record& child, float start);
+    /// Adds a callback at the given time of a sequence.
+    static void NestCallback(Record& sequence, std::function<void()> callback, float start);
+
+    /// Kills every tween of the target, nested ones included; with `complete` each jumps to its end
+    /// and completes first. Returns how many were killed.
+    int Kill(const void* targetKey, bool complete = false);
+    /// Kills one record (and its nested records).
+    void Kill(Record& record, bool complete);
+    /// Kills every tween without completion.
+    void KillAll();
+    /// Number of live top-level tweens and sequences.
+    [[nodiscard]] size_t ActiveCount() const;
+
+    void AdvanceAnimations(float gameDelta, float realDelta) override;
+    void Shutdown() override;
+
+private:
+    void Goto(Record& r, double position, int outerPasses);
+    void ApplyPass(Record& r, double within, int pass, int outerPasses);
+    void ResetPass(Record& r);
+    void Complete(Record& r);
+    void KillTree(Record& r, int& count, const void* key, bool complete);
+    void Forget(Record& r);
+    static void Call(const std::function<void()>& fn, const char* what);
+
+    std::unordered_map<uint64_t, Record*> _byId;
+    std::vector<std::unique_ptr<Record>> _top;
+    std::vector<std::unique_ptr<Record>> _fresh;
+    bool _advancing = false;
+};
+
+}  // namespace Platform
