@@ -19,7 +19,9 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
     Put16(b, uint16_t(v));
     Put16(b, uint16_t(v >> 16));
 }
-void PutTag(std::vector<uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+void PutTag(std::vector<uint8_t>& b, const char* tag) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(tag[i]));
+}
 
 struct WavSpec {
     uint16_t Format = 1;
@@ -39,7 +41,7 @@ std::vector<uint8_t> MakeWav(const WavSpec& s) {
     if (s.ExtraChunk) {  // an odd-sized chunk before the format, which readers must skip with its pad byte
         PutTag(b, "LIST");
         Put32(b, 3);
-        b.insert(b.end(), {1, 2, 3, 0});
+        for (uint8_t v : {1, 2, 3, 0}) b.push_back(v);
     }
     PutTag(b, "fmt ");
     Put32(b, 16);

@@ -1,0 +1,39 @@
+#include "platform/services/PublisherServices.h"
+
+#include "platform/loop/Engine.h"
+#include "platform/services/EventJournal.h"
+
+namespace Platform {
+
+PublisherServices& PublisherServices::Current() { return Engine::Current().GetOrAddService<PublisherServices>(); }
+
+void PublisherServices::Start() {
+    if (_started) return;
+    _started = true;
+    // A start between frames counts as made in the frame that just ended, as waits do.
+    const Clock& clock = Engine::Current().GetClock();
+    _startFrame = clock.InFrame ? clock.FrameCount : clock.FrameCount - 1;
+    EventJournal::Current().Append("publisher.start");
+}
+
+void PublisherServices::SampleInput() {
+    if (!_started || _initialized) return;
+    if (Engine::Current().GetClock().FrameCount <= _startFrame) return;
+    _initialized = true;
+    EventJournal::Current().Append("publisher.initialized");
+    OnInitialized.Raise();
+}
+
+void PublisherServices::LevelStarted(int level) {
+    EventJournal::Current().Append("publisher.level_start", {{"level", int64_t(level)}});
+}
+
+void PublisherServices::LevelCompleted(int level, bool completed) {
+    EventJournal::Current().Append("publisher.level_completed", {{"level", int64_t(level)}, {"completed", completed}});
+}
+
+void PublisherServices::AttributionLevelCompleted(int level) {
+    EventJournal::Current().Append("publisher.attribution_level_completed", {{"level", int64_t(level)}});
+}
+
+}  // namespace Platform
