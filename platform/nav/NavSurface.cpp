@@ -1,0 +1,516 @@
+#include "platform/nav/NavSurface.h"
+
+#include "platform/log/Log.h"
+#include "platform/loop/Engine.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/object/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <recastnavigation/DetourCommon.h>
+#include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/Recast.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+namespace Platform {
+namespace {
+
+constexpr unsigned short WalkFlag = 1;
+constexpr float AgentFollowTolerance = 0.01f;
+const float PlacementExtents[3] = {2.f, 4.f, 2.f};
+
+struct RecastParts {
+    rcHeightfield* Solid = nullptr;
+    rcCompactHeightfield* Compact = nullptr;
+    rcContourSet* Contours = nullptr;
+    rcPolyMesh* Mesh = nullptr;
+    rcPolyMeshDetail* Detail = nullptr;
+    ~RecastParts() {
+        rcFreeHeightField(Solid);
+        rcFreeCompactHeightfield(Compact);
+        rcFreeContourSet(Contours);
+        rcFreePolyMesh(Mesh);
+        rcFreePolyMeshDetail(Detail);
+    }
+};
+
+Vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
+
+}  // namespace
+
+struct NavSurface::Impl {
+    dtNavMesh* Mesh = nullptr;
+    dtNavMeshQuery* Query = nullptr;
+    dtCrowd* Crowd = nullptr;
+    dtQueryFilter Filter;
+    int Capacity = 0;
+    int InCrowd = 0;
+    float MaxAgentRadius = 1.f;
+    NavBuildSettings Settings;
+
+    Impl() {
+        Filter.setIncludeFlags(0xffff);
+        Filter.setExcludeFlags(0);
+    }
+    ~Impl() { Reset(); }
+    void Reset() {
+        dtFreeCrowd(Crowd);
+        dtFreeNavMeshQuery(Query);
+        dtFreeNavMesh(Mesh);
+        Crowd = nullptr;
+        Query = nullptr;
+        Mesh = nullptr;
+        Capacity = 0;
+        InCrowd = 0;
+    }
+};
+
+NavSurface::NavSurface() : _impl(std::make_unique<Impl>()) {}
+
+NavSurface::~NavSurface() {
+    for (NavAgent* a : _agents) {
+        a->_surface = nullptr;
+        a->_listSlot = -1;
+        a->_crowdIndex = -1;
+    }
+}
+
+NavSurface& NavSurface::Instance() { return Engine::Current().GetOrAddService<NavSurface>(); }
+
+bool NavSurface::HasSurface() const { return _impl->Mesh != nullptr; }
+
+int NavSurface::PolygonCount() const {
+    if (!_impl->Mesh) return 0;
+    int count = 0;
+    const dtNavMesh& mesh = *_impl->Mesh;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh.getTile(i);
+        if (tile && tile->header) count += tile->header->polyCount;
+    }
+    return count;
+}
+
+void NavSurface::Shutdown() {
+    // Agents leave as their objects go; nothing to deliver.
+}
+
+void NavSurface::Clear() {
+    for (NavAgent* a : _agents) a->_crowdIndex = -1;
+    _impl->Reset();
+    _warnedNoSurface = false;
+}
+
+// ---------------------------------------------------------------- building
+
+bool NavSurface::BuildFromScene(const NavBuildSettings& settings) {
+    const uint32_t walkable = settings.WalkableLayers ? settings.WalkableLayers : Layers::GetMask({"Ground"});
+    NavGeometry geometry;
+    for (const auto& scene : Engine::Current().Scenes()) {
+        if (scene->Kind() == SceneKind::Templates) continue;
+        for (Transform* root : scene->Roots()) {
+            for (Collider* c : root->GetObject().GetComponentsInChildren<Collider>()) {
+                if (!c->IsActiveAndEnabled() || c->IsTrigger() || c->AttachedRigidbody()) continue;
+                const uint32_t layer = Layers::MaskOf(c->GetObject().Layer());
+                const bool ground = (layer & walkable) != 0;
+                if (!ground && !(layer & settings.ObstacleLayers)) continue;
+                const Mat4& m = c->GetTransform().LocalToWorld();
+                const ColliderGeometry g = c->Geometry();
+                switch (g.Kind) {
+                    case ColliderKind::Mesh: {
+                        std::vector<Vec3> world;
+                        world.reserve(g.Vertices->size());
+                        for (Vec3 v : *g.Vertices) world.push_back(Vec3(m * Vec4(v + c->Center(), 1.f)));
+                        geometry.Add(world, *g.Indices, ground);
+                        break;
+                    }
+                    case ColliderKind::Box:
+                        geometry.AddBox(m, c->Center(), g.HalfExtents, ground);
+                        break;
+                    case ColliderKind::Sphere:
+                        geometry.AddBox(m, c->Center(), Vec3(g.Radius), ground);
+                        break;
+                    case ColliderKind::Capsule: {
+                        // Round shapes are approximated by the box around them.
+                        Vec3 h(g.Radius);
+                        h[static_cast<int>(g.Axis)] = std::max(g.Height * 0.5f, g.Radius);
+                        geometry.AddBox(m, c->Center(), h, ground);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    return Build(geometry, settings);
+}
+
+bool NavSurface::Build(const NavGeometry& geometry, const NavBuildSettings& s) {
+    const int ntris = static_cast<int>(geometry.TriangleCount());
+    const int nverts = static_cast<int>(geometry.Vertices.size());
+    if (ntris == 0 || std::none_of(geometry.Walkable.begin(), geometry.Walkable.end(), [](bool w) { return w; })) {
+        Log::Warning("NavSurface::Build: no walkable triangles; the surface is kept as it was");
+        return false;
+    }
+    std::vector<float> verts(size_t(nverts) * 3);
+    for (int i = 0; i < nverts; ++i) {
+        verts[size_t(i) * 3 + 0] = geometry.Vertices[size_t(i)].x;
+        verts[size_t(i) * 3 + 1] = geometry.Vertices[size_t(i)].y;
+        verts[size_t(i) * 3 + 2] = geometry.Vertices[size_t(i)].z;
+    }
+    std::vector<int> tris(geometry.Indices.begin(), geometry.Indices.end());
+    std::vector<unsigned char> areas(size_t(ntris), RC_NULL_AREA);
+    const float minNormalY = std::cos(s.AgentMaxSlope / 180.f * RC_PI);
+    for (int t = 0; t < ntris; ++t) {
+        int* tri = &tris[size_t(t) * 3];
+        const Vec3 a = geometry.Vertices[size_t(tri[0])], b = geometry.Vertices[size_t(tri[1])], c = geometry.Vertices[size_t(tri[2])];
+        Vec3 n = glm::cross(b - a, c - a);
+        const float len = glm::length(n);
+        if (len <= 1e-12f) continue;
+        n /= len;
+        if (!geometry.Walkable[size_t(t)]) continue;
+        // Ground may be authored with either winding: Recast wants normals up.
+        if (n.y < 0.f) {
+            std::swap(tri[1], tri[2]);
+            n = -n;
+        }
+        if (n.y >= minNormalY) areas[size_t(t)] = RC_WALKABLE_AREA;
+    }
+
+    rcConfig cfg{};
+    cfg.cs = s.CellSize;
+    cfg.ch = s.CellHeight;
+    cfg.walkableSlopeAngle = s.AgentMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.AgentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.AgentMaxClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.AgentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(s.EdgeMaxLength / cfg.cs);
+    cfg.maxSimplificationError = s.EdgeMaxError;
+    cfg.minRegionArea = static_cast<int>(s.RegionMinSize * s.RegionMinSize);
+    cfg.mergeRegionArea = static_cast<int>(s.RegionMergeSize * s.RegionMergeSize);
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = s.DetailSampleDistance < 0.9f ? 0.f : cfg.cs * s.DetailSampleDistance;
+    cfg.detailSampleMaxError = cfg.ch * s.DetailSampleMaxError;
+    rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    rcContext ctx(false);
+    RecastParts p;
+    auto fail = [](const char* step) {
+        Log::Warning("NavSurface::Build: {} failed; the surface is kept as it was", step);
+        return false;
+    };
+    p.Solid = rcAllocHeightfield();
+    if (!p.Solid || !rcCreateHeightfield(&ctx, *p.Solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return fail("heightfield");
+    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *p.Solid, cfg.walkableClimb))
+        return fail("rasterising");
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *p.Solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *p.Solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *p.Solid);
+    p.Compact = rcAllocCompactHeightfield();
+    if (!p.Compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *p.Solid, *p.Compact))
+        return fail("compact heightfield");
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *p.Compact)) return fail("erosion");
+    if (!rcBuildDistanceField(&ctx, *p.Compact)) return fail("distance field");
+    if (!rcBuildRegions(&ctx, *p.Compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions");
+    p.Contours = rcAllocContourSet();
+    if (!p.Contours || !rcBuildContours(&ctx, *p.Compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *p.Contours))
+        return fail("contours");
+    p.Mesh = rcAllocPolyMesh();
+    if (!p.Mesh || !rcBuildPolyMesh(&ctx, *p.Contours, cfg.maxVertsPerPoly, *p.Mesh)) return fail("polygon mesh");
+    p.Detail = rcAllocPolyMeshDetail();
+    if (!p.Detail || !rcBuildPolyMeshDetail(&ctx, *p.Mesh, *p.Compact, cfg.detailSampleDist, cfg.detailSampleMaxError, *p.Detail))
+        return fail("detail mesh");
+    if (p.Mesh->npolys == 0) return fail("finding walkable polygons");
+    for (int i = 0; i < p.Mesh->npolys; ++i) {
+        if (p.Mesh->areas[i] == RC_WALKABLE_AREA) p.Mesh->areas[i] = 0;
+        // Polygons need a flag, or the query filter rejects them all.
+        p.Mesh->flags[i] = WalkFlag;
+    }
+
+    dtNavMeshCreateParams params{};
+    params.verts = p.Mesh->verts;
+    params.vertCount = p.Mesh->nverts;
+    params.polys = p.Mesh->polys;
+    params.polyAreas = p.Mesh->areas;
+    params.polyFlags = p.Mesh->flags;
+    params.polyCount = p.Mesh->npolys;
+    params.nvp = p.Mesh->nvp;
+    params.detailMeshes = p.Detail->meshes;
+    params.detailVerts = p.Detail->verts;
+    params.detailVertsCount = p.Detail->nverts;
+    params.detailTris = p.Detail->tris;
+    params.detailTriCount = p.Detail->ntris;
+    params.walkableHeight = s.AgentHeight;
+    params.walkableRadius = s.AgentRadius;
+    params.walkableClimb = s.AgentMaxClimb;
+    rcVcopy(params.bmin, p.Mesh->bmin);
+    rcVcopy(params.bmax, p.Mesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) return fail("navmesh data");
+    dtNavMesh* mesh = dtAllocNavMesh();
+    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        dtFreeNavMesh(mesh);
+        return fail("navmesh");
+    }
+    dtNavMeshQuery* query = dtAllocNavMeshQuery();
+    if (!query || dtStatusFailed(query->init(mesh, 4096))) {
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
+        return fail("navmesh query");
+    }
+
+    for (NavAgent* a : _agents) a->_crowdIndex = -1;
+    _impl->Reset();
+    _impl->Mesh = mesh;
+    _impl->Query = query;
+    _impl->Settings = s;
+    _impl->MaxAgentRadius = std::max(1.f, s.AgentRadius * 2.f);
+    _warnedNoSurface = false;
+    RebuildCrowd(std::max(s.MaxAgents, static_cast<int>(_agents.size())));
+    return true;
+}
+
+// ---------------------------------------------------------------- crowd
+
+void NavSurface::RebuildCrowd(int capacity) {
+    Impl& w = *_impl;
+    for (NavAgent* a : _agents) a->_crowdIndex = -1;
+    dtFreeCrowd(w.Crowd);
+    w.Crowd = nullptr;
+    w.InCrowd = 0;
+    w.Capacity = 0;
+    if (!w.Mesh) return;
+    w.Crowd = dtAllocCrowd();
+    if (!w.Crowd || !w.Crowd->init(std::max(capacity, 1), w.MaxAgentRadius, w.Mesh)) {
+        Log::Error("NavSurface: the crowd for {} agents could not be made", capacity);
+        dtFreeCrowd(w.Crowd);
+        w.Crowd = nullptr;
+        return;
+    }
+    w.Capacity = std::max(capacity, 1);
+    dtObstacleAvoidanceParams avoid;
+    std::memcpy(&avoid, w.Crowd->getObstacleAvoidanceParams(0), sizeof(avoid));
+    avoid.velBias = 0.5f;
+    avoid.adaptiveDivs = 5;
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 1;
+    w.Crowd->setObstacleAvoidanceParams(0, &avoid);
+    for (NavAgent* a : _agents) AddToCrowd(*a);
+}
+
+void NavSurface::AddAgent(NavAgent& agent) {
+    if (agent._surface) return;
+    agent._surface = this;
+    agent._listSlot = static_cast<int32_t>(_agents.size());
+    _agents.push_back(&agent);
+    AddToCrowd(agent);
+}
+
+void NavSurface::RemoveAgent(NavAgent& agent) {
+    if (agent._surface != this) return;
+    RemoveFromCrowd(agent);
+    const auto slot = static_cast<size_t>(agent._listSlot);
+    _agents[slot] = _agents.back();
+    _agents[slot]->_listSlot = static_cast<int32_t>(slot);
+    _agents.pop_back();
+    agent._listSlot = -1;
+    agent._surface = nullptr;
+}
+
+void NavSurface::AddToCrowd(NavAgent& agent) {
+    Impl& w = *_impl;
+    if (!w.Crowd || agent._crowdIndex >= 0) return;
+    if (w.InCrowd >= w.Capacity) {
+        // The crowd has a fixed size: make a larger one and put everyone back.
+        RebuildCrowd(w.Capacity * 2);
+        return;
+    }
+    dtCrowdAgentParams p{};
+    p.radius = agent._radius;
+    p.height = agent._height;
+    p.maxAcceleration = agent._acceleration;
+    p.maxSpeed = agent._isStopped ? 0.f : agent._speed;
+    p.collisionQueryRange = agent._radius * 12.f;
+    p.pathOptimizationRange = agent._radius * 30.f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
+                    DT_CROWD_SEPARATION;
+    p.separationWeight = 2.f;
+    p.obstacleAvoidanceType = 0;
+    p.queryFilterType = 0;
+    p.userData = &agent;
+    const Vec3 pos = agent.GetTransform().Position();
+    const float at[3] = {pos.x, pos.y, pos.z};
+    const int index = w.Crowd->addAgent(at, &p);
+    if (index < 0) {
+        Log::Warning("NavSurface: {} could not join the crowd", agent.Path());
+        return;
+    }
+    agent._crowdIndex = index;
+    agent._paramsDirty = false;
+    agent._searched.reset();  // search afresh on this surface
+    ++w.InCrowd;
+}
+
+void NavSurface::RemoveFromCrowd(NavAgent& agent) {
+    if (agent._crowdIndex < 0) return;
+    if (_impl->Crowd) {
+        _impl->Crowd->removeAgent(agent._crowdIndex);
+        --_impl->InCrowd;
+    }
+    agent._crowdIndex = -1;
+}
+
+void NavSurface::Search(NavAgent& agent) {
+    ++agent._searchCount;
+    agent.OnBeforePathSearch.Raise();
+    // A handler may have moved the destination, or disabled the agent.
+    Impl& w = *_impl;
+    if (agent._crowdIndex < 0 || !agent._destination || !w.Crowd) return;
+    const Vec3 d = *agent._destination;
+    const float target[3] = {d.x, d.y, d.z};
+    dtPolyRef ref = 0;
+    float nearest[3];
+    agent._searched = d;
+    agent._sinceSearch = 0.f;
+    if (dtStatusFailed(w.Query->findNearestPoly(target, PlacementExtents, &w.Filter, &ref, nearest)) || !ref) {
+        w.Crowd->resetMoveTarget(agent._crowdIndex);
+        return;
+    }
+    w.Crowd->requestMoveTarget(agent._crowdIndex, ref, nearest);
+}
+
+void NavSurface::StepAgents(float seconds) {
+    Impl& w = *_impl;
+    if (!w.Crowd) {
+        if (!_agents.empty() && !_warnedNoSurface) {
+            _warnedNoSurface = true;
+            Log::Warning("NavSurface: no navigation surface is built; {} agents stand still", _agents.size());
+        }
+        return;
+    }
+    // Handlers of OnBeforePathSearch may remove agents: walk a snapshot and check each is still here.
+    std::vector<NavAgent*> agents = _agents;
+    for (NavAgent* a : agents) {
+        if (a->_surface != this || a->_crowdIndex < 0) continue;
+        dtCrowdAgent* ag = w.Crowd->getEditableAgent(a->_crowdIndex);
+        // The body may have been pushed or stopped by collisions: the crowd follows it.
+        const Vec3 pos = a->GetTransform().Position();
+        if (std::fabs(pos.x - ag->npos[0]) > AgentFollowTolerance || std::fabs(pos.z - ag->npos[2]) > AgentFollowTolerance ||
+            std::fabs(pos.y - ag->npos[1]) > 0.5f) {
+            const float p[3] = {pos.x, pos.y, pos.z};
+            if (ag->state == DT_CROWDAGENT_STATE_WALKING && ag->corridor.getFirstPoly()) {
+                ag->corridor.movePosition(p, w.Query, &w.Filter);
+                dtVcopy(ag->npos, ag->corridor.getPos());
+            } else {
+                dtVcopy(ag->npos, p);
+            }
+        }
+        if (a->_paramsDirty) {
+            dtCrowdAgentParams params = ag->params;
+            params.maxSpeed = a->_isStopped ? 0.f : a->_speed;
+            w.Crowd->updateAgentParameters(a->_crowdIndex, &params);
+            a->_paramsDirty = false;
+        }
+        a->_sinceSearch += seconds;
+        if (a->_destination) {
+            const bool first = !a->_searched;
+            const bool moved = !first && glm::length(*a->_destination - *a->_searched) > 0.01f;
+            if (first || (moved && a->_sinceSearch >= a->_repathInterval)) Search(*a);
+        }
+    }
+    w.Crowd->update(seconds, nullptr);
+    for (NavAgent* a : _agents) {
+        if (a->_crowdIndex < 0 || a->_isStopped) continue;
+        const dtCrowdAgent* ag = w.Crowd->getAgent(a->_crowdIndex);
+        if (ag->targetState == DT_CROWDAGENT_TARGET_NONE || ag->targetState == DT_CROWDAGENT_TARGET_FAILED) continue;
+        if (Rigidbody* rb = a->GetComponent<Rigidbody>(); rb && rb->IsActiveAndEnabled() && !rb->IsKinematic()) {
+            const Vec3 v = rb->Velocity();
+            rb->SetVelocity({ag->vel[0], v.y, ag->vel[2]});
+        } else {
+            a->GetTransform().SetPosition(ToVec(ag->npos));
+        }
+    }
+}
+
+bool NavSurface::AgentHasPath(const NavAgent& agent) const {
+    if (agent._crowdIndex < 0 || !_impl->Crowd) return false;
+    return _impl->Crowd->getAgent(agent._crowdIndex)->targetState == DT_CROWDAGENT_TARGET_VALID;
+}
+
+bool NavSurface::AgentPathPending(const NavAgent& agent) const {
+    if (agent._crowdIndex < 0 || !_impl->Crowd) return false;
+    const unsigned char s = _impl->Crowd->getAgent(agent._crowdIndex)->targetState;
+    return s == DT_CROWDAGENT_TARGET_REQUESTING || s == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+Vec3 NavSurface::AgentVelocity(const NavAgent& agent) const {
+    if (agent._crowdIndex < 0 || !_impl->Crowd) return {0, 0, 0};
+    return ToVec(_impl->Crowd->getAgent(agent._crowdIndex)->vel);
+}
+
+// ---------------------------------------------------------------- queries and drawing
+
+std::optional<Vec3> NavSurface::NearestPoint(Vec3 point, Vec3 searchExtents) const {
+    if (!_impl->Query) return std::nullopt;
+    const float p[3] = {point.x, point.y, point.z};
+    const float e[3] = {searchExtents.x, searchExtents.y, searchExtents.z};
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(_impl->Query->findNearestPoly(p, e, &_impl->Filter, &ref, nearest)) || !ref) return std::nullopt;
+    return ToVec(nearest);
+}
+
+std::vector<Vec3> NavSurface::FindPath(Vec3 from, Vec3 to) const {
+    std::vector<Vec3> out;
+    Impl& w = *_impl;
+    if (!w.Query) return out;
+    const float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z};
+    dtPolyRef start = 0, end = 0;
+    float sa[3], sb[3];
+    w.Query->findNearestPoly(a, PlacementExtents, &w.Filter, &start, sa);
+    w.Query->findNearestPoly(b, PlacementExtents, &w.Filter, &end, sb);
+    if (!start || !end) return out;
+    constexpr int MaxPolys = 512;
+    std::vector<dtPolyRef> polys(MaxPolys);
+    int npolys = 0;
+    if (dtStatusFailed(w.Query->findPath(start, end, sa, sb, &w.Filter, polys.data(), &npolys, MaxPolys)) || npolys == 0) return out;
+    std::vector<float> corners(MaxPolys * 3);
+    int ncorners = 0;
+    w.Query->findStraightPath(sa, sb, polys.data(), npolys, corners.data(), nullptr, nullptr, &ncorners, MaxPolys);
+    for (int i = 0; i < ncorners; ++i) out.push_back(ToVec(&corners[size_t(i) * 3]));
+    return out;
+}
+
+void NavSurface::CollectDebugLines(std::vector<DebugLine>& out) const {
+    if (!_impl->Mesh) return;
+    const dtNavMesh& mesh = *_impl->Mesh;
+    const Rgba outer(0.1f, 0.8f, 1.f), inner(0.1f, 0.4f, 0.6f, 0.5f);
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int i = 0; i < tile->header->polyCount; ++i) {
+            const dtPoly& poly = tile->polys[i];
+            for (int j = 0; j < poly.vertCount; ++j) {
+                const float* a = &tile->verts[poly.verts[j] * 3];
+                const float* b = &tile->verts[poly.verts[(j + 1) % poly.vertCount] * 3];
+                // Lift the lines a little so they show above the ground.
+                out.push_back({ToVec(a) + Vec3(0, 0.05f, 0), ToVec(b) + Vec3(0, 0.05f, 0), poly.neis[j] == 0 ? outer : inner});
+            }
+        }
+    }
+}
+
+}  // namespace Platform

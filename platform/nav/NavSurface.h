@@ -1,0 +1,101 @@
+// NavSurface: the navigation surface of the loaded level (a Recast navmesh) and the crowd that
+// moves every NavAgent over it (DetourCrowd). An engine service: agents step in the physics steps.
+// The level start calls BuildFromScene (or Build with its own triangles); until a surface exists,
+// agents stand still and the service logs that once.
+#pragma once
+
+#include "platform/loop/EngineService.h"
+#include "platform/math/MathTypes.h"
+#include "platform/nav/NavGeometry.h"
+#include "platform/object/Layers.h"
+#include "platform/physics/PhysicsTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Platform {
+
+class NavAgent;
+
+/// How a navigation surface is built. Lengths in world units, angles in degrees.
+struct NavBuildSettings {
+    float CellSize = 0.3f;
+    float CellHeight = 0.2f;
+    float AgentHeight = 2.f;
+    float AgentRadius = 0.5f;
+    float AgentMaxClimb = 0.4f;
+    float AgentMaxSlope = 45.f;
+    float RegionMinSize = 8.f;
+    float RegionMergeSize = 20.f;
+    float EdgeMaxLength = 12.f;
+    float EdgeMaxError = 1.3f;
+    float DetailSampleDistance = 6.f;
+    float DetailSampleMaxError = 1.f;
+    /// BuildFromScene: static colliders on these layers are ground; 0 means the layer named "Ground".
+    uint32_t WalkableLayers = 0;
+    /// BuildFromScene: static colliders on these layers block agents (default the "Default" layer).
+    uint32_t ObstacleLayers = Layers::MaskOf(0);
+    /// Agents the crowd holds before it grows.
+    int MaxAgents = 256;
+};
+
+class NavSurface final : public EngineService {
+public:
+    NavSurface();
+    ~NavSurface() override;
+    NavSurface(const NavSurface&) = delete;
+    NavSurface& operator=(const NavSurface&) = delete;
+
+    /// The live engine's surface service, made on first use.
+    [[nodiscard]] static NavSurface& Instance();
+
+    /// Builds the surface from the active static colliders (no Rigidbody, not triggers) of every
+    /// loaded scene on the walkable and obstacle layers. Returns false (and logs) when nothing
+    /// walkable was found or Recast failed; the old surface is then kept.
+    bool BuildFromScene(const NavBuildSettings& settings = {});
+    /// Builds the surface from given world-space triangles. Same result rules as BuildFromScene.
+    bool Build(const NavGeometry& geometry, const NavBuildSettings& settings = {});
+    /// Drops the surface (agents stand still until the next build).
+    void Clear();
+    [[nodiscard]] bool HasSurface() const;
+    [[nodiscard]] int PolygonCount() const;
+
+    /// The nearest point on the surface within `searchExtents` (half sizes) of `point`.
+    [[nodiscard]] std::optional<Vec3> NearestPoint(Vec3 point, Vec3 searchExtents = {2, 4, 2}) const;
+    /// The corner points of a straight path from `from` to `to`, empty when there is none.
+    [[nodiscard]] std::vector<Vec3> FindPath(Vec3 from, Vec3 to) const;
+
+    /// The surface's polygon edges as world-space lines (outer edges brighter than inner ones).
+    void CollectDebugLines(std::vector<DebugLine>& out) const;
+
+    [[nodiscard]] int AgentCount() const { return static_cast<int>(_agents.size()); }
+    /// Moves every agent by one step of `seconds`: positions from their bodies, crowd update,
+    /// velocities to their bodies. Called by the physics step.
+    void StepAgents(float seconds);
+
+    void StepPhysics(float stepSeconds) override { StepAgents(stepSeconds); }
+    void Shutdown() override;
+
+    // ---- used by NavAgent ----
+    void AddAgent(NavAgent& agent);
+    void RemoveAgent(NavAgent& agent);
+    [[nodiscard]] bool AgentHasPath(const NavAgent& agent) const;
+    [[nodiscard]] bool AgentPathPending(const NavAgent& agent) const;
+    [[nodiscard]] Vec3 AgentVelocity(const NavAgent& agent) const;
+
+    struct Impl;
+
+private:
+    void AddToCrowd(NavAgent& agent);
+    void RemoveFromCrowd(NavAgent& agent);
+    void RebuildCrowd(int capacity);
+    void Search(NavAgent& agent);
+
+    std::unique_ptr<Impl> _impl;
+    std::vector<NavAgent*> _agents;
+    bool _warnedNoSurface = false;
+};
+
+}  // namespace Platform
