@@ -7,7 +7,6 @@
 
 #include <fmt/format.h>
 
-#include <chrono>
 
 namespace Platform {
 
@@ -112,10 +111,9 @@ void SceneLoader::Advance(SceneOperation& op) {
 void SceneLoader::AdvanceLoad(SceneOperation& op) {
     Engine& engine = Engine::Current();
     if (!op._builder) {
-        if (op._async) {
-            if (op._parsing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-            op._document = op._parsing.get();
-        }
+        // Parsing ran on a worker since the request; should it still run, wait for it here, so that
+        // the frames a load spreads over do not depend on the machine (headless runs replay exactly).
+        if (op._async) op._document = op._parsing.get();
         const BuildList::Entry& entry = EntryOf(op._buildIndex);
         Scene& scene = engine.CreateScene(entry.Name, op._buildIndex);
         scene.SetPath(entry.Path);
