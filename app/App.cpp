@@ -1,5 +1,8 @@
 #include "app/App.h"
 
+#include "app/ContentGate.h"
+
+#include "platform/content/ContentRoot.h"
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Random.h"
@@ -20,6 +23,8 @@ struct Options {
     std::optional<uint64_t> Seed;
     float FrameSeconds = 1.f / 60.f;
     std::string LogLevel = "info";
+    std::string ContentDir;
+    bool CheckContent = false;
 };
 
 int RunHeadless(const Options& options) {
@@ -41,6 +46,9 @@ int Main(int argc, char** argv) {
     cli.add_option("--frame-seconds", options.FrameSeconds, "Frame length of a headless run in seconds")
         ->check(CLI::Range(0.001f, 0.25f));
     cli.add_option("--log-level", options.LogLevel, "debug, info, warning, error or off");
+    cli.add_option("--content-dir", options.ContentDir, "Read scenes, templates and settings from this folder");
+    cli.add_flag("--check-content", options.CheckContent,
+                 "Load every content file, report every error found and exit (1 when there is any)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -48,6 +56,10 @@ int Main(int argc, char** argv) {
     }
     Platform::Log::SetLevel(Platform::Log::ParseLevel(options.LogLevel));
     if (options.Seed) Platform::Random::Seed(*options.Seed);
+    if (!options.ContentDir.empty()) Platform::ContentRoot::SetDir(options.ContentDir);
+    if (options.CheckContent) return ReportContentProblems(std::cout, true) == 0 ? 0 : 1;
+    // Bad content stops the start with its messages before the save file is opened.
+    if (ReportContentProblems(std::cerr, false) > 0) return 2;
     if (!options.Headless) {
         std::cerr << "crushline: the window backend is not built yet; run with --headless\n";
         return 1;
