@@ -1,0 +1,3 @@
+#include "core/runtime/InitializeSettingsManager.h"
+
+PLATFORM_REGISTER_TYPE(Core::Settings::InitializeSettingsManager);

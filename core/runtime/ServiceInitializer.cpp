@@ -1,0 +1,3 @@
+#include "core/runtime/ServiceInitializer.h"
+
+PLATFORM_REGISTER_TYPE(Core::ServiceInitializer);
