@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
+#include "platform/prefs/Prefs.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,7 +12,8 @@
 namespace Platform {
 
 EventJournal::~EventJournal() {
-    Flush();
+    // Other services may already be gone here: write only where this journal already writes.
+    WriteTo(_file.empty() ? _handleFile : _file);
     CloseFile();
 }
 
@@ -19,11 +21,15 @@ EventJournal& EventJournal::Current() { return Engine::Current().GetOrAddService
 
 void EventJournal::Open(const std::filesystem::path& folder) {
     Flush();
-    CloseFile();
-    _warned = false;
     _file = folder / FileName;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
+}
+
+std::filesystem::path EventJournal::File() const {
+    if (!_file.empty()) return _file;
+    if (auto folder = Prefs::Folder()) return *folder / FileName;
+    return {};
 }
 
 void EventJournal::CloseFile() {
@@ -44,13 +50,20 @@ void EventJournal::Append(std::string_view kind, std::vector<JournalField> field
     _pending.push_back(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
-bool EventJournal::Flush() {
+bool EventJournal::Flush() { return _pending.empty() || WriteTo(File()); }
+
+bool EventJournal::WriteTo(const std::filesystem::path& file) {
     if (_pending.empty()) return true;
-    if (_file.empty()) {
+    if (file.empty()) {
         _pending.clear();
         return true;
     }
-    if (!_handle) _handle = std::fopen(_file.string().c_str(), "ab");
+    if (file != _handleFile) {
+        CloseFile();
+        _handleFile = file;
+        _warned = false;
+    }
+    if (!_handle) _handle = std::fopen(file.string().c_str(), "ab");
     bool ok = _handle != nullptr;
     if (ok) {
         for (const std::string& line : _pending) {
@@ -61,7 +74,7 @@ bool EventJournal::Flush() {
     }
     _pending.clear();
     if (!ok) {
-        if (!_warned) Log::Warning("EventJournal: cannot write {0}; events are dropped", _file.string());
+        if (!_warned) Log::Warning("EventJournal: cannot write {0}; events are dropped", file.string());
         _warned = true;
         CloseFile();
     }

@@ -34,10 +34,11 @@ public:
     [[nodiscard]] static EventJournal& Current();
 
     /// Sends later events to `folder`/events.jsonl (the folder is made if needed). Until a folder
-    /// is set, events are kept only until the end of their frame.
+    /// is set, events go to the player's data folder (the folder of the open preference store);
+    /// with neither, they are kept only until the end of their frame.
     void Open(const std::filesystem::path& folder);
-    /// The file events go to, or empty when no folder is set.
-    [[nodiscard]] const std::filesystem::path& File() const { return _file; }
+    /// The file events go to, or empty when there is no folder yet.
+    [[nodiscard]] std::filesystem::path File() const;
 
     /// Queues one event; `time` is the wall-clock time of the call in seconds since 1970 (UTC).
     void Append(std::string_view kind, std::vector<JournalField> fields = {});
@@ -50,9 +51,11 @@ public:
     void Shutdown() override { Flush(); }
 
 private:
+    bool WriteTo(const std::filesystem::path& file);
     void CloseFile();
 
-    std::filesystem::path _file;
+    std::filesystem::path _file;  // set by Open; empty: follow the preference store's folder
+    std::filesystem::path _handleFile;
     std::FILE* _handle = nullptr;
     std::vector<std::string> _pending;
     bool _warned = false;

@@ -1,4 +1,5 @@
 #include "platform/object/SceneObject.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/services/AnalyticsOutlet.h"
 #include "platform/services/EventJournal.h"
 #include "platform/services/PublisherServices.h"
@@ -106,6 +107,24 @@ TEST_F(EventJournalTest, UnwritableFolderWarnsOnceAndGoesOn) {
     StepFrames(1);
     EXPECT_EQ(Log.Count("cannot write"), 1);
     EXPECT_EQ(EventJournal::Current().PendingCount(), 0u);
+}
+
+TEST(EventJournal, FollowsThePlayersDataFolderWhenNotOpened) {
+    const fs::path folder = fs::temp_directory_path() / ("crushline-events-prefs-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    {
+        Platform::Engine engine;
+        AnalyticsOutlet::Current().DesignEvent("before");  // no data folder yet: dropped at the frame's end
+        engine.RunFrame(1.f / 60.f);
+        Platform::Prefs::Open(folder);
+        AnalyticsOutlet::Current().DesignEvent("after");
+        engine.RunFrame(1.f / 60.f);
+        const auto lines = ReadLines(folder / EventJournal::FileName);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(R"("name":"after")"), std::string::npos) << lines[0];
+    }
+    fs::remove_all(folder);
 }
 
 // Counts OnInitialized raises and remembers the frame of the first.
