@@ -1,15 +1,20 @@
 #include "app/App.h"
 
 #include "app/ContentGate.h"
+#include "app/ExitSignals.h"
+#include "app/WindowRun.h"
 
 #include "platform/content/ContentRoot.h"
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Random.h"
+#include "platform/prefs/Prefs.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -23,16 +28,42 @@ struct Options {
     std::optional<uint64_t> Seed;
     float FrameSeconds = 1.f / 60.f;
     std::string LogLevel = "info";
+    std::string DataDir;
     std::string ContentDir;
     bool CheckContent = false;
+    std::string Screenshot;
+    int64_t AtFrame = 1;
 };
+
+// The player's data folder: --data-dir when given, else the default (which may throw when no home exists).
+std::filesystem::path DataFolder(const Options& options) {
+    return options.DataDir.empty() ? Platform::Prefs::DefaultFolder() : std::filesystem::path(options.DataDir);
+}
 
 int RunHeadless(const Options& options) {
     Platform::Engine engine;
+    Platform::Prefs::Open(DataFolder(options));
     int64_t frames = options.Frames < 0 ? 600 : options.Frames;
-    for (int64_t i = 0; i < frames; ++i) engine.RunFrame(options.FrameSeconds);
-    Platform::Log::Info("ran {} frames headless", frames);
-    return 0;
+    int64_t ran = 0;
+    for (; ran < frames && !ExitSignals::Requested(); ++ran) engine.RunFrame(options.FrameSeconds);
+    if (ExitSignals::Requested()) Platform::Log::Info("exit requested by signal {}", ExitSignals::Signal());
+    Platform::Log::Info("ran {} frames headless", ran);
+    // The normal exit path: what the last frame left unsaved reaches the file before the engine goes.
+    return Platform::Prefs::Save() ? 0 : 1;
+}
+
+// The window (or, for --screenshot, offscreen) run: same save handling as the headless run.
+int RunDrawn(const Options& options) {
+    Platform::Engine engine;
+    Platform::Prefs::Open(DataFolder(options));
+    WindowRunOptions run;
+    run.Frames = options.Frames;
+    run.ScreenshotFile = options.Screenshot;
+    run.AtFrame = options.AtFrame;
+    run.FrameSeconds = options.FrameSeconds;
+    int code = RunWindow(engine, run, [] { return ExitSignals::Requested(); });
+    if (ExitSignals::Requested()) Platform::Log::Info("exit requested by signal {}", ExitSignals::Signal());
+    return Platform::Prefs::Save() ? code : 1;
 }
 
 }  // namespace
@@ -46,9 +77,13 @@ int Main(int argc, char** argv) {
     cli.add_option("--frame-seconds", options.FrameSeconds, "Frame length of a headless run in seconds")
         ->check(CLI::Range(0.001f, 0.25f));
     cli.add_option("--log-level", options.LogLevel, "debug, info, warning, error or off");
+    cli.add_option("--data-dir", options.DataDir,
+                   "Folder for the saved progress (default $XDG_DATA_HOME/crushline or ~/.local/share/crushline)");
     cli.add_option("--content-dir", options.ContentDir, "Read scenes, templates and settings from this folder");
     cli.add_flag("--check-content", options.CheckContent,
                  "Load every content file, report every error found and exit (1 when there is any)");
+    cli.add_option("--screenshot", options.Screenshot, "Render offscreen (no display needed) and save a frame as this PNG file");
+    cli.add_option("--at-frame", options.AtFrame, "The frame --screenshot saves (1 = the first)")->check(CLI::PositiveNumber);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -60,11 +95,14 @@ int Main(int argc, char** argv) {
     if (options.CheckContent) return ReportContentProblems(std::cout, true) == 0 ? 0 : 1;
     // Bad content stops the start with its messages before the save file is opened.
     if (ReportContentProblems(std::cerr, false) > 0) return 2;
-    if (!options.Headless) {
-        std::cerr << "crushline: the window backend is not built yet; run with --headless\n";
+    ExitSignals::Install();
+    try {
+        if (!options.Screenshot.empty() || !options.Headless) return RunDrawn(options);
+        return RunHeadless(options);
+    } catch (const std::exception& e) {
+        std::cerr << "crushline: " << e.what() << "\n";
         return 1;
     }
-    return RunHeadless(options);
 }
 
 }  // namespace Crushline::App

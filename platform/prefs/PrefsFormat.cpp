@@ -75,7 +75,10 @@ PrefsParseResult PrefsFormat::Parse(std::string_view text) {
         };
         root = Json::parse(text.begin(), text.end(), limitDepth);
     } catch (const std::exception& e) {
+        // The parser quotes the text it last read, which may be a whole damaged file: keep it short.
+        constexpr size_t maxReason = 240;
         result.Error = e.what();
+        if (result.Error.size() > maxReason) result.Error = result.Error.substr(0, maxReason) + "...";
         return result;
     }
     if (!root.is_object()) {

@@ -113,3 +113,14 @@ TEST(PrefsFormatTest, Utf8Validation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrefsFormatTest, ReasonForAHugeDamagedFileStaysShort) {
+    std::string text = "{\"Padding\": \"" + std::string(100000, 'x');
+    Platform::PrefsParseResult r = Platform::PrefsFormat::Parse(text);
+    EXPECT_FALSE(r.Values);
+    EXPECT_LT(r.Error.size(), 300u);
+}
+
+}  // namespace
