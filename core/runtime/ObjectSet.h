@@ -21,6 +21,8 @@ public:
     bool Remove(Platform::Handle object);
     [[nodiscard]] bool Contains(Platform::Handle object) const { return _index.contains(object); }
     [[nodiscard]] size_t Size() const { return _items.size(); }
+    /// The same as Size.
+    [[nodiscard]] size_t Count() const { return _items.size(); }
     [[nodiscard]] bool Empty() const { return _items.empty(); }
     /// The entries in iteration order (a copy is safe to walk while the set changes).
     [[nodiscard]] const std::vector<Platform::Ref<Platform::SceneObject>>& Items() const { return _items; }

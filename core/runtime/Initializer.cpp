@@ -1,0 +1,111 @@
+#include "core/runtime/Initializer.h"
+
+#include "core/input/InputController.h"
+#include "core/runtime/InitializeSettingsManager.h"
+#include "core/runtime/LevelsTreeController.h"
+#include "core/runtime/LevelsTreeManager.h"
+#include "core/runtime/OtherSettings.h"
+#include "core/runtime/PoolSettingsManager.h"
+#include "core/runtime/PoolsManager.h"
+#include "core/runtime/SceneManager.h"
+#include "core/runtime/Settings.h"
+
+#include "platform/log/Log.h"
+#include "platform/loop/Engine.h"
+#include "platform/loop/Time.h"
+#include "platform/object/SceneObject.h"
+
+#include <stdexcept>
+
+PLATFORM_REGISTER_TYPE(Core::Settings::Initializer::Initializer);
+
+namespace Core::Settings::Initializer {
+namespace {
+
+bool& InitializedFlag() {
+    static bool initialized = false;
+    return initialized;
+}
+
+}  // namespace
+
+bool Initializer::IsInitialized() { return InitializedFlag(); }
+void Initializer::SetIsInitialized(bool value) { InitializedFlag() = value; }
+void Initializer::ResetForTests() { InitializedFlag() = false; }
+
+bool CreateServiceByName(std::string_view objectName, std::string_view typeName) {
+    const Platform::TypeInfo* type = Platform::TypeRegistry::Find(typeName);
+    if (!type || type->Category() != Platform::TypeCategory::Component || !type->IsCreatable()) return false;
+    Platform::SceneObject::Create(std::string(objectName)).AddComponent(*type);
+    return true;
+}
+
+void Initializer::OnCreate() {
+    if (IsInitialized()) return;
+    Initialize();
+}
+
+void Initializer::Initialize() {
+    // Both boot assets are required before anything is created, so a missing one stops the boot
+    // with its name and leaves no half-made set of services behind.
+    OtherSettings& other = Settings::Require<OtherSettings>("OtherSettings");
+    InitializeSettingsManager& init = Settings::Require<InitializeSettingsManager>("InitializeSettingsManager");
+    LevelsTreeManager& levels = Settings::Require<LevelsTreeManager>("LevelsTreeManager");
+    SetIsInitialized(true);
+
+    if (init.CheatManager && init.IsIncludeCheatManagerInBuild) {
+        if (Platform::SceneObject* cheatTemplate = init.CheatManagerTemplate.Get())
+            (void)Platform::Clone(*cheatTemplate);
+        else
+            Platform::Log::Warning("Initializer: the cheat menu is switched on but InitializeSettingsManager has no CheatManagerTemplate");
+    }
+    if (other.IsSetTargetFrameRate) Platform::Time::SetTargetFrameRate(other.TargetFrameRate);
+    Platform::Engine::Current().Input().SetMultiTouch(other.IsMultiTouch);
+
+    Platform::SceneObject::Create("SceneManager").AddComponent<SceneManager>();
+    // Services whose code is not part of this program yet are skipped; each one's own creation
+    // step makes it the live instance and keeps it across scene loads.
+    (void)CreateServiceByName("AudioManager", "Core::AudioManager");
+    Platform::SceneObject::Create("LevelsTreeController").AddComponent<LevelsTreeController>().Init(levels.LevelsTree());
+    Platform::SceneObject::Create("PoolsManager").AddComponent<PoolsManager>().Init(Settings::GetSettingsObject<PoolSettingsManager>());
+    if (init.InputController) Platform::SceneObject::Create("InputController").AddComponent<InputController>();
+    if (init.MonoUpdator) (void)CreateServiceByName("MonoUpdator", "Core::MonoUpdator");
+    if (init.NetworkConnection) (void)CreateServiceByName("NetworkConnection", "Core::NetworkConnection");
+    if (init.TapticManager) (void)CreateServiceByName("TapticManager", "Core::TapticManager");
+
+    (void)StartRoutine(LoadRoutine(&init));
+}
+
+Platform::Routine Initializer::LoadRoutine(Platform::Ref<InitializeSettingsManager> init) {
+    _list.clear();
+    _servicesCount = 0;
+    for (const Platform::Ref<ServiceInitializer>& entry : init->ServiceInitializers) {
+        ServiceInitializer* loaderTemplate = entry.Get();
+        if (!loaderTemplate) continue;
+        ServiceInitializer& loader = Platform::Clone(*loaderTemplate);
+        _list.emplace_back(&loader);
+        loader.StartLoad();
+        ++_servicesCount;
+    }
+    while (true) {
+        if (_servicesCount <= 0) {
+            LevelsTreeController* controller = LevelsTreeController::Instance();
+            if (!controller) throw std::logic_error("Initializer: no LevelsTreeController to load the first scene");
+            controller->LoadNextScene(LoadSceneType::Single, true);
+            co_return;
+        }
+        // One pass over the remaining loaders, in list order, dropping those that are loaded.
+        int index = 0;
+        do {
+            if (_list[static_cast<size_t>(index)]->IsLoaded()) {
+                _list.erase(_list.begin() + index);
+                --_servicesCount;
+                --index;
+            }
+            ++index;
+        } while (index < _servicesCount);
+        co_await Platform::EndOfFrame{};
+    }
+}
+
+}  // namespace Core::Settings::Initializer
