@@ -78,7 +78,7 @@ std::unique_ptr<AudioClip> AudioClip::FromWavBytes(const std::vector<uint8_t>& b
             if (bits != 16) Fail(what, "only 16-bit samples are supported (" + std::to_string(bits) + " bits)");
             if (channels != 1 && channels != 2)
                 Fail(what, "only mono or stereo is supported (" + std::to_string(channels) + " channels)");
-            if (rate <= 0 || rate > 384000) Fail(what, "bad sample rate " + std::to_string(rate));
+            if (rate < 4000 || rate > 384000) Fail(what, "unsupported sample rate " + std::to_string(rate) + " Hz");
             haveFormat = true;
         } else if (std::memcmp(d + pos, "data", 4) == 0) {
             // Some writers leave the data size unset (streamed output); take what the file holds.

@@ -103,10 +103,13 @@ TEST(AudioClip, RefusesWhatItCannotPlayNamingTheSource) {
     floatFormat.Bits = 32;
     WavSpec noData;
     noData.WithData = false;
+    WavSpec oneHertz;  // would make a huge clip when resampled
+    oneHertz.Rate = 1;
     const Case cases[] = {{"eight.wav", eightBit, "16-bit"},
                           {"surround.wav", surround, "mono or stereo"},
                           {"float.wav", floatFormat, "PCM"},
-                          {"nodata.wav", noData, "no data chunk"}};
+                          {"nodata.wav", noData, "no data chunk"},
+                          {"slow.wav", oneHertz, "sample rate"}};
     for (const Case& c : cases) {
         try {
             (void)AudioClip::FromWavBytes(MakeWav(c.Spec), c.Name, 48000);
