@@ -13,9 +13,9 @@ public:
         b.Field("Friction", &PhysicsMaterial::Friction).Field("Bounce", &PhysicsMaterial::Bounce);
     }
 
-    /// Friction coefficient, 0 (ice) and up; the two surfaces' values are multiplied.
+    /// Friction coefficient, 0 (ice) and up; two surfaces touch with the square root of the product.
     float Friction = 0.6f;
-    /// Restitution 0 (no bounce) to 1 (elastic); the two surfaces' values are multiplied.
+    /// Restitution 0 (no bounce) to 1 (elastic); two surfaces touch with the larger value.
     float Bounce = 0.f;
 };
 

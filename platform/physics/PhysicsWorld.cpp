@@ -76,6 +76,15 @@ struct OverlapResult final : btManifoldResult {
     }
 };
 
+// How two surfaces combine: friction as the geometric mean, bounce as the larger of the two (so a
+// bouncy ball bounces on plain ground).
+btScalar CombinedFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return std::sqrt(std::max(a->getFriction() * b->getFriction(), 0.f));
+}
+btScalar CombinedBounce(const btCollisionObject* a, const btCollisionObject* b) {
+    return std::max(a->getRestitution(), b->getRestitution());
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- records
@@ -255,6 +264,8 @@ static Collider* ColliderOf(PhysicsWorld::Impl& w, const btCollisionObject* o, i
 
 PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {
     _impl->Owner = this;
+    gCalculateCombinedFrictionCallback = &CombinedFriction;
+    gCalculateCombinedRestitutionCallback = &CombinedBounce;
     _matrix.fill(Layers::Everything);
     _impl->World.setGravity(ToBt(_gravity));
 }
@@ -705,7 +716,12 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
         btRigidBody& body = *b.Body;
         if (t.ChangeStamp() != b.Stamp) {
             if (SafeScale(t.LossyScale()) != b.Scale) {
-                // A new scale rebuilds the shapes of the body's colliders.
+                // A new scale rebuilds the shapes of the body's colliders (out of the world first,
+                // as the body still points at the old shapes).
+                if (b.InWorld) {
+                    World.removeRigidBody(b.Body.get());
+                    b.InWorld = false;
+                }
                 for (int c : b.Solids) BuildShape(Colliders[size_t(c)], SafeScale(Colliders[size_t(c)].C->GetTransform().LossyScale()));
                 RebuildBody(int(i));
             } else {
@@ -729,8 +745,14 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
         if (!b.Triggers.empty()) {
             const btTransform objectPose = body.getWorldTransform() * b.ComOffsetInverse;
             for (int c : b.Triggers) {
-                btCollisionObject& o = *Colliders[size_t(c)].Object;
-                o.setWorldTransform(objectPose * Colliders[size_t(c)].Local);
+                ColliderRecord& r = Colliders[size_t(c)];
+                btCollisionObject& o = *r.Object;
+                if (const int l = r.C->GetObject().Layer(); l != r.Layer) {
+                    r.Layer = l;
+                    SetFilter(o, Group(l), Mask(l));
+                    Broadphase.getOverlappingPairCache()->cleanProxyFromPairs(o.getBroadphaseHandle(), &Dispatcher);
+                }
+                o.setWorldTransform(objectPose * r.Local);
                 World.updateSingleAabb(&o);
             }
         }

@@ -125,3 +125,104 @@ TEST_F(PhysicsTest, DisabledBodyLeavesTheWorldAndKeepsItsVelocity) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace Platform;
+using Testing::PhysicsTest;
+
+TEST_F(PhysicsTest, SwappingTheMaterialChangesFrictionAndBounce) {
+    MakeGround();
+    PhysicsMaterial ice, rubber;
+    ice.Friction = 0.f;
+    rubber.Bounce = 1.f;
+    rubber.Friction = 1.f;
+
+    // Two boxes pushed along the ground: the icy one slides further.
+    auto slide = [&](float z) -> SceneObject& {
+        SceneObject& o = MakeObject("Slider", {0, 0.5f, z});
+        o.AddComponent<BoxCollider>();
+        o.AddComponent<Rigidbody>().SetFreezeRotation(true, true, true);
+        return o;
+    };
+    SceneObject& icy = slide(0);
+    SceneObject& rough = slide(3);
+    icy.GetComponent<BoxCollider>()->SetMaterial(&ice);  // swapped after joining the world
+    rough.GetComponent<BoxCollider>()->SetMaterial(&rubber);
+    StepFrames(5, 0.02f);
+    icy.GetComponent<Rigidbody>()->SetVelocity({4, 0, 0});
+    rough.GetComponent<Rigidbody>()->SetVelocity({4, 0, 0});
+    StepFrames(100, 0.02f);
+    EXPECT_GT(icy.GetTransform().Position().x, 6.f);
+    EXPECT_LT(rough.GetTransform().Position().x, 2.5f);
+
+    // A bouncy ball comes back up; a plain one stays down.
+    SceneObject& ball = MakeObject("Ball", {-10, 3, -8});
+    ball.AddComponent<SphereCollider>().SetMaterial(&rubber);
+    ball.AddComponent<Rigidbody>();
+    float lowest = 10.f, afterLow = 0.f;
+    for (int i = 0; i < 80; ++i) {
+        StepFrames(1, 0.02f);
+        float y = ball.GetTransform().Position().y;
+        if (y < lowest) {
+            lowest = y;
+            afterLow = y;
+        }
+        afterLow = std::max(afterLow, y);
+    }
+    EXPECT_LT(lowest, 0.7f);
+    EXPECT_GT(afterLow, 1.5f) << "bounced";
+}
+
+TEST_F(PhysicsTest, InterpolatedPosesLieBetweenStepsAndAreRestored) {
+    World().SetGravity({0, 0, 0});
+    SceneObject& o = MakeObject("Mover", {0, 0, 0});
+    o.AddComponent<SphereCollider>();
+    auto& body = o.AddComponent<Rigidbody>();
+    body.SetInterpolate(true);
+    body.SetVelocity({1, 0, 0});
+    StepFrames(3, 0.03f);  // 0.09 s: four steps, 0.01 s left over
+    const float stepped = o.GetTransform().Position().x;
+    EXPECT_NEAR(stepped, 0.08f, 1e-4f);
+    World().BeginInterpolatedPoses();
+    EXPECT_NEAR(o.GetTransform().Position().x, 0.07f, 1e-3f) << "half way between the last two steps";
+    World().EndInterpolatedPoses();
+    EXPECT_FLOAT_EQ(o.GetTransform().Position().x, stepped);
+    StepFrames(1, 0.03f);
+    EXPECT_NEAR(o.GetTransform().Position().x, 0.12f, 1e-4f) << "drawing did not teleport the body";
+}
+
+TEST_F(PhysicsTest, DebugViewDrawsEveryCollider) {
+    MakeGround(5);
+    MakeObject("Box", {0, 2, 0}).AddComponent<BoxCollider>();
+    std::vector<DebugLine> lines;
+    World().CollectDebugLines(lines);
+    // Two ground triangles (3 edges each) and the box's 12 edges at least.
+    EXPECT_GE(lines.size(), 18u);
+    bool boxTop = false;
+    for (const DebugLine& l : lines) boxTop |= std::abs(l.From.y - 2.5f) < 1e-3f && std::abs(l.To.y - 2.5f) < 1e-3f;
+    EXPECT_TRUE(boxTop);
+}
+
+TEST_F(PhysicsTest, ComponentsAreKnownByNameWithTheirFields) {
+    struct Case {
+        const char* Type;
+        std::vector<const char*> Fields;
+    };
+    const std::vector<Case> cases = {
+        {"Platform::Rigidbody", {"_mass", "_isKinematic", "_drag", "_freezeRotationY", "_interpolate"}},
+        {"Platform::BoxCollider", {"_center", "_isTrigger", "_material", "_size"}},
+        {"Platform::SphereCollider", {"_center", "_radius"}},
+        {"Platform::CapsuleCollider", {"_radius", "_height", "_axis"}},
+        {"Platform::MeshCollider", {"_vertices", "_indices"}},
+        {"Platform::PhysicsMaterial", {"Friction", "Bounce"}},
+    };
+    for (const Case& c : cases) {
+        const TypeInfo* type = TypeRegistry::Find(c.Type);
+        ASSERT_NE(type, nullptr) << c.Type;
+        EXPECT_TRUE(type->IsCreatable()) << c.Type;
+        for (const char* f : c.Fields) EXPECT_NE(type->FindField(f), nullptr) << c.Type << "." << f;
+    }
+}
+
+}  // namespace

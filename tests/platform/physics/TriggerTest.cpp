@@ -120,3 +120,26 @@ TEST_F(TriggerTest, TwoTriggersMeetAndStaticCollidersTriggerToo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TriggerTest, TriggerOnABodysChildMovesWithItAndTellsTheBodyObject) {
+    // A vehicle whose trigger volume is a child object; a crate stands in its way.
+    SceneObject& crate = MakeObject("Crate", {5, 0, 0});
+    crate.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+    crate.AddComponent<TriggerRecorder>();
+    SceneObject& car = MakeObject("Car", {0, 0, 3});
+    car.AddComponent<SphereCollider>().SetRadius(0.2f);
+    SceneObject& volume = SceneObject::Create("Volume", &car.GetTransform());
+    volume.GetTransform().SetLocalPosition({0, 0, -3});  // level with the crate's row
+    volume.AddComponent<SphereCollider>().SetTrigger(true);
+    car.AddComponent<Rigidbody>().SetVelocity({5, 0, 0});
+    car.AddComponent<TriggerRecorder>();
+    g_events.clear();
+    StepFrames(25, 0.02f);  // the volume passes x = 5 at about 0.9 s... not yet
+    StepFrames(30, 0.02f);
+    EXPECT_THAT(g_events, ::testing::Contains("Crate enter Volume"));
+    EXPECT_THAT(g_events, ::testing::Contains("Car enter Crate")) << "the body's object hears its child's trigger";
+}
+
+}  // namespace
