@@ -35,6 +35,9 @@ ContentDocument ContentDocument::Parse(std::string_view contentPath, std::string
         std::string reason = e.what();
         if (size_t cut = reason.find("parse error"); cut != std::string::npos) reason = reason.substr(cut);
         throw ContentError(std::string(contentPath), "", fmt::format("not valid JSON at {}: {}", Where(text, e.byte ? e.byte - 1 : 0), reason));
+    } catch (const nlohmann::json::exception& e) {
+        // Also a parse failure, raised as another kind (a number too large for a double, for one).
+        throw ContentError(std::string(contentPath), "", fmt::format("not valid JSON: {}", e.what()));
     }
     ContentDocument doc;
     doc._data = std::move(data);

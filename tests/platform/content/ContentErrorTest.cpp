@@ -50,6 +50,8 @@ std::string Probe(const std::string& fields) {
 const BadCase kCases[] = {
     {"missing file", std::nullopt, "scenes/Bad.json", "", "missing file"},
     {"unparsable JSON", "{\"objects\": [\n  {\"name\": \"A\",,}\n]}", "scenes/Bad.json", "", "not valid JSON at line 2"},
+    {"number too large for a double", R"({"objects": [{"name": "A", "position": [1e999999, 0, 0]}]})", "scenes/Bad.json", "",
+     "not valid JSON"},
     {"not a scene", "[1, 2]", "scenes/Bad.json", "", "expected a scene"},
     {"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Nope::Thing"}]}]})", "scenes/Bad.json",
      "/objects/0/components/0/type", "unknown type 'Nope::Thing'"},
