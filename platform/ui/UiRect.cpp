@@ -1,0 +1,91 @@
+#include "platform/ui/UiRect.h"
+
+#include "platform/loop/Engine.h"
+#include "platform/object/SceneObject.h"
+#include "platform/ui/Canvas.h"
+
+namespace Platform {
+
+PLATFORM_REGISTER_TYPE(Platform::UiRect);
+
+void UiRect::Reflect(TypeBuilder& b) {
+    Component::Reflect(b);
+    b.Field("_anchorMin", &UiRect::_anchorMin)
+        .Field("_anchorMax", &UiRect::_anchorMax)
+        .Field("_pivot", &UiRect::_pivot)
+        .Field("_anchoredPosition", &UiRect::_anchoredPosition)
+        .Field("_sizeDelta", &UiRect::_sizeDelta);
+}
+
+namespace {
+// The nearest rectangle above the object (not on it).
+const UiRect* ParentRect(const UiRect& rect) {
+    for (Transform* t = rect.GetTransform().Parent(); t; t = t->Parent())
+        if (const UiRect* r = t->GetObject().GetComponent<UiRect>()) return r;
+    return nullptr;
+}
+
+UiRect::Placement ScreenPlacement() {
+    UiRect::Placement p;
+    p.Local = {{0, 0}, Engine::HasCurrent() ? Engine::Current().Input().ScreenSize() : Vec2{0, 0}};
+    return p;
+}
+}  // namespace
+
+UiRect::Placement UiRect::PlaceIn(const Placement& parent) const {
+    const Vec2 span = parent.Local.Size();
+    const Vec2 aMin = parent.Local.Min + _anchorMin * span;
+    const Vec2 aMax = parent.Local.Min + _anchorMax * span;
+    const Vec2 size = (aMax - aMin) + _sizeDelta;
+    const Vec2 pivotPoint = aMin + (aMax - aMin) * _pivot + _anchoredPosition;
+    const Vec3 s3 = GetTransform().LocalScale();
+    const Vec2 s{s3.x, s3.y};
+    Placement p;
+    p.Local = {pivotPoint - size * _pivot, pivotPoint + size * (Vec2{1, 1} - _pivot)};
+    p.Scale = parent.Scale * s;
+    p.Offset = parent.Scale * (pivotPoint - pivotPoint * s) + parent.Offset;
+    return p;
+}
+
+UiRect::Placement UiRect::ComputePlacement() const {
+    if (auto* canvas = dynamic_cast<const Canvas*>(this); canvas && canvas->IsRoot()) {
+        Placement p;
+        p.Local = {{0, 0}, canvas->PixelArea().Size() / canvas->ScaleFactor()};
+        return p;
+    }
+    const UiRect* parent = ParentRect(*this);
+    return PlaceIn(parent ? parent->ComputePlacement() : ScreenPlacement());
+}
+
+Vec2 UiRect::Size() const { return ComputePlacement().Local.Size(); }
+
+void UiRect::SetSize(Vec2 size) {
+    const Vec2 current = Size();
+    _sizeDelta += size - current;
+}
+
+UiBox UiRect::CanvasBox() const { return ComputePlacement().ToCanvas(); }
+
+UiBox UiRect::ScreenBox() const {
+    UiBox box = CanvasBox();
+    if (Canvas* root = RootCanvas()) {
+        const float ppu = root->ScaleFactor();
+        const Vec2 origin = root->PixelArea().Min;
+        box = {box.Min * ppu + origin, box.Max * ppu + origin};
+    }
+    return box;
+}
+
+std::array<Vec2, 4> UiRect::WorldCorners() const {
+    const UiBox b = ScreenBox();
+    return {Vec2{b.Min.x, b.Min.y}, Vec2{b.Min.x, b.Max.y}, Vec2{b.Max.x, b.Max.y}, Vec2{b.Max.x, b.Min.y}};
+}
+
+Canvas* UiRect::RootCanvas() const {
+    Canvas* top = nullptr;
+    for (const Transform* t = &GetTransform(); t; t = t->Parent())
+        if (Canvas* c = t->GetObject().GetComponent<Canvas>()) top = c;
+    return top;
+}
+
+}  // namespace Platform

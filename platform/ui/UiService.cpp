@@ -1,0 +1,112 @@
+#include "platform/ui/UiService.h"
+
+#include "platform/loop/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+UiService& UiService::Instance() {
+    Engine& e = Engine::Current();
+    if (UiService* s = e.FindService<UiService>()) return *s;
+    UiService& s = e.AddService<UiService>();
+    (void)EventSystem::Instance();
+    return s;
+}
+
+void UiService::Register(Canvas& canvas) {
+    if (std::find(_canvases.begin(), _canvases.end(), &canvas) == _canvases.end()) _canvases.push_back(&canvas);
+}
+
+void UiService::Unregister(Canvas& canvas) { std::erase(_canvases, &canvas); }
+
+std::vector<Canvas*> UiService::RootCanvases() const {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : _canvases)
+        if (c->IsAlive() && c->IsActiveAndEnabled() && c->IsRoot()) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    return roots;
+}
+
+std::vector<UiService::Visible> UiService::Collect() {
+    std::vector<Visible> out;
+    for (Canvas* root : RootCanvases()) {
+        UiRect::Placement p = root->ComputePlacement();
+        // The root's own placement is its screen area; Walk must not place it again in a parent.
+        Walk(root->GetObject(), p, 1.f, true, root->ScaleFactor(), root->PixelArea().Min, out);
+    }
+    return out;
+}
+
+void UiService::Walk(SceneObject& object, const UiRect::Placement& parent, float alpha, bool blocks, float ppu,
+                     Vec2 origin, std::vector<Visible>& out) {
+    if (!object.IsAlive() || !object.ActiveInHierarchy()) return;
+    // One pass over the components sorts out what this object is.
+    const Canvas* canvas = nullptr;
+    UiRect* rect = nullptr;
+    const VerticalLayoutGroup* layout = nullptr;
+    bool resetGroups = false;
+    float groupAlpha = 1.f;
+    bool groupBlocks = true;
+    const size_t firstGraphic = out.size();
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component& c = object.ComponentAt(i);
+        if (!c.IsAlive()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(&c)) {
+            if (g->Enabled()) out.push_back({g, {}, 0.f, ppu, true});
+        } else if (auto* r = dynamic_cast<UiRect*>(&c)) {
+            if (!rect) rect = r;
+            if (auto* cv = dynamic_cast<const Canvas*>(r)) canvas = cv;
+        } else if (auto* cg = dynamic_cast<CanvasGroup*>(&c)) {
+            if (!cg->Enabled()) continue;
+            resetGroups = resetGroups || cg->IgnoreParentGroups();
+            groupAlpha *= cg->Alpha();
+            groupBlocks = groupBlocks && cg->BlocksRaycasts();
+        } else if (auto* vl = dynamic_cast<const VerticalLayoutGroup*>(&c)) {
+            if (vl->Enabled()) layout = vl;
+        }
+    }
+    if (canvas && !canvas->Enabled()) {
+        out.resize(firstGraphic);
+        return;
+    }
+    if (resetGroups) {
+        alpha = 1.f;
+        blocks = true;
+    }
+    alpha *= groupAlpha;
+    blocks = blocks && groupBlocks;
+    UiRect::Placement here = parent;
+    if (rect && !(canvas && canvas->IsRoot())) here = rect->PlaceIn(parent);
+    if (layout) (void)layout->ApplyLayout(here);
+    const UiBox box = here.ToCanvas();
+    for (size_t i = firstGraphic; i < out.size(); ++i) {
+        out[i].PixelBox = {box.Min * ppu + origin, box.Max * ppu + origin};
+        out[i].Alpha = alpha;
+        out[i].BlocksRaycasts = blocks;
+    }
+    for (Transform* child : object.GetTransform().Children()) Walk(child->GetObject(), here, alpha, blocks, ppu, origin, out);
+}
+
+Graphic* UiService::Raycast(Vec2 pixel) {
+    std::vector<Visible> visible = Collect();
+    for (auto it = visible.rbegin(); it != visible.rend(); ++it)
+        if (it->Element->RaycastTarget() && it->BlocksRaycasts && it->PixelBox.Contains(pixel)) return it->Element;
+    return nullptr;
+}
+
+UiDrawList UiService::BuildDrawList() {
+    UiDrawList list;
+    for (const Visible& v : Collect()) {
+        if (v.Alpha <= 0.f) continue;
+        v.Element->Emit(list, v.PixelBox, v.Alpha, v.PixelsPerUnit);
+    }
+    return list;
+}
+
+}  // namespace Platform

@@ -1,0 +1,51 @@
+// UiService: the engine's UI. Root canvases register while enabled; the service walks them in draw
+// order (sorting order, then hierarchy order), applying layout groups on the way, to answer hit
+// tests and to build the frame's draw list. Headless: nothing here needs a GPU.
+#pragma once
+
+#include "platform/loop/EngineService.h"
+#include "platform/math/MathTypes.h"
+#include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiRect.h"
+
+#include <vector>
+
+namespace Platform {
+
+class Canvas;
+class Graphic;
+class SceneObject;
+
+class UiService final : public EngineService {
+public:
+    /// The live engine's UI service (made on first use, with its EventSystem).
+    [[nodiscard]] static UiService& Instance();
+
+    void Register(Canvas& canvas);
+    void Unregister(Canvas& canvas);
+
+    /// A graphic that is drawn this frame with its pixel box and combined alpha.
+    struct Visible {
+        Graphic* Element = nullptr;
+        UiBox PixelBox;
+        float Alpha = 1.f;
+        float PixelsPerUnit = 1.f;
+        bool BlocksRaycasts = true;
+    };
+    /// Applies layout groups and lists every drawn graphic in draw order (first is at the bottom).
+    [[nodiscard]] std::vector<Visible> Collect();
+    /// The topmost hit target under a pixel position, or null.
+    [[nodiscard]] Graphic* Raycast(Vec2 pixel);
+    /// The frame's quads in draw order.
+    [[nodiscard]] UiDrawList BuildDrawList();
+    /// Enabled root canvases in draw order.
+    [[nodiscard]] std::vector<Canvas*> RootCanvases() const;
+
+private:
+    void Walk(SceneObject& object, const UiRect::Placement& parent, float alpha, bool blocks, float ppu, Vec2 origin,
+              std::vector<Visible>& out);
+
+    std::vector<Canvas*> _canvases;
+};
+
+}  // namespace Platform
