@@ -128,6 +128,13 @@ TEST_F(NavAgentTest, WithoutASurfaceAgentsStandAndItIsLoggedOnce) {
     EXPECT_TRUE(StepUntil([&] { return Flat(agent.GetTransform().Position(), {6, 0, 0}) < 0.5f; }, 900, 0.02f));
 }
 
+TEST_F(NavAgentTest, AgentIsKnownByNameWithItsFields) {
+    const TypeInfo* type = TypeRegistry::Find("Platform::NavAgent");
+    ASSERT_NE(type, nullptr);
+    for (const char* f : {"_speed", "_acceleration", "_radius", "_height", "_repathInterval", "_isStopped"})
+        EXPECT_NE(type->FindField(f), nullptr) << f;
+}
+
 TEST_F(NavAgentTest, BuildRefusesGeometryWithoutGround) {
     NavGeometry walls;
     walls.AddBox(Mat4(1.f), {0, 1, 0}, {1, 1, 1}, false);

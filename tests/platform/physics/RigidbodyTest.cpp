@@ -226,3 +226,38 @@ TEST_F(PhysicsTest, ComponentsAreKnownByNameWithTheirFields) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace Platform;
+using Testing::PhysicsTest;
+
+TEST_F(PhysicsTest, AddingAndRemovingABodyMovesItsCollidersBetweenStaticAndDynamic) {
+    MakeGround();
+    SceneObject& o = MakeObject("Crate", {0, 3, 0});
+    o.AddComponent<BoxCollider>();
+    SceneObject& lid = SceneObject::Create("Lid", &o.GetTransform());
+    lid.GetTransform().SetLocalPosition({0, 0.75f, 0});
+    lid.AddComponent<BoxCollider>().SetSize({1, 0.5f, 1});
+    StepFrames(10, 0.02f);
+    EXPECT_FLOAT_EQ(o.GetTransform().Position().y, 3.f) << "static without a body";
+    auto& body = o.AddComponent<Rigidbody>();
+    EXPECT_EQ(World().BodyCount(), 1);
+    EXPECT_EQ(body.GetObject().GetComponent<BoxCollider>()->AttachedRigidbody(), &body);
+    EXPECT_EQ(lid.GetComponent<BoxCollider>()->AttachedRigidbody(), &body);
+    StepFrames(150, 0.02f);
+    EXPECT_NEAR(o.GetTransform().Position().y, 0.5f, 0.05f) << "both boxes fell as one";
+    EXPECT_NEAR(lid.GetTransform().Position().y, 1.25f, 0.05f);
+    Destroy(body);
+    StepFrames(1, 0.02f);
+    EXPECT_EQ(World().BodyCount(), 0);
+    o.GetTransform().SetPosition({0, 5, 0});
+    StepFrames(10, 0.02f);
+    EXPECT_FLOAT_EQ(o.GetTransform().Position().y, 5.f) << "static again";
+    auto top = World().Raycast({0, 10, 0}, Vectors::Down);
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->Collider->Name(), "Lid");
+    EXPECT_NEAR(top->Point.y, 6.f, 1e-3f);
+}
+
+}  // namespace

@@ -143,3 +143,47 @@ TEST_F(TriggerTest, TriggerOnABodysChildMovesWithItAndTellsTheBodyObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// Picks up whatever enters: destroys the other object, or switches its own collider off.
+class Collector : public Component {
+public:
+    bool DisableSelf = false;
+    int Entered = 0;
+    int Exited = 0;
+    void OnTriggerEnter(Collider& other) override {
+        ++Entered;
+        if (DisableSelf)
+            GetComponent<SphereCollider>()->SetEnabled(false);
+        else
+            Destroy(other.GetObject());
+    }
+    void OnTriggerExit(Collider&) override { ++Exited; }
+};
+
+TEST_F(TriggerTest, CallbacksMayDestroyOrDisableWhatTheyAreTold) {
+    SceneObject& pickupZone = MakeObject("Pickups", {20, 0, 0});
+    pickupZone.AddComponent<SphereCollider>().SetTrigger(true);
+    auto& collector = pickupZone.AddComponent<Collector>();
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& loot = MakeObject("Loot", {20.f + 0.2f * float(i), 0, 0});
+        loot.AddComponent<BoxCollider>().SetSize({0.1f, 0.1f, 0.1f});
+    }
+    StepFrames(3, 0.02f);
+    EXPECT_EQ(collector.Entered, 3);
+    EXPECT_EQ(collector.Exited, 3) << "each destroyed loot left once";
+    EXPECT_EQ(World().OverlapSphere({20, 0, 0}, 1.f).size(), 1u) << "only the zone is left";
+
+    SceneObject& shy = MakeObject("Shy", {0, 0, 0});
+    shy.AddComponent<SphereCollider>().SetTrigger(true);
+    auto& selfDisabler = shy.AddComponent<Collector>();
+    selfDisabler.DisableSelf = true;
+    g_events.clear();
+    StepFrames(3, 0.02f);
+    EXPECT_EQ(selfDisabler.Entered, 1);
+    EXPECT_EQ(selfDisabler.Exited, 1);
+    EXPECT_THAT(g_events, ElementsAre("Zone enter Shy", "Zone exit Shy"));
+}
+
+}  // namespace
