@@ -18,9 +18,71 @@ void InputState::QueueKeyUp(std::string_view keyName) {
     _queue.push_back({Queued::Kind::KeyUp, {}, {}, std::string(keyName)});
 }
 
+void InputState::QueueTouchDown(int64_t fingerId, Vec2 position) {
+    Queued q{Queued::Kind::TouchDown, position, {}, {}};
+    q.Finger = fingerId;
+    _queue.push_back(std::move(q));
+}
+void InputState::QueueTouchMove(int64_t fingerId, Vec2 position) {
+    Queued q{Queued::Kind::TouchMove, position, {}, {}};
+    q.Finger = fingerId;
+    _queue.push_back(std::move(q));
+}
+void InputState::QueueTouchUp(int64_t fingerId, Vec2 position) {
+    Queued q{Queued::Kind::TouchUp, position, {}, {}};
+    q.Finger = fingerId;
+    _queue.push_back(std::move(q));
+}
+
+Touch* InputState::FindTouch(int64_t id) {
+    for (Touch& t : _touches)
+        if (t.Id == id) return &t;
+    return nullptr;
+}
+
+void InputState::ApplyTouch(const Queued& e) {
+    Touch* t = FindTouch(e.Finger);
+    switch (e.Type) {
+        case Queued::Kind::TouchDown:
+            if (t && t->Phase != TouchPhase::Ended) return;  // a repeated down of a known finger
+            if (!_pointerFinger && !_held) {
+                _pointerFinger = e.Finger;
+                _wentDown = _held = true;
+                _position = e.Position;
+            } else if (!_multiTouch) {
+                return;  // one pointer only: later fingers are ignored
+            }
+            if (t) *t = {e.Finger, e.Position, TouchPhase::Began};
+            else _touches.push_back({e.Finger, e.Position, TouchPhase::Began});
+            break;
+        case Queued::Kind::TouchMove:
+            if (!t || t->Phase == TouchPhase::Ended) return;
+            t->Position = e.Position;
+            if (t->Phase != TouchPhase::Began) t->Phase = TouchPhase::Moved;
+            if (_pointerFinger == e.Finger) _position = e.Position;
+            break;
+        case Queued::Kind::TouchUp:
+            if (!t || t->Phase == TouchPhase::Ended) return;
+            t->Position = e.Position;
+            t->Phase = TouchPhase::Ended;
+            if (_pointerFinger == e.Finger) {
+                _pointerFinger.reset();
+                _wentUp = true;
+                _held = false;
+                _position = e.Position;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
 void InputState::Sample() {
     _wentDown = _wentUp = _secondaryWentDown = false;
     _keysDown.clear();
+    // Touches that ended last frame go; the rest are stationary until an event says otherwise.
+    std::erase_if(_touches, [](const Touch& t) { return t.Phase == TouchPhase::Ended; });
+    for (Touch& t : _touches) t.Phase = TouchPhase::Stationary;
     for (const Queued& e : _queue) {
         switch (e.Type) {
             case Queued::Kind::Down:
@@ -51,6 +113,11 @@ void InputState::Sample() {
                 break;
             case Queued::Kind::KeyUp:
                 _keysHeld.erase(std::remove(_keysHeld.begin(), _keysHeld.end(), e.Key), _keysHeld.end());
+                break;
+            case Queued::Kind::TouchDown:
+            case Queued::Kind::TouchMove:
+            case Queued::Kind::TouchUp:
+                ApplyTouch(e);
                 break;
         }
     }

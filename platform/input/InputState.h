@@ -5,6 +5,8 @@
 
 #include "platform/math/MathTypes.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,16 @@
 namespace Platform {
 
 enum class PointerButton { Primary, Secondary };
+
+/// Where a finger is in its touch this frame.
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+/// One finger on the screen (pixels, origin bottom-left). Ended touches are listed for the frame they end in.
+struct Touch {
+    int64_t Id = 0;
+    Vec2 Position{0, 0};
+    TouchPhase Phase = TouchPhase::Began;
+};
 
 class InputState {
 public:
@@ -22,6 +34,11 @@ public:
     /// A key by name ("Escape", "F1", "A", "Space", "Backquote").
     void QueueKeyDown(std::string_view keyName);
     void QueueKeyUp(std::string_view keyName);
+    /// A finger by its device id. The first finger down (while no finger is the pointer) drives the
+    /// primary pointer; further fingers count only while multi-touch is on.
+    void QueueTouchDown(int64_t fingerId, Vec2 position);
+    void QueueTouchMove(int64_t fingerId, Vec2 position);
+    void QueueTouchUp(int64_t fingerId, Vec2 position);
 
     /// Applies the queued events: the frame's went-down/went-up flags are set from them.
     void Sample();
@@ -38,6 +55,9 @@ public:
     [[nodiscard]] bool KeyHeld(std::string_view keyName) const;
     [[nodiscard]] const std::vector<std::string>& KeysWentDown() const { return _keysDown; }
 
+    /// The fingers of this frame: only the pointer's finger with multi-touch off, every finger with it on.
+    [[nodiscard]] const std::vector<Touch>& Touches() const { return _touches; }
+
     /// With multi-touch off only the first finger counts as the pointer.
     [[nodiscard]] bool MultiTouch() const { return _multiTouch; }
     void SetMultiTouch(bool on) { _multiTouch = on; }
@@ -48,11 +68,14 @@ public:
 
 private:
     struct Queued {
-        enum class Kind { Down, Move, Up, KeyDown, KeyUp } Type;
+        enum class Kind { Down, Move, Up, KeyDown, KeyUp, TouchDown, TouchMove, TouchUp } Type;
         Vec2 Position{};
         PointerButton Button = PointerButton::Primary;
         std::string Key;
+        int64_t Finger = 0;
     };
+    void ApplyTouch(const Queued& e);
+    [[nodiscard]] Touch* FindTouch(int64_t id);
     std::vector<Queued> _queue;
     bool _wentDown = false, _held = false, _wentUp = false;
     bool _secondaryWentDown = false, _secondaryHeld = false;
@@ -60,6 +83,8 @@ private:
     std::vector<std::string> _keysDown;
     std::vector<std::string> _keysHeld;
     bool _multiTouch = false;
+    std::vector<Touch> _touches;
+    std::optional<int64_t> _pointerFinger;
     Vec2 _screenSize{540, 960};
 };
 

@@ -1,0 +1,95 @@
+#include "app/WindowRun.h"
+
+#include "platform/log/Log.h"
+#include "platform/loop/Engine.h"
+#include "platform/loop/Time.h"
+#include "platform/render/RenderService.h"
+#include "platform/window/Window.h"
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+namespace Crushline::App {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int Fail(const std::string& line) {
+    std::cerr << "crushline: " << line << "\n";
+    return 1;
+}
+
+int RunScreenshot(Platform::Engine& engine, Platform::Window& window, const WindowRunOptions& options,
+                  const std::function<bool()>& stopRequested) {
+    auto& renderer = Platform::RenderService::Instance();
+    for (int64_t frame = 1; frame <= options.AtFrame; ++frame) {
+        window.PumpEvents(engine.Input());
+        if (stopRequested()) return Fail("stopped before frame " + std::to_string(options.AtFrame));
+        renderer.SetFramebufferSize(window.DrawableSize());
+        engine.RunFrame(options.FrameSeconds);
+    }
+    Platform::PixelImage image = renderer.ReadPixels();
+    if (!image.SavePng(options.ScreenshotFile)) return Fail("cannot write the screenshot " + options.ScreenshotFile);
+    Platform::Log::Info("frame {} written to {} ({} x {})", options.AtFrame, options.ScreenshotFile, image.Width, image.Height);
+    return 0;
+}
+
+int RunInteractive(Platform::Engine& engine, Platform::Window& window, const WindowRunOptions& options,
+                   const std::function<bool()>& stopRequested) {
+    auto& renderer = Platform::RenderService::Instance();
+    Clock::time_point last = Clock::now();
+    int64_t frames = 0;
+    Platform::Log::Info("window open: {} x {} pixels, display {} Hz", window.DrawableSize().x, window.DrawableSize().y,
+                        window.DisplayRefreshRate());
+    while (options.Frames < 0 || frames < options.Frames) {
+        if (!window.PumpEvents(engine.Input()) || stopRequested()) break;
+        Clock::time_point start = Clock::now();
+        float delta = std::chrono::duration<float>(start - last).count();
+        last = start;
+        renderer.SetFramebufferSize(window.DrawableSize());
+        engine.RunFrame(frames == 0 ? 1.f / 60.f : delta);
+        window.Present();  // paced by the display when vertical sync is on
+        ++frames;
+        // The target frame rate caps the loop on displays faster than it (or without vertical sync).
+        if (int target = Platform::Time::TargetFrameRate(); target > 0) {
+            auto next = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+            std::this_thread::sleep_until(next);
+        }
+    }
+    Platform::Log::Info("window closed after {} frames", frames);
+    return 0;
+}
+
+}  // namespace
+
+int RunWindow(Platform::Engine& engine, const WindowRunOptions& options, const std::function<bool()>& stopRequested) {
+    const bool screenshot = !options.ScreenshotFile.empty();
+    Platform::WindowOptions windowOptions;
+    windowOptions.Offscreen = screenshot;
+    windowOptions.VSync = !screenshot;
+    Platform::WindowError kind = Platform::WindowError::None;
+    std::string error;
+    std::unique_ptr<Platform::Window> window = Platform::Window::Open(windowOptions, kind, error);
+    if (!window) {
+        if (screenshot) return Fail("--screenshot needs OpenGL 3.3 or OpenGL ES 3.0 offscreen, which is not available: " + error);
+        if (kind == Platform::WindowError::NoDisplay)
+            return Fail("no display to open a window on (" + error + "); run with --headless to play without one");
+        return Fail(error + "; run with --headless to play without a window");
+    }
+    auto& renderer = Platform::RenderService::Instance();
+    if (!renderer.StartGpu(error)) return Fail("cannot draw with this OpenGL context: " + error);
+    renderer.SetFramebufferSize(window->DrawableSize());
+    int code = 1;
+    try {
+        code = screenshot ? RunScreenshot(engine, *window, options, stopRequested) : RunInteractive(engine, *window, options, stopRequested);
+    } catch (...) {
+        renderer.StopGpu();
+        throw;
+    }
+    // GPU objects go while their context still exists; the window (and context) go next.
+    renderer.StopGpu();
+    return code;
+}
+
+}  // namespace Crushline::App

@@ -1,0 +1,30 @@
+// WindowRun: the frame loops that draw — the desktop window (paced by the display, capped by the
+// target frame rate) and the offscreen screenshot run (fixed frame length, no display needed).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace Platform {
+class Engine;
+}
+
+namespace Crushline::App {
+
+struct WindowRunOptions {
+    /// Stop after this many frames; -1 runs until the window closes.
+    int64_t Frames = -1;
+    /// Render offscreen and write frame `AtFrame` (1 = the first frame) to this PNG, then stop.
+    std::string ScreenshotFile;
+    int64_t AtFrame = 1;
+    /// Frame length of the screenshot run (it is reproducible like a headless run).
+    float FrameSeconds = 1.f / 60.f;
+};
+
+/// Runs `engine` in a window, or offscreen for a screenshot. `stopRequested` is polled between
+/// frames (signals). Returns the exit code: 1 with one clear line on standard error when there is
+/// no display (naming --headless) or no usable OpenGL.
+int RunWindow(Platform::Engine& engine, const WindowRunOptions& options, const std::function<bool()>& stopRequested);
+
+}  // namespace Crushline::App

@@ -1,0 +1,540 @@
+#include "platform/render/GlRenderer.h"
+
+#include "platform/content/ContentRoot.h"
+#include "platform/log/Log.h"
+#include "platform/render/Font.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderFrame.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+#include <stb_image.h>
+
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+namespace Platform {
+namespace {
+
+constexpr int ShadowMapSize = 2048;
+
+// Shader bodies shared by GLSL 3.30 core and GLSL ES 3.00; the version line is chosen at start.
+constexpr const char* LitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform vec2 uTexOffset;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLightPosition;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vNormal = mat3(transpose(inverse(aModel))) * aNormal;
+    vUv = aUv + uTexOffset;
+    vLightPosition = uLightViewProjection * world;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* LitFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vLightPosition;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform highp sampler2DShadow uShadowMap;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uShadowStrength;
+uniform int uLit;
+uniform int uShadows;
+out vec4 fragColor;
+float Shadow(float ndl) {
+    vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = mix(0.0025, 0.0006, ndl);
+    float texel = 1.0 / float(textureSize(uShadowMap, 0).x);
+    float sum = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * texel, p.z - bias));
+    return sum / 9.0;
+}
+void main() {
+    vec4 base = texture(uMainTex, vUv) * uColor;
+    if (uLit == 0) { fragColor = base; return; }
+    vec3 n = normalize(vNormal);
+    float ndl = max(dot(n, -uLightDirection), 0.0);
+    float shadow = (uShadows == 1 && ndl > 0.0) ? Shadow(ndl) : 1.0;
+    float light = ndl * mix(1.0, shadow, uShadowStrength);
+    fragColor = vec4(base.rgb * (uAmbient + uLightColor * light), base.a);
+}
+)";
+
+constexpr const char* DepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0); }
+)";
+
+constexpr const char* DepthFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+constexpr const char* ColorVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() { vUv = aUv; vColor = aColor; gl_Position = uViewProjection * vec4(aPosition, 1.0); }
+)";
+
+constexpr const char* ColorFragmentShader = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uMainTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uMainTex, vUv) * vColor; }
+)";
+
+struct GpuMesh {
+    GLuint Vao = 0, Vbo = 0, Ibo = 0;
+    uint64_t Version = 0;
+    std::weak_ptr<const Mesh> Source;
+};
+
+struct Program {
+    GLuint Id = 0;
+    std::unordered_map<std::string, GLint> Uniforms;
+    GLint U(const char* name) {
+        auto it = Uniforms.find(name);
+        if (it != Uniforms.end()) return it->second;
+        GLint loc = glGetUniformLocation(Id, name);
+        Uniforms.emplace(name, loc);
+        return loc;
+    }
+};
+
+GLuint Compile(GLenum type, const std::string& source, std::string& error) {
+    GLuint s = glCreateShader(type);
+    const char* src = source.c_str();
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader compile failed: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+bool Link(Program& p, const std::string& header, const char* vs, const char* fs, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, header + vs, error);
+    if (!v) return false;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, header + fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return false;
+    }
+    p.Id = glCreateProgram();
+    glAttachShader(p.Id, v);
+    glAttachShader(p.Id, f);
+    glLinkProgram(p.Id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p.Id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p.Id, sizeof log, nullptr, log);
+        error = std::string("shader link failed: ") + log;
+        return false;
+    }
+    return true;
+}
+
+GLuint MakeTexture(int w, int h, const uint8_t* rgba, bool mipmaps) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    return t;
+}
+
+}  // namespace
+
+struct GlRenderer::State {
+    bool Started = false;
+    Program Lit, Depth, Color;
+    GLuint ShadowFbo = 0, ShadowTexture = 0;
+    GLuint InstanceBuffer = 0;
+    size_t InstanceCapacity = 0;
+    GLuint StreamVao = 0, StreamVbo = 0;
+    size_t StreamCapacity = 0;
+    std::unordered_map<uint64_t, GpuMesh> Meshes;
+    std::unordered_map<std::string, GLuint> Textures;
+    GLuint White = 0;
+    RenderStats Stats;
+
+    GLuint TextureFor(const std::string& name);
+    GpuMesh& MeshFor(const std::shared_ptr<const Mesh>& mesh);
+    void UploadInstances(const std::vector<const MeshBatch*>& batches, std::vector<size_t>& offsets);
+    void DrawBatches(const std::vector<const MeshBatch*>& batches, Program& program, bool setMaterials);
+    void DrawImmediate(const std::vector<ImmediateBatch>& batches, const Mat4& viewProjection);
+    void SweepMeshes();
+};
+
+GLuint GlRenderer::State::TextureFor(const std::string& name) {
+    if (name.empty()) return White;
+    auto it = Textures.find(name);
+    if (it != Textures.end()) return it->second;
+    GLuint t = White;
+    if (name == FontTextureName) {
+        const Font& font = Font::Default();
+        std::vector<uint8_t> rgba(font.Atlas().size() * 4);
+        for (size_t i = 0; i < font.Atlas().size(); ++i) {
+            rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
+            rgba[i * 4 + 3] = font.Atlas()[i];
+        }
+        t = MakeTexture(font.AtlasSize(), font.AtlasSize(), rgba.data(), false);
+    } else if (name == DotTextureName) {
+        const int n = 32;
+        std::vector<uint8_t> rgba(n * n * 4, 255);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+                float a = Clamp01(1.f - std::sqrt(dx * dx + dy * dy));
+                rgba[(y * n + x) * 4 + 3] = static_cast<uint8_t>(a * 255.f);
+            }
+        t = MakeTexture(n, n, rgba.data(), true);
+    } else {
+        std::string file = ContentRoot::Resolve(name).string();
+        int w = 0, h = 0, channels = 0;
+        stbi_set_flip_vertically_on_load(1);
+        uint8_t* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+        if (data) {
+            t = MakeTexture(w, h, data, true);
+            stbi_image_free(data);
+        } else {
+            Log::Warning("GlRenderer: cannot load texture {} ({}); drawing it plain white", name, stbi_failure_reason());
+        }
+    }
+    Textures.emplace(name, t);
+    return t;
+}
+
+GpuMesh& GlRenderer::State::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
+    GpuMesh& g = Meshes[mesh->Id()];
+    if (g.Vao && g.Version == mesh->Version()) return g;
+    if (!g.Vao) {
+        glGenVertexArrays(1, &g.Vao);
+        glGenBuffers(1, &g.Vbo);
+        glGenBuffers(1, &g.Ibo);
+    }
+    g.Source = mesh;
+    g.Version = mesh->Version();
+    glBindVertexArray(g.Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.Vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->Vertices().size() * sizeof(Mesh::Vertex)), mesh->Vertices().data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.Ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->Indices().size() * sizeof(uint32_t)), mesh->Indices().data(), GL_STATIC_DRAW);
+    const auto stride = GLsizei(sizeof(Mesh::Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Mesh::Vertex, Position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Mesh::Vertex, Normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Mesh::Vertex, Uv)));
+    for (GLuint k = 0; k < 4; ++k) {
+        glEnableVertexAttribArray(3 + k);
+        glVertexAttribDivisor(3 + k, 1);
+    }
+    glBindVertexArray(0);
+    return g;
+}
+
+void GlRenderer::State::SweepMeshes() {
+    for (auto it = Meshes.begin(); it != Meshes.end();) {
+        if (it->second.Source.expired()) {
+            glDeleteVertexArrays(1, &it->second.Vao);
+            glDeleteBuffers(1, &it->second.Vbo);
+            glDeleteBuffers(1, &it->second.Ibo);
+            it = Meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlRenderer::State::UploadInstances(const std::vector<const MeshBatch*>& batches, std::vector<size_t>& offsets) {
+    size_t total = 0;
+    offsets.clear();
+    for (const MeshBatch* b : batches) {
+        offsets.push_back(total);
+        total += b->Instances.size();
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, InstanceBuffer);
+    if (total > InstanceCapacity) InstanceCapacity = std::max(total, InstanceCapacity * 2);
+    // Orphan the old storage so that the driver need not wait for the previous pass.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(InstanceCapacity * sizeof(Mat4)), nullptr, GL_STREAM_DRAW);
+    for (size_t i = 0; i < batches.size(); ++i)
+        if (!batches[i]->Instances.empty())
+            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offsets[i] * sizeof(Mat4)), GLsizeiptr(batches[i]->Instances.size() * sizeof(Mat4)),
+                            batches[i]->Instances.data());
+}
+
+void GlRenderer::State::DrawBatches(const std::vector<const MeshBatch*>& batches, Program& program, bool setMaterials) {
+    std::vector<size_t> offsets;
+    UploadInstances(batches, offsets);
+    const Material* current = nullptr;
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const MeshBatch& b = *batches[i];
+        if (b.Instances.empty()) continue;
+        GpuMesh& g = MeshFor(b.Geometry);
+        glBindVertexArray(g.Vao);
+        glBindBuffer(GL_ARRAY_BUFFER, InstanceBuffer);
+        for (GLuint k = 0; k < 4; ++k)
+            glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4), reinterpret_cast<void*>(offsets[i] * sizeof(Mat4) + k * sizeof(Vec4)));
+        if (setMaterials && b.Surface != current) {
+            current = b.Surface;
+            Rgba c = current->Color();
+            glUniform4f(program.U("uColor"), c.r, c.g, c.b, c.a);
+            Vec2 off = current->GetTextureOffset("_MainTex");
+            glUniform2f(program.U("uTexOffset"), off.x, off.y);
+            glUniform1i(program.U("uLit"), current->Lit() ? 1 : 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, TextureFor(current->Texture()));
+        }
+        const Mesh::Submesh& sm = b.Geometry->Submeshes()[size_t(b.Submesh)];
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.IndexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(size_t(sm.FirstIndex) * sizeof(uint32_t)), GLsizei(b.Instances.size()));
+        ++Stats.DrawCalls;
+        if (setMaterials) {
+            ++Stats.MeshBatches;
+            Stats.MeshInstances += int(b.Instances.size());
+            Stats.Triangles += int(sm.IndexCount / 3 * b.Instances.size());
+        }
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::State::DrawImmediate(const std::vector<ImmediateBatch>& batches, const Mat4& viewProjection) {
+    if (batches.empty()) return;
+    glUseProgram(Color.Id);
+    glUniformMatrix4fv(Color.U("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1i(Color.U("uMainTex"), 0);
+    glBindVertexArray(StreamVao);
+    glBindBuffer(GL_ARRAY_BUFFER, StreamVbo);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    for (const ImmediateBatch& b : batches) {
+        if (b.Vertices.empty()) continue;
+        size_t bytes = b.Vertices.size() * sizeof(ColorVertex);
+        if (bytes > StreamCapacity) StreamCapacity = std::max(bytes, StreamCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(StreamCapacity), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), b.Vertices.data());
+        if (b.DepthTest) glEnable(GL_DEPTH_TEST);
+        else glDisable(GL_DEPTH_TEST);
+        if (b.Blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(b.Texture));
+        glDrawArrays(b.Lines ? GL_LINES : GL_TRIANGLES, 0, GLsizei(b.Vertices.size()));
+        ++Stats.DrawCalls;
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+}
+
+GlRenderer::GlRenderer() : _s(std::make_unique<State>()) {}
+
+GlRenderer::~GlRenderer() {
+    if (!_s->Started) return;
+    for (auto& [id, g] : _s->Meshes) {
+        glDeleteVertexArrays(1, &g.Vao);
+        glDeleteBuffers(1, &g.Vbo);
+        glDeleteBuffers(1, &g.Ibo);
+    }
+    for (auto& [name, t] : _s->Textures)
+        if (t != _s->White) glDeleteTextures(1, &t);
+    glDeleteTextures(1, &_s->White);
+    glDeleteTextures(1, &_s->ShadowTexture);
+    glDeleteFramebuffers(1, &_s->ShadowFbo);
+    glDeleteBuffers(1, &_s->InstanceBuffer);
+    glDeleteBuffers(1, &_s->StreamVbo);
+    glDeleteVertexArrays(1, &_s->StreamVao);
+    glDeleteProgram(_s->Lit.Id);
+    glDeleteProgram(_s->Depth.Id);
+    glDeleteProgram(_s->Color.Id);
+}
+
+bool GlRenderer::Start(std::string& error) {
+    const bool desktop = epoxy_is_desktop_gl();
+    const int version = epoxy_gl_version();
+    if ((desktop && version < 33) || (!desktop && version < 30)) {
+        error = "the OpenGL context is version " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
+                (desktop ? "; OpenGL 3.3 core is needed" : " (ES); OpenGL ES 3.0 is needed");
+        return false;
+    }
+    const std::string header = desktop ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    if (!Link(_s->Lit, header, LitVertex, LitFragment, error) || !Link(_s->Depth, header, DepthVertex, DepthFragment, error) ||
+        !Link(_s->Color, header, ColorVertexShader, ColorFragmentShader, error))
+        return false;
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    _s->White = MakeTexture(1, 1, white, false);
+
+    glGenTextures(1, &_s->ShadowTexture);
+    glBindTexture(GL_TEXTURE_2D, _s->ShadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ShadowMapSize, ShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &_s->ShadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _s->ShadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _s->ShadowTexture, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        error = "the shadow-map framebuffer is incomplete";
+        return false;
+    }
+
+    glGenBuffers(1, &_s->InstanceBuffer);
+    glGenVertexArrays(1, &_s->StreamVao);
+    glGenBuffers(1, &_s->StreamVbo);
+    glBindVertexArray(_s->StreamVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _s->StreamVbo);
+    const auto stride = GLsizei(sizeof(ColorVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ColorVertex, Position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ColorVertex, Uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ColorVertex, Color)));
+    glBindVertexArray(0);
+    _s->Started = true;
+    return true;
+}
+
+RenderStats GlRenderer::Draw(const RenderFrame& frame) {
+    State& s = *_s;
+    s.Stats = {};
+    s.SweepMeshes();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+
+    const bool shadows = frame.Light.Present && frame.Light.Shadows && !frame.ShadowCasters.empty();
+    if (shadows) {
+        glBindFramebuffer(GL_FRAMEBUFFER, s.ShadowFbo);
+        glViewport(0, 0, ShadowMapSize, ShadowMapSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.f);
+        glUseProgram(s.Depth.Id);
+        glUniformMatrix4fv(s.Depth.U("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.Light.ViewProjection));
+        std::vector<const MeshBatch*> casters;
+        for (const MeshBatch& b : frame.ShadowCasters) casters.push_back(&b);
+        s.DrawBatches(casters, s.Depth, false);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    glViewport(0, 0, frame.FramebufferSize.x, frame.FramebufferSize.y);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    for (const CameraPass& pass : frame.Cameras) {
+        const auto x = GLint(pass.PixelRect.x), y = GLint(pass.PixelRect.y);
+        const auto w = GLsizei(pass.PixelRect.z), h = GLsizei(pass.PixelRect.w);
+        glViewport(x, y, w, h);
+        glScissor(x, y, w, h);
+        glClearColor(pass.Clear.r, pass.Clear.g, pass.Clear.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const Mat4 viewProjection = pass.Projection * pass.View;
+
+        glUseProgram(s.Lit.Id);
+        glUniformMatrix4fv(s.Lit.U("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniformMatrix4fv(s.Lit.U("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.Light.ViewProjection));
+        const LightData& l = frame.Light;
+        glUniform3f(s.Lit.U("uLightDirection"), l.Direction.x, l.Direction.y, l.Direction.z);
+        float li = l.Present ? l.Intensity : 0.f;
+        glUniform3f(s.Lit.U("uLightColor"), l.Color.r * li, l.Color.g * li, l.Color.b * li);
+        glUniform3f(s.Lit.U("uAmbient"), l.Ambient.r, l.Ambient.g, l.Ambient.b);
+        glUniform1f(s.Lit.U("uShadowStrength"), l.ShadowStrength);
+        glUniform1i(s.Lit.U("uShadows"), shadows ? 1 : 0);
+        glUniform1i(s.Lit.U("uMainTex"), 0);
+        glUniform1i(s.Lit.U("uShadowMap"), 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, s.ShadowTexture);
+
+        // Our world is left-handed (+X right, +Y up, +Z forward), so outward faces wind clockwise on screen.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+        std::vector<const MeshBatch*> opaque;
+        for (const MeshBatch& b : pass.Opaque) opaque.push_back(&b);
+        s.DrawBatches(opaque, s.Lit, true);
+
+        if (!pass.Transparent.empty()) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            std::vector<const MeshBatch*> transparent;
+            for (const MeshBatch& b : pass.Transparent) transparent.push_back(&b);
+            s.DrawBatches(transparent, s.Lit, true);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+        }
+        s.DrawImmediate(pass.Immediate, viewProjection);
+    }
+    glDisable(GL_SCISSOR_TEST);
+
+    if (!frame.Screen.empty()) {
+        glViewport(0, 0, frame.FramebufferSize.x, frame.FramebufferSize.y);
+        Mat4 ortho = glm::ortho(0.f, float(frame.FramebufferSize.x), 0.f, float(frame.FramebufferSize.y), -1.f, 1.f);
+        s.DrawImmediate(frame.Screen, ortho);
+    }
+    return s.Stats;
+}
+
+PixelImage GlRenderer::ReadPixels(Vec2Int size) const {
+    PixelImage img;
+    img.Width = size.x;
+    img.Height = size.y;
+    img.Pixels.resize(size_t(size.x) * size.y * 4);
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, img.Pixels.data());
+    return img;
+}
+
+}  // namespace Platform

@@ -1,0 +1,54 @@
+#include "platform/render/Material.h"
+
+#include "platform/render/RenderService.h"
+
+namespace Platform {
+
+PLATFORM_REGISTER_TYPE(Platform::Material);
+
+void Material::Reflect(TypeBuilder& b) {
+    Asset::Reflect(b);
+    b.Field("_color", &Material::_color);
+    b.Field("_texture", &Material::_texture);
+    b.Field("_textureOffsets", &Material::_textureOffsets);
+    b.Field("_lit", &Material::_lit);
+    b.Field("_castShadows", &Material::_castShadows);
+}
+
+std::unique_ptr<Material> Material::Copy() const {
+    auto m = std::make_unique<Material>();
+    m->SetName(Name());
+    m->SetType(TypeRegistry::Of<Material>());
+    m->_color = _color;
+    m->_texture = _texture;
+    m->_textureOffsets = _textureOffsets;
+    m->_lit = _lit;
+    m->_castShadows = _castShadows;
+    return m;
+}
+
+Material& Material::Create(std::string name, Rgba color) {
+    auto m = std::make_unique<Material>();
+    m->SetName(std::move(name));
+    m->SetType(TypeRegistry::Of<Material>());
+    m->_color = color;
+    return RenderService::Instance().Adopt(std::move(m));
+}
+
+Vec2 Material::GetTextureOffset(std::string_view slot) const {
+    for (const TextureOffset& t : _textureOffsets)
+        if (t.Name == slot) return t.Offset;
+    return {0, 0};
+}
+
+void Material::SetTextureOffset(std::string_view slot, Vec2 offset) {
+    ++_version;
+    for (TextureOffset& t : _textureOffsets)
+        if (t.Name == slot) {
+            t.Offset = offset;
+            return;
+        }
+    _textureOffsets.push_back({std::string(slot), offset});
+}
+
+}  // namespace Platform

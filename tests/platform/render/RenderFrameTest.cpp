@@ -1,0 +1,203 @@
+// The CPU side of rendering, headless: meshes and their checks, the per-renderer material copy,
+// and how a frame is gathered (batches by material and mesh, transparency, the screen pass).
+#include "platform/object/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/RenderService.h"
+#include "platform/render/TrailRenderer.h"
+#include "tests/support/EngineTest.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+using namespace Platform;
+
+class RenderFrameTest : public Testing::EngineTest {
+protected:
+    MeshRenderer& Box(Vec3 at, Material& m, PrimitiveShape shape = PrimitiveShape::Box) {
+        SceneObject& o = SceneObject::Create("box");
+        o.GetTransform().SetPosition(at);
+        o.AddComponent<MeshFilter>().SetShape(shape);
+        MeshRenderer& r = o.AddComponent<MeshRenderer>();
+        r.SetSharedMaterial(m);
+        return r;
+    }
+    void AddCamera() {
+        SceneObject& o = SceneObject::Create("camera");
+        o.GetTransform().SetPosition({0, 0, -20});
+        o.AddComponent<Camera>();
+    }
+};
+
+TEST(MeshTest, PrimitivesAreClosedAndFaceOutwards) {
+    for (PrimitiveShape shape : {PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Capsule, PrimitiveShape::Cylinder,
+                                 PrimitiveShape::Cone}) {
+        auto mesh = Mesh::Primitive(shape);
+        ASSERT_TRUE(mesh);
+        SCOPED_TRACE(mesh->Name());
+        ASSERT_EQ(mesh->Indices().size() % 3, 0u);
+        // Every non-degenerate triangle's winding normal points away from the shape's centre axis.
+        Vec3 centre = (mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f;
+        int outward = 0, inward = 0;
+        const auto& v = mesh->Vertices();
+        const auto& i = mesh->Indices();
+        for (size_t k = 0; k < i.size(); k += 3) {
+            Vec3 a = v[i[k]].Position, b = v[i[k + 1]].Position, c = v[i[k + 2]].Position;
+            Vec3 n = Cross(b - a, c - a);
+            if (Length(n) < 1e-6f) continue;
+            float side = Dot(n, (a + b + c) / 3.f - centre);
+            (side > 0 ? outward : inward)++;
+            // Authored normals agree with the winding.
+            EXPECT_GT(Dot(Normalize(n), v[i[k]].Normal + v[i[k + 1]].Normal + v[i[k + 2]].Normal), 0.f);
+        }
+        EXPECT_GT(outward, 0);
+        EXPECT_EQ(inward, 0);
+    }
+    EXPECT_EQ(Mesh::Primitive(PrimitiveShape::None), nullptr);
+    EXPECT_EQ(Mesh::Primitive(PrimitiveShape::Box), Mesh::Primitive(PrimitiveShape::Box)) << "shared, made once";
+}
+
+TEST(MeshTest, ObjFacesAreFannedIntoTrianglesWithOneSubmeshPerMaterial) {
+    auto mesh = Mesh::ParseObj(
+        "# a quad and a triangle\n"
+        "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 1\nvn 0 0 -1\n"
+        "usemtl A\nf 1/1/1 2/1/1 3/2/1 4/2/1\n"
+        "usemtl B\nf -4 -2 -1\n",
+        "quad.obj");
+    EXPECT_EQ(mesh->Indices().size(), 9u);
+    ASSERT_EQ(mesh->SubmeshCount(), 2);
+    EXPECT_EQ(mesh->Submeshes()[0].IndexCount, 6u);
+    EXPECT_EQ(mesh->Submeshes()[1].FirstIndex, 6u);
+    EXPECT_EQ(mesh->Submeshes()[1].IndexCount, 3u);
+    EXPECT_EQ(mesh->Vertices()[0].Normal, Vec3(0, 0, -1));
+}
+
+TEST(MeshTest, BadObjAndBadGeometryAreRefusedNamingTheSource) {
+    struct Case {
+        const char* Text;
+        const char* Expected;
+    };
+    for (const Case& c : {Case{"v 0 0\n", "line 1"}, Case{"v 0 0 0\nv 1 0 0\nf 1 2 3\n", "out of range"},
+                          Case{"v 0 0 0\nf 1 1\n", "three corners"}, Case{"v 0 0 0\n", "no faces"},
+                          Case{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 x 3\n", "bad face index"}}) {
+        try {
+            (void)Mesh::ParseObj(c.Text, "broken.obj");
+            ADD_FAILURE() << "accepted: " << c.Text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr("broken.obj"));
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(c.Expected));
+        }
+    }
+    Mesh m("m");
+    EXPECT_THROW(m.SetGeometry({{}, {}, {}}, {0, 1, 3}), std::invalid_argument);
+    EXPECT_THROW(m.SetGeometry({{}, {}, {}}, {0, 1, 2}, {{3, 3}}), std::invalid_argument);
+    EXPECT_EQ(m.VertexCount(), 0u) << "a refused change keeps the old geometry";
+}
+
+TEST_F(RenderFrameTest, OwnMaterialIsACopyMadeOnFirstUseAndTheSharedOneIsLeftAlone) {
+    Material& shared = Material::Create("Crate", {1, 0, 0});
+    MeshRenderer& a = Box({0, 0, 0}, shared);
+    MeshRenderer& b = Box({2, 0, 0}, shared);
+    EXPECT_EQ(a.DrawnMaterial(0), &shared);
+    Material& own = a.GetMaterial();
+    EXPECT_NE(&own, &shared);
+    EXPECT_EQ(&a.GetMaterial(), &own) << "the same copy on later calls";
+    own.SetColor({0, 1, 0});
+    own.SetTextureOffset("_MainTex", {0.5f, 0});
+    EXPECT_EQ(shared.Color(), Rgba(1, 0, 0));
+    EXPECT_EQ(shared.GetTextureOffset("_MainTex"), Vec2(0, 0));
+    EXPECT_EQ(own.GetTextureOffset("_MainTex"), Vec2(0.5f, 0));
+    EXPECT_EQ(own.GetTextureOffset("_BumpMap"), Vec2(0, 0));
+    EXPECT_EQ(a.DrawnMaterial(0), &own);
+    EXPECT_EQ(b.DrawnMaterial(0), &shared);
+    EXPECT_EQ(a.SharedMaterial(), &shared);
+    SceneObject& empty = SceneObject::Create("no material");
+    MeshRenderer& none = empty.AddComponent<MeshRenderer>();
+    EXPECT_THROW((void)none.GetMaterial(), std::out_of_range);
+}
+
+TEST_F(RenderFrameTest, OpaqueRenderersBatchByMaterialAndMeshTransparentOnesSortFarToNear) {
+    AddCamera();
+    Material& red = Material::Create("Red", {1, 0, 0});
+    Material& blue = Material::Create("Blue", {0, 0, 1});
+    Material& glass = Material::Create("Glass", {1, 1, 1, 0.5f});
+    for (int i = 0; i < 10; ++i) Box({float(i), 0, 0}, i % 2 ? red : blue);
+    Box({0, 3, 0}, red, PrimitiveShape::Sphere);
+    Box({0, 0, 5}, glass);
+    Box({0, 0, -5}, glass);
+    MeshRenderer& hidden = Box({0, 0, 0}, red);
+    hidden.SetEnabled(false);
+    // A renderer whose own copy differs gets a batch of its own.
+    Box({0, -3, 0}, red).GetMaterial().SetColor({1, 1, 0});
+
+    auto frame = RenderService::Instance().BuildFrame();
+    ASSERT_EQ(frame->Cameras.size(), 1u);
+    const CameraPass& pass = frame->Cameras[0];
+    std::map<std::pair<std::string, std::string>, size_t> instances;
+    for (const MeshBatch& b : pass.Opaque) instances[{b.Surface->Name(), b.Geometry->Name()}] += b.Instances.size();
+    EXPECT_EQ(pass.Opaque.size(), 4u);
+    EXPECT_EQ((instances[{"Red", "Box"}]), 5u);
+    EXPECT_EQ((instances[{"Blue", "Box"}]), 5u);
+    EXPECT_EQ((instances[{"Red", "Sphere"}]), 1u);
+    EXPECT_EQ((instances[{"Red (Instance)", "Box"}]), 1u);
+    ASSERT_EQ(pass.Transparent.size(), 2u);
+    EXPECT_GT(pass.Transparent[0].SortDistance, pass.Transparent[1].SortDistance);
+    EXPECT_FLOAT_EQ(pass.Transparent[0].Instances[0][3].z, 5.f);
+}
+
+TEST_F(RenderFrameTest, BrokenMeshFileIsReportedOnceAndDrawsNothing) {
+    AddCamera();
+    Material& m = Material::Create("M");
+    SceneObject& o = SceneObject::Create("statue");
+    o.AddComponent<MeshFilter>().SetMeshPath("meshes/DoesNotExist.obj");
+    o.AddComponent<MeshRenderer>().SetSharedMaterial(m);
+    auto first = RenderService::Instance().BuildFrame();
+    auto second = RenderService::Instance().BuildFrame();
+    EXPECT_TRUE(first->Cameras[0].Opaque.empty());
+    EXPECT_TRUE(second->Cameras[0].Opaque.empty());
+    EXPECT_EQ(Log.Count("meshes/DoesNotExist.obj"), 1);
+}
+
+TEST_F(RenderFrameTest, TrailKeepsRecentPointsFarEnoughApartAndClearForgetsThem) {
+    SceneObject& o = SceneObject::Create("rocket");
+    TrailRenderer& trail = o.AddComponent<TrailRenderer>();
+    trail.SetTime(0.1f);
+    for (int i = 0; i < 4; ++i) {
+        o.GetTransform().SetPosition({float(i), 0, 0});
+        StepFrames(1, 0.02f);
+    }
+    o.GetTransform().SetPosition({3.01f, 0, 0});  // closer than the minimum vertex distance
+    StepFrames(1, 0.02f);
+    ASSERT_EQ(trail.Points().size(), 4u);
+    StepFrames(10, 0.02f);  // no movement: old points age out, the last one stays until 0.1 s pass
+    EXPECT_LE(trail.Points().size(), 1u);
+    o.GetTransform().SetPosition({10, 0, 0});
+    StepFrames(1, 0.02f);
+    trail.Clear();
+    EXPECT_TRUE(trail.Points().empty());
+}
+
+TEST_F(RenderFrameTest, HeadlessRenderingMakesNoFrameAndScreenItemsAreDroppedEachFrame) {
+    AddCamera();
+    RenderService& r = RenderService::Instance();
+    EXPECT_FALSE(r.HasGpu());
+    r.DrawScreenQuad({10, 10, 100, 50}, {1, 0, 0});
+    r.DrawScreenText("Money 100", {20, 900}, 24, Rgba::White());
+    auto frame = r.BuildFrame();
+    ASSERT_EQ(frame->Screen.size(), 2u) << "plain quads and glyphs batch by texture";
+    EXPECT_EQ(frame->Screen[0].Vertices.size(), 6u);
+    EXPECT_EQ(frame->Screen[1].Vertices.size(), 8u * 6u) << "one quad per visible glyph";
+    StepFrames(1);
+    EXPECT_TRUE(r.BuildFrame()->Screen.empty());
+    EXPECT_EQ(r.Stats().DrawCalls, 0);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// Offscreen screenshots of the render test scene: sky, ground, lit and shadowed surfaces land on
+// the pixels the camera's world-to-screen conversion predicts.
+#include "platform/object/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DebugLines.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "tests/platform/render/OffscreenFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using namespace Platform;
+
+float Brightness(Rgba c) { return (c.r + c.g + c.b) / 3.f; }
+
+class SceneScreenshotTest : public Testing::OffscreenFixture {
+protected:
+    /// The pixel a world point is drawn at, by the main camera.
+    Rgba PixelOf(const PixelImage& img, Vec3 world) {
+        Vec3 s = Camera::Main()->WorldToScreenPoint(world);
+        return img.At(int(s.x), int(s.y));
+    }
+    void Save(const PixelImage& img, const std::string& name) {
+        // Kept for people to look at; the build folder's tests write next to the binary.
+        EXPECT_TRUE(img.SavePng((std::filesystem::temp_directory_path() / name).string()));
+    }
+};
+
+TEST_F(SceneScreenshotTest, SkyGroundLitAndShadowedSurfacesAppearWhereTheCameraPutsThem) {
+    LoadTestScene();
+    PixelImage img = RenderFrame();
+    ASSERT_EQ(img.Width, 540);
+    ASSERT_EQ(img.Height, 960);
+    Save(img, "crushline-render-test-scene.png");
+
+    // Sky: the top rows show the camera's background colour exactly.
+    Rgba sky = img.At(270, 950);
+    EXPECT_NEAR(sky.r, 0.49f, 0.01f);
+    EXPECT_NEAR(sky.g, 0.70f, 0.01f);
+    EXPECT_NEAR(sky.b, 0.92f, 0.01f);
+
+    // Ground in the sun: ground colour times (ambient 0.3 + sun at 50 degrees, sin 50 = 0.766).
+    Rgba ground = PixelOf(img, {0, 0, -4});
+    const float lit = 0.3f + 0.766f;
+    EXPECT_NEAR(ground.r, 0.40f * lit, 0.03f);
+    EXPECT_NEAR(ground.g, 0.60f * lit, 0.03f);
+    EXPECT_NEAR(ground.b, 0.30f * lit, 0.03f);
+
+    // The sun shines towards +X, so the blue box throws its shadow on the ground to its right:
+    // there only the ambient light remains.
+    Rgba shadowed = PixelOf(img, {2.9f, 0, 0});
+    EXPECT_NEAR(shadowed.r, 0.40f * 0.3f, 0.03f);
+    EXPECT_NEAR(shadowed.g, 0.60f * 0.3f, 0.03f);
+    EXPECT_NEAR(shadowed.b, 0.30f * 0.3f, 0.03f);
+
+    // The red box's top faces the sun; its front face (towards the camera) gets no direct light.
+    Rgba top = PixelOf(img, {-2, 1, 0.1f});
+    Rgba front = PixelOf(img, {-2, 0.5f, -0.5f});
+    EXPECT_NEAR(top.r, 0.85f * lit, 0.03f);
+    EXPECT_GT(top.r, top.g * 3);
+    EXPECT_NEAR(front.r, 0.85f * 0.3f, 0.03f);
+    // The blue box's face towards the sun (-X) is hidden from this camera; its top is blue and lit.
+    Rgba blueTop = PixelOf(img, {2, 1, 0.1f});
+    EXPECT_GT(blueTop.b, blueTop.r * 3);
+}
+
+TEST_F(SceneScreenshotTest, ShadowGoesWithTheObjectThatThrowsIt) {
+    LoadTestScene();
+    PixelImage before = RenderFrame();
+    Rgba shadowed = PixelOf(before, {2.9f, 0, 0});
+    Transform* blue = nullptr;
+    for (Transform* t : Engine().ActiveScene().Roots())
+        if (t->GetObject().Name() == "Blue Box") blue = t;
+    ASSERT_TRUE(blue);
+    blue->GetObject().SetActive(false);
+    PixelImage after = RenderFrame();
+    Rgba open = PixelOf(after, {2.9f, 0, 0});
+    EXPECT_GT(Brightness(open), Brightness(shadowed) * 2.5f);
+}
+
+TEST_F(SceneScreenshotTest, OwnMaterialCopyRecoloursOneRendererOnly) {
+    LoadTestScene();
+    SceneObject& second = SceneObject::Create("Second Red");
+    second.GetTransform().SetPosition({-0.5f, 0.5f, -3});
+    second.AddComponent<MeshFilter>().SetShape(PrimitiveShape::Box);
+    Material* red = nullptr;
+    for (Transform* t : Engine().ActiveScene().Roots())
+        if (t->GetObject().Name() == "Red Box") red = t->GetObject().GetComponent<MeshRenderer>()->SharedMaterial();
+    ASSERT_TRUE(red);
+    MeshRenderer& r = second.AddComponent<MeshRenderer>();
+    r.SetSharedMaterial(*red);
+    r.GetMaterial().SetColor({0.1f, 0.9f, 0.1f});
+    PixelImage img = RenderFrame();
+    Rgba recoloured = PixelOf(img, {-0.5f, 1, -2.9f});
+    Rgba original = PixelOf(img, {-2, 1, 0.1f});
+    EXPECT_GT(recoloured.g, recoloured.r * 3);
+    EXPECT_GT(original.r, original.g * 3);
+    EXPECT_EQ(red->Color(), Rgba(0.85f, 0.15f, 0.10f));
+}
+
+TEST_F(SceneScreenshotTest, DebugLinesAreDrawnOnlyWhileTheKeyHasSwitchedThemOn) {
+    LoadTestScene();
+    // A bright magenta line across the sky, emitted every frame.
+    auto frameWithLine = [&] {
+        DebugLines::Line({-30, 4, 30}, {30, 4, 30}, {1, 0, 1});
+        return RenderFrame();
+    };
+    auto magentaInSky = [&](const PixelImage& img) {
+        Vec3 s = Camera::Main()->WorldToScreenPoint({0, 4, 30});
+        for (int dy = -2; dy <= 2; ++dy) {
+            Rgba c = img.At(int(s.x), int(s.y) + dy);
+            if (c.r > 0.9f && c.b > 0.9f && c.g < 0.2f) return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(magentaInSky(frameWithLine()));
+    KeyPress(RenderService::DebugToggleKey);
+    EXPECT_TRUE(magentaInSky(frameWithLine()));
+    EXPECT_TRUE(DebugLines::Instance().Segments().empty()) << "the buffer empties at the end of each frame";
+    KeyPress(RenderService::DebugToggleKey);
+    EXPECT_FALSE(magentaInSky(frameWithLine()));
+}
+
+}  // namespace
