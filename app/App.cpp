@@ -4,7 +4,10 @@
 #include "app/ExitSignals.h"
 #include "app/WindowRun.h"
 
+#include "core/runtime/PrefsContainer.h"
+
 #include "platform/content/ContentRoot.h"
+#include "platform/content/SceneLoader.h"
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Random.h"
@@ -33,6 +36,7 @@ struct Options {
     bool CheckContent = false;
     std::string Screenshot;
     int64_t AtFrame = 1;
+    std::optional<int> StartLevel;
 };
 
 // The player's data folder: --data-dir when given, else the default (which may throw when no home exists).
@@ -40,9 +44,18 @@ std::filesystem::path DataFolder(const Options& options) {
     return options.DataDir.empty() ? Platform::Prefs::DefaultFolder() : std::filesystem::path(options.DataDir);
 }
 
+// Stores --start-level as the saved level, then asks for the boot scene (build index 0), which the
+// engine opens at the start of the first frame.
+void OpenBootScene(const Options& options) {
+    if (options.StartLevel) Core::PrefsContainer::SetLevel(*options.StartLevel);
+    Platform::SceneLoader& loader = Platform::SceneLoader::Instance();
+    if (loader.SceneCount() > 0) (void)loader.LoadScene(0, Platform::LoadSceneMode::Single);
+}
+
 int RunHeadless(const Options& options) {
     Platform::Engine engine;
     Platform::Prefs::Open(DataFolder(options));
+    OpenBootScene(options);
     int64_t frames = options.Frames < 0 ? 600 : options.Frames;
     int64_t ran = 0;
     for (; ran < frames && !ExitSignals::Requested(); ++ran) engine.RunFrame(options.FrameSeconds);
@@ -56,6 +69,7 @@ int RunHeadless(const Options& options) {
 int RunDrawn(const Options& options) {
     Platform::Engine engine;
     Platform::Prefs::Open(DataFolder(options));
+    OpenBootScene(options);
     WindowRunOptions run;
     run.Frames = options.Frames;
     run.ScreenshotFile = options.Screenshot;
@@ -84,6 +98,8 @@ int Main(int argc, char** argv) {
                  "Load every content file, report every error found and exit (1 when there is any)");
     cli.add_option("--screenshot", options.Screenshot, "Render offscreen (no display needed) and save a frame as this PNG file");
     cli.add_option("--at-frame", options.AtFrame, "The frame --screenshot saves (1 = the first)")->check(CLI::PositiveNumber);
+    cli.add_option("--start-level", options.StartLevel, "Store this zero-based level index as the saved level before the boot")
+        ->check(CLI::NonNegativeNumber);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -155,6 +155,7 @@ void SceneLoader::CompleteLoad(SceneOperation& op) {
     scene->SetLoaded(true);
     op._progress = 1.f;
     op._done = true;
+    Log::Info("scene loaded: {} {} ({})", op._buildIndex, scene->Name(), op._mode == LoadSceneMode::Single ? "Single" : "Additive");
     OnSceneLoaded.Raise(*scene, op._mode);
 }
 
