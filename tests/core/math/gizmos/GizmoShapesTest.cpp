@@ -3,16 +3,21 @@
 #include "core/math/gizmos/Arrow.h"
 #include "core/math/gizmos/CatmullRomSpline.h"
 #include "core/math/gizmos/GizmoDrawer.h"
+#include "core/math/gizmos/GizmosMeshDrawer.h"
 #include "core/math/gizmos/GizmosSphereColliderDrawer.h"
 #include "core/math/gizmos/SolidCircle.h"
 #include "core/math/gizmos/Test.h"
 #include "core/math/gizmos/WireCube.h"
 #include "platform/render/DebugLines.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 #include "tests/support/EngineTest.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -212,6 +217,32 @@ TEST_F(GizmoShapesTest, SphereColliderDrawerRingsTheEnabledColliderAtItsWorldCen
     Destroy(collider);
     drawer.DrawGizmos();
     EXPECT_TRUE(Lines().empty()) << "nor a destroyed one";
+}
+
+TEST_F(GizmoShapesTest, MeshDrawerDrawsEachTriangleEdgeOnceThroughTheObjectsPlacementAndRestoresTheMatrix) {
+    SceneObject& box = SceneObject::Create("box");
+    box.GetTransform().SetPosition({0, 2, 0});
+    box.GetTransform().SetLocalScale({2, 2, 2});
+    auto mesh = std::make_shared<Mesh>("quad");
+    // Two triangles sharing the diagonal: five distinct edges.
+    mesh->SetGeometry({{{0, 0, 0}, {0, 1, 0}, {0, 0}}, {{1, 0, 0}, {0, 1, 0}, {1, 0}}, {{1, 0, 1}, {0, 1, 0}, {1, 1}}, {{0, 0, 1}, {0, 1, 0}, {0, 1}}},
+                      {0, 1, 2, 0, 2, 3});
+    box.AddComponent<MeshFilter>().SetSharedMesh(mesh);
+    auto& drawer = box.AddComponent<GizmosMeshDrawer>();
+
+    const Mat4 before = TranslationRotationScale({5, 0, 0}, Rotations::Identity(), {1, 1, 1});
+    GizmoDrawer::SetMatrix(before);
+    drawer.DrawGizmos();
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), 5u);
+    float maxX = 0.f;
+    for (const auto& l : lines) {
+        EXPECT_NEAR(l.A.y, 2.f, 1e-5f) << "placed at the object's position";
+        maxX = std::max({maxX, l.A.x, l.B.x});
+        EXPECT_EQ(l.Color, (Rgba{0, 1, 0, 0.5f}));
+    }
+    EXPECT_NEAR(maxX, 2.f, 1e-5f) << "scaled by the object's world scale";
+    EXPECT_EQ(GizmoDrawer::Matrix(), before) << "the previous matrix is restored";
 }
 
 }  // namespace
