@@ -867,6 +867,9 @@ void PhysicsWorld::AfterPhysicsStep() {
             if (pt.getDistance() > 0.f) continue;
             int sa = -1, sb = -1;
             if (!ColliderOf(w, a, pt.m_index0, &sa) || !ColliderOf(w, b, pt.m_index1, &sb) || sa == sb) continue;
+            // Parts of one body do not trigger each other.
+            const int bodyA = w.Colliders[size_t(sa)].Body;
+            if (bodyA >= 0 && bodyA == w.Colliders[size_t(sb)].Body) continue;
             TriggerPair p;
             p.SlotA = sa;
             p.SlotB = sb;

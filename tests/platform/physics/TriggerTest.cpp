@@ -133,13 +133,16 @@ TEST_F(TriggerTest, TriggerOnABodysChildMovesWithItAndTellsTheBodyObject) {
     SceneObject& volume = SceneObject::Create("Volume", &car.GetTransform());
     volume.GetTransform().SetLocalPosition({0, 0, -3});  // level with the crate's row
     volume.AddComponent<SphereCollider>().SetTrigger(true);
+    SceneObject& aura = SceneObject::Create("Aura", &car.GetTransform());
+    aura.AddComponent<SphereCollider>().SetTrigger(true);  // overlaps the car's own sphere
     car.AddComponent<Rigidbody>().SetVelocity({5, 0, 0});
     car.AddComponent<TriggerRecorder>();
     g_events.clear();
-    StepFrames(25, 0.02f);  // the volume passes x = 5 at about 0.9 s... not yet
-    StepFrames(30, 0.02f);
+    StepFrames(55, 0.02f);  // the volume reaches the crate after about a second
     EXPECT_THAT(g_events, ::testing::Contains("Crate enter Volume"));
     EXPECT_THAT(g_events, ::testing::Contains("Car enter Crate")) << "the body's object hears its child's trigger";
+    EXPECT_THAT(g_events, ::testing::Not(::testing::Contains("Car enter Car"))) << "parts of one body do not trigger each other";
+    EXPECT_THAT(g_events, ::testing::Not(::testing::Contains("Car enter Aura")));
 }
 
 }  // namespace
