@@ -16,6 +16,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace ContentBench {
@@ -96,28 +97,33 @@ void BM_ContentParseScene2000(benchmark::State& state) {
 }
 BENCHMARK(BM_ContentParseScene2000)->Unit(benchmark::kMillisecond);
 
-void RunLoad(benchmark::State& state, bool async) {
+void RunLoad(benchmark::State& state, bool async, bool waitForParse = true) {
     Log::SetLevel(LogLevel::Warning);
     ContentRoot::SetDir(BenchContent());
     double totalMs = 0;
     int loads = 0, frames = 0;
-    double longestFrameMs = 0;
+    double longestFrameSumMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = std::make_unique<Engine>();
         SceneLoader& loader = SceneLoader::Instance();
+        loader.SetWaitForParse(waitForParse);
         BenchWalker::Created = 0;
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
         auto op = async ? loader.LoadSceneAsync(0, LoadSceneMode::Single) : loader.LoadScene(0, LoadSceneMode::Single);
         frames = 0;
+        double longestFrameMs = 0;
         while (!op->IsDone()) {
             auto frameStart = std::chrono::steady_clock::now();
             engine->RunFrame(1.f / 60.f);
             longestFrameMs = std::max(longestFrameMs, Millis(std::chrono::steady_clock::now() - frameStart));
             ++frames;
+            // Without waiting for the parse, frames pass at a display's pace while it runs.
+            if (!waitForParse) std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
         }
         totalMs += Millis(std::chrono::steady_clock::now() - start);
+        longestFrameSumMs += longestFrameMs;
         ++loads;
         state.PauseTiming();
         if (op->Failed() || BenchWalker::Created != ObjectCount) {
@@ -127,11 +133,12 @@ void RunLoad(benchmark::State& state, bool async) {
         engine.reset();
         state.ResumeTiming();
     }
-    std::string kind = async ? "async" : "sync";
+    std::string kind = async ? (waitForParse ? "async" : "async_nowait") : "sync";
     Bench::Record("content_" + kind + "_load_ms_2000", totalMs / loads);
     Bench::Record("content_" + kind + "_frames_2000", frames);
-    // The longest single frame of the load: what a player would feel as a hitch.
-    Bench::Record("content_" + kind + "_longest_frame_ms_2000", longestFrameMs);
+    // The longest single frame of a load (mean over the loads): what a player would feel as a hitch.
+    // The bench requests the load right before the next frame, so that frame also waits for the parse.
+    Bench::Record("content_" + kind + "_longest_frame_ms_2000", longestFrameSumMs / loads);
     state.counters["frames"] = frames;
     ContentRoot::ResetDir();
 }
@@ -139,6 +146,8 @@ void RunLoad(benchmark::State& state, bool async) {
 void BM_ContentLoadScene2000Sync(benchmark::State& state) { RunLoad(state, false); }
 void BM_ContentLoadScene2000Async(benchmark::State& state) { RunLoad(state, true); }
 BENCHMARK(BM_ContentLoadScene2000Sync)->Unit(benchmark::kMillisecond);
+void BM_ContentLoadScene2000AsyncNoWait(benchmark::State& state) { RunLoad(state, true, false); }
 BENCHMARK(BM_ContentLoadScene2000Async)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContentLoadScene2000AsyncNoWait)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace ContentBench

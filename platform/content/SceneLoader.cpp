@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
+
 
 namespace Platform {
 
@@ -111,9 +113,12 @@ void SceneLoader::Advance(SceneOperation& op) {
 void SceneLoader::AdvanceLoad(SceneOperation& op) {
     Engine& engine = Engine::Current();
     if (!op._builder) {
-        // Parsing ran on a worker since the request; should it still run, wait for it here, so that
-        // the frames a load spreads over do not depend on the machine (headless runs replay exactly).
-        if (op._async) op._document = op._parsing.get();
+        // Parsing ran on a worker since the request. Waiting for it here keeps the frames a load
+        // spreads over independent of the machine, so headless runs replay exactly.
+        if (op._async) {
+            if (!_waitForParse && op._parsing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+            op._document = op._parsing.get();
+        }
         const BuildList::Entry& entry = EntryOf(op._buildIndex);
         Scene& scene = engine.CreateScene(entry.Name, op._buildIndex);
         scene.SetPath(entry.Path);

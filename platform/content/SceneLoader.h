@@ -68,6 +68,11 @@ public:
     /// How many objects an asynchronous load makes per frame (at least one root entry each frame).
     void SetObjectsPerFrame(size_t count) { _objectsPerFrame = count; }
     [[nodiscard]] size_t ObjectsPerFrame() const { return _objectsPerFrame; }
+    /// Whether the first frame of an asynchronous load waits for a parse that is still running (the
+    /// default, so that headless runs replay frame for frame) or lets frames pass until it is ready
+    /// (smoother with a window, where frame pacing gives the parse time to finish).
+    void SetWaitForParse(bool wait) { _waitForParse = wait; }
+    [[nodiscard]] bool WaitsForParse() const { return _waitForParse; }
     /// Reads build.json again (after the content folder changed).
     void ReloadBuild();
     [[nodiscard]] const BuildList& Build();
@@ -87,6 +92,7 @@ private:
     std::optional<BuildList> _build;
     std::vector<std::shared_ptr<SceneOperation>> _pending;
     size_t _objectsPerFrame = 256;
+    bool _waitForParse = true;
 };
 
 }  // namespace Platform

@@ -5,6 +5,9 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using namespace Platform;
@@ -117,6 +120,18 @@ TEST_F(SceneLoaderTest, AsynchronousLoadRaisesProgressOverSeveralFramesBeforeDon
     EXPECT_THAT(Events, ElementsAre("loaded:Main:0:additive"));
     ASSERT_NE(Loader().FindScene(0), nullptr);
     EXPECT_EQ(Loader().FindScene(0)->Roots().size(), 3u);
+}
+
+TEST_F(SceneLoaderTest, AsynchronousLoadThatDoesNotWaitForItsParseLetsFramesPass) {
+    Loader().SetWaitForParse(false);
+    auto op = Loader().LoadSceneAsync(1, LoadSceneMode::Additive);
+    for (int i = 0; i < 2000 && !op->IsDone(); ++i) {
+        StepFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(op->IsDone());
+    EXPECT_FALSE(op->Failed()) << op->Error();
+    EXPECT_THAT(Events, ElementsAre("loaded:Second:1:additive"));
 }
 
 TEST_F(SceneLoaderTest, AsynchronousUnloadFinishesAtTheNextFrame) {
