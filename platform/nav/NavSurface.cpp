@@ -405,6 +405,16 @@ void NavSurface::StepAgents(float seconds) {
     for (NavAgent* a : agents) {
         if (a->_surface != this || a->_crowdIndex < 0) continue;
         dtCrowdAgent* ag = w.Crowd->getEditableAgent(a->_crowdIndex);
+        a->_sinceSearch += seconds;
+        if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
+            // Placed off the surface (in the air, say): try again now and then.
+            if (a->_sinceSearch >= std::max(a->_repathInterval, 0.1f)) {
+                RemoveFromCrowd(*a);
+                AddToCrowd(*a);
+                a->_sinceSearch = 0.f;
+            }
+            continue;
+        }
         // The body may have been pushed or stopped by collisions: the crowd follows it.
         const Vec3 pos = a->GetTransform().Position();
         if (std::fabs(pos.x - ag->npos[0]) > AgentFollowTolerance || std::fabs(pos.z - ag->npos[2]) > AgentFollowTolerance ||
@@ -423,7 +433,6 @@ void NavSurface::StepAgents(float seconds) {
             w.Crowd->updateAgentParameters(a->_crowdIndex, &params);
             a->_paramsDirty = false;
         }
-        a->_sinceSearch += seconds;
         if (a->_destination) {
             const bool first = !a->_searched;
             const bool moved = !first && glm::length(*a->_destination - *a->_searched) > 0.01f;
@@ -434,7 +443,9 @@ void NavSurface::StepAgents(float seconds) {
     for (NavAgent* a : _agents) {
         if (a->_crowdIndex < 0 || a->_isStopped) continue;
         const dtCrowdAgent* ag = w.Crowd->getAgent(a->_crowdIndex);
-        if (ag->targetState == DT_CROWDAGENT_TARGET_NONE || ag->targetState == DT_CROWDAGENT_TARGET_FAILED) continue;
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING || ag->targetState == DT_CROWDAGENT_TARGET_NONE ||
+            ag->targetState == DT_CROWDAGENT_TARGET_FAILED)
+            continue;
         if (Rigidbody* rb = a->GetComponent<Rigidbody>(); rb && rb->IsActiveAndEnabled() && !rb->IsKinematic()) {
             const Vec3 v = rb->Velocity();
             rb->SetVelocity({ag->vel[0], v.y, ag->vel[2]});

@@ -128,6 +128,15 @@ TEST_F(NavAgentTest, WithoutASurfaceAgentsStandAndItIsLoggedOnce) {
     EXPECT_TRUE(StepUntil([&] { return Flat(agent.GetTransform().Position(), {6, 0, 0}) < 0.5f; }, 900, 0.02f));
 }
 
+TEST_F(NavAgentTest, AgentDroppedFromTheAirJoinsTheSurfaceWhenItLands) {
+    MakeLevel();
+    NavAgent& agent = MakeAgent({-6, 8, 0});
+    agent.SetDestination({-6, 0, 8});
+    Transform& t = agent.GetTransform();
+    EXPECT_TRUE(StepUntil([&] { return Flat(t.Position(), {-6, 0, 8}) < 0.5f; }, 900, 0.02f))
+        << "at " << t.Position().x << ", " << t.Position().y << ", " << t.Position().z;
+}
+
 TEST_F(NavAgentTest, AgentIsKnownByNameWithItsFields) {
     const TypeInfo* type = TypeRegistry::Find("Platform::NavAgent");
     ASSERT_NE(type, nullptr);
