@@ -15,7 +15,6 @@
 #include <recastnavigation/Recast.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 

@@ -223,7 +223,20 @@ static void BuildShape(ColliderRecord& r, Vec3 scale) {
                 r.MeshVertices[i * 3 + 1] = v[i].y * scale.y;
                 r.MeshVertices[i * 3 + 2] = v[i].z * scale.z;
             }
-            r.MeshIndices.assign(idx.begin(), idx.end());
+            // Content sets the lists directly: triangles that point outside the vertices are left out.
+            r.MeshIndices.clear();
+            size_t dropped = 0;
+            for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+                const bool inside = std::all_of(idx.begin() + long(t), idx.begin() + long(t) + 3,
+                                                [&](int32_t i) { return i >= 0 && size_t(i) < v.size(); });
+                if (!inside) {
+                    ++dropped;
+                    continue;
+                }
+                r.MeshIndices.insert(r.MeshIndices.end(), idx.begin() + long(t), idx.begin() + long(t) + 3);
+            }
+            if (dropped > 0)
+                Log::Error("{}: {} mesh triangles point outside the {} vertices and are left out", r.C->Path(), dropped, v.size());
             if (r.MeshIndices.size() < 3) {
                 // An empty mesh collides with nothing.
                 r.Shape = std::make_unique<btEmptyShape>();

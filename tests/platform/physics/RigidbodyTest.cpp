@@ -261,3 +261,26 @@ TEST_F(PhysicsTest, AddingAndRemovingABodyMovesItsCollidersBetweenStaticAndDynam
 }
 
 }  // namespace
+
+namespace {
+
+using namespace Platform;
+using Testing::PhysicsTest;
+
+TEST_F(PhysicsTest, MeshWithIndicesOutsideItsVerticesIsRefusedOrTrimmed) {
+    SceneObject& o = SceneObject::Create("BadMesh");
+    o.SetActive(false);
+    auto& mesh = o.AddComponent<MeshCollider>();
+    const std::array<Vec3, 3> v{Vec3{-5, 0, -5}, Vec3{5, 0, -5}, Vec3{0, 0, 5}};
+    const std::array<int32_t, 6> bad{0, 2, 1, 0, 1, 7};
+    EXPECT_THROW(mesh.SetMesh(v, bad), std::invalid_argument);
+    // Content writes the lists directly: the bad triangle is left out and reported.
+    const TypeInfo& type = mesh.Type();
+    *static_cast<std::vector<Vec3>*>(type.FindField("_vertices")->Access(&mesh)) = {v.begin(), v.end()};
+    *static_cast<std::vector<int32_t>*>(type.FindField("_indices")->Access(&mesh)) = {bad.begin(), bad.end()};
+    o.SetActive(true);
+    EXPECT_TRUE(Log.Contains(LogLevel::Error, "BadMesh"));
+    EXPECT_TRUE(World().Raycast({0, 3, 0}, Vectors::Down)) << "the good triangle still collides";
+}
+
+}  // namespace
