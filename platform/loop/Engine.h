@@ -179,10 +179,6 @@ private:
     bool _shuttingDown = false;
 };
 
-/// Shorthands for the live engine's object operations.
-void Destroy(SceneObject& object);
-void Destroy(Component& component);
-SceneObject& Clone(const SceneObject& original, Transform* parent = nullptr);
 /// Clones the template's object and returns the copy of the given component.
 template <class T>
 T& Clone(const T& templateComponent, Transform* parent = nullptr) {

@@ -130,6 +130,13 @@ private:
     std::vector<std::unique_ptr<Component>> _components;
 };
 
+/// Destroys the object (with its children) or the component through the live engine: Refs read
+/// null at once; teardown happens at the end of the frame.
+void Destroy(SceneObject& object);
+void Destroy(Component& component);
+/// Deep copy of a hierarchy through the live engine (see Engine::Clone).
+SceneObject& Clone(const SceneObject& original, Transform* parent = nullptr);
+
 template <class T>
 T* Component::GetComponent() const {
     return _object->GetComponent<T>();
