@@ -16,7 +16,7 @@ struct UiQuad {
     Rgba Color;
     /// Texture name; "" for plain colour, the renderer's font texture for glyphs.
     std::string Texture;
-    /// (u0, v0, u1, v1) of the texture.
+    /// Texture coordinates at Min (u0, v0) and at Max (u1, v1).
     Vec4 Uv{0, 0, 1, 1};
 };
 

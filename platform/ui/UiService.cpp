@@ -1,6 +1,8 @@
 #include "platform/ui/UiService.h"
 
 #include "platform/loop/Engine.h"
+#include "platform/loop/Time.h"
+#include "platform/render/RenderService.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
@@ -107,6 +109,16 @@ UiDrawList UiService::BuildDrawList() {
         v.Element->Emit(list, v.PixelBox, v.Alpha, v.PixelsPerUnit);
     }
     return list;
+}
+
+void UiService::SubmitFrame() {
+    const int64_t frame = Time::FrameCount();
+    if (_submittedFrame == frame) return;
+    _submittedFrame = frame;
+    RenderService* renderer = RenderService::Find();
+    if (!renderer || !renderer->HasGpu()) return;
+    for (const UiQuad& q : BuildDrawList().Quads)
+        renderer->DrawScreenQuad({q.Min.x, q.Min.y, q.Max.x - q.Min.x, q.Max.y - q.Min.y}, q.Color, q.Texture, q.Uv);
 }
 
 }  // namespace Platform

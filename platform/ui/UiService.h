@@ -8,6 +8,7 @@
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiRect.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Platform {
@@ -38,6 +39,9 @@ public:
     [[nodiscard]] Graphic* Raycast(Vec2 pixel);
     /// The frame's quads in draw order.
     [[nodiscard]] UiDrawList BuildDrawList();
+    /// Hands this frame's quads to the renderer's screen pass (once per frame; nothing without a
+    /// renderer). Root canvases call it from OnAfterFrame, after the tweens and before drawing.
+    void SubmitFrame();
     /// Enabled root canvases in draw order.
     [[nodiscard]] std::vector<Canvas*> RootCanvases() const;
 
@@ -46,6 +50,7 @@ private:
               std::vector<Visible>& out);
 
     std::vector<Canvas*> _canvases;
+    int64_t _submittedFrame = -1;
 };
 
 }  // namespace Platform
