@@ -5,6 +5,7 @@
 #include "platform/loop/Time.h"
 #include "platform/object/SceneObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/Rigidbody.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace Platform {
 namespace {
@@ -332,6 +334,25 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
         if (r.C && r.Object) refilter(r.Object.get(), r.Layer);
     for (auto& r : w.Bodies)
         if (r.R && r.InWorld) refilter(r.Body.get(), r.Layer);
+}
+
+void PhysicsWorld::Apply(const PhysicsSettings& settings) {
+    std::vector<std::pair<int, int>> ignored;
+    for (const LayerPair& p : settings.IgnoredLayerPairs) {
+        const int a = Layers::NameToLayer(p.A), b = Layers::NameToLayer(p.B);
+        if (a < 0 || b < 0)
+            throw std::invalid_argument(fmt::format("PhysicsSettings '{}': no layer named '{}'", settings.Name(), a < 0 ? p.A : p.B));
+        ignored.emplace_back(a, b);
+    }
+    SetGravity(settings.Gravity);
+    SetQueriesHitTriggers(settings.QueriesHitTriggers);
+    for (int a = 0; a < Layers::Count; ++a)
+        for (int b = a; b < Layers::Count; ++b) {
+            const bool off = std::any_of(ignored.begin(), ignored.end(), [&](auto& p) {
+                return (p.first == a && p.second == b) || (p.first == b && p.second == a);
+            });
+            if (LayersCollide(a, b) == off) SetLayerCollision(a, b, !off);
+        }
 }
 
 bool PhysicsWorld::LayersCollide(int a, int b) const {

@@ -26,6 +26,7 @@
 namespace Platform {
 
 class Collider;
+class PhysicsSettings;
 class Rigidbody;
 
 class PhysicsWorld final : public EngineService {
@@ -50,6 +51,10 @@ public:
     /// Whether queries asked with QueryTriggers::UseGlobal report trigger colliders; default true.
     [[nodiscard]] bool QueriesHitTriggers() const { return _queriesHitTriggers; }
     void SetQueriesHitTriggers(bool hit) { _queriesHitTriggers = hit; }
+    /// Puts authored settings in force: gravity, the trigger default and a collision matrix in
+    /// which every pair collides except the listed ones. A layer name that does not exist throws,
+    /// naming it; the settings in force are then kept.
+    void Apply(const PhysicsSettings& settings);
 
     // ---- queries (results in a stable order; collider pointers are transient) ----
     static constexpr float Unlimited = std::numeric_limits<float>::infinity();

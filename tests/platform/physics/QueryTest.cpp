@@ -1,5 +1,8 @@
 // Ray casts, sphere casts and overlaps: what each finds, layer masks, the trigger switch and order.
+#include "platform/physics/PhysicsSettings.h"
 #include "tests/platform/physics/PhysicsFixture.h"
+
+#include <gmock/gmock.h>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -142,6 +145,38 @@ TEST_F(QueryTest, CollisionMatrixKeepsLayersApart) {
     StepFrames(100, 0.02f);
     EXPECT_LT(faller.GetTransform().Position().y, -8.f) << "falls through the ground";
     EXPECT_NEAR(lander.GetTransform().Position().y, -4.5f, 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QueryTest, AuthoredSettingsSetGravityMatrixAndTriggerDefault) {
+    PhysicsSettings settings;
+    settings.SetName("Physics");
+    settings.Gravity = {0, -20, 0};
+    settings.QueriesHitTriggers = false;
+    settings.IgnoredLayerPairs = {{"Bot", "Ground"}};
+    World().SetLayerCollision(0, 1, false);  // not listed: collides again after Apply
+    World().Apply(settings);
+    const int bot = Layers::NameToLayer("Bot"), ground = Layers::NameToLayer("Ground");
+    EXPECT_FALSE(World().LayersCollide(ground, bot));
+    EXPECT_TRUE(World().LayersCollide(0, 1));
+    EXPECT_TRUE(World().LayersCollide(bot, bot));
+    EXPECT_EQ(World().Gravity(), Vec3(0, -20, 0));
+    EXPECT_FALSE(World().QueriesHitTriggers());
+
+    PhysicsSettings wrong;
+    wrong.SetName("Wrong");
+    wrong.Gravity = {0, 5, 0};
+    wrong.IgnoredLayerPairs = {{"Bot", "Nowhere"}};
+    try {
+        World().Apply(wrong);
+        ADD_FAILURE() << "an unknown layer must throw";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_THAT(std::string(e.what()), ::testing::HasSubstr("Nowhere"));
+    }
+    EXPECT_EQ(World().Gravity(), Vec3(0, -20, 0)) << "kept";
 }
 
 }  // namespace

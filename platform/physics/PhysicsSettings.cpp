@@ -1,0 +1,3 @@
+#include "platform/physics/PhysicsSettings.h"
+
+PLATFORM_REGISTER_TYPE(Platform::PhysicsSettings);
