@@ -35,7 +35,10 @@ void Initializer::ResetForTests() { InitializedFlag() = false; }
 
 bool CreateServiceByName(std::string_view objectName, std::string_view typeName) {
     const Platform::TypeInfo* type = Platform::TypeRegistry::Find(typeName);
-    if (!type || type->Category() != Platform::TypeCategory::Component || !type->IsCreatable()) return false;
+    if (!type || type->Category() != Platform::TypeCategory::Component || !type->IsCreatable()) {
+        Platform::Log::Debug("Initializer: {0} is not part of this program; not created", typeName);
+        return false;
+    }
     Platform::SceneObject::Create(std::string(objectName)).AddComponent(*type);
     return true;
 }

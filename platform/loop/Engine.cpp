@@ -10,6 +10,18 @@
 #include <unordered_map>
 
 namespace Platform {
+
+namespace {
+
+// Services may be added while one of their hooks runs (a scene load reaching a store for the first
+// time), so the walk goes by index: no iterator is invalidated, and the new service is reached too.
+template <class F>
+void ForEachService(std::vector<std::unique_ptr<EngineService>>& services, F&& call) {
+    for (size_t i = 0; i < services.size(); ++i) call(*services[i]);
+}
+
+}  // namespace
+
 namespace {
 
 Engine* g_current = nullptr;
@@ -98,7 +110,7 @@ bool Engine::HasCurrent() { return g_current != nullptr; }
 
 void Engine::DestroyEverything() {
     _shuttingDown = true;
-    for (auto& s : _services) s->Shutdown();
+    ForEachService(_services, [&](EngineService& s) { s.Shutdown(); });
     // Teardown callbacks may make new objects; a few rounds catch those too.
     for (int round = 0; round < 4 && !_objects.empty(); ++round) {
         for (auto& scene : _scenes) {
@@ -148,20 +160,20 @@ void Engine::RunFrame(float realDeltaSeconds) {
     c.InFrame = true;
 
     _input.Sample();
-    for (auto& s : _services) s->SampleInput();
-    for (auto& s : _services) s->AdvanceSceneWork();
+    ForEachService(_services, [&](EngineService& s) { s.SampleInput(); });
+    ForEachService(_services, [&](EngineService& s) { s.AdvanceSceneWork(); });
     RunStarts();
     RunPhysicsSteps();
     RunStarts();
     Dispatch<&Component::OnFrame>(_frameHooks, "OnFrame");
     ResumeRoutines(_frameWaits, false);
-    for (auto& s : _services) s->AdvanceAnimations(c.FrameDeltaTime, real);
+    ForEachService(_services, [&](EngineService& s) { s.AdvanceAnimations(c.FrameDeltaTime, real); });
     Dispatch<&Component::OnAfterFrame>(_afterFrameHooks, "OnAfterFrame");
-    for (auto& s : _services) s->Render();
+    ForEachService(_services, [&](EngineService& s) { s.Render(); });
     ResumeRoutines(_endOfFrameWaits, true);
     RunTeardown();
     CompactHooks();
-    for (auto& s : _services) s->EndFrame();
+    ForEachService(_services, [&](EngineService& s) { s.EndFrame(); });
     ++c.FrameCount;
     c.InFrame = false;
 }
@@ -188,8 +200,8 @@ void Engine::RunPhysicsSteps() {
         c.InPhysicsStep = true;
         c.DeltaTime = c.FixedDeltaTime;
         Dispatch<&Component::OnPhysicsStep>(_physicsHooks, "OnPhysicsStep");
-        for (auto& s : _services) s->StepPhysics(c.FixedDeltaTime);
-        for (auto& s : _services) s->AfterPhysicsStep();
+        ForEachService(_services, [&](EngineService& s) { s.StepPhysics(c.FixedDeltaTime); });
+        ForEachService(_services, [&](EngineService& s) { s.AfterPhysicsStep(); });
         c.InPhysicsStep = false;
         c.DeltaTime = c.FrameDeltaTime;
         c.PhysicsAccumulator -= step;
@@ -440,7 +452,7 @@ void Engine::Teardown(SceneObject& root) {
         }
         return subtree;
     };
-    for (auto& s : _services) s->OnObjectTeardown();
+    ForEachService(_services, [&](EngineService& s) { s.OnObjectTeardown(); });
     // Callbacks may parent new objects under the dying subtree: those go with it, so gather again
     // until nothing new turns up. Each hook runs once per component (its flag is cleared first).
     std::vector<SceneObject*> subtree = gather();
