@@ -470,6 +470,10 @@ void ContentReader::ReadValue(const Json& v, const TypeDesc& d, void* target, co
             return;
         case FieldKind::Vec2Int:
             if (!IsNumberArray(v, 2, true)) return Expect(pointer, "an array of 2 integers", v);
+            for (const Json& e : v)
+                if (e.is_number_unsigned() ? e.get<uint64_t>() > uint64_t(std::numeric_limits<int>::max())
+                                           : (e.get<int64_t>() < std::numeric_limits<int>::min() || e.get<int64_t>() > std::numeric_limits<int>::max()))
+                    return Problem(pointer, fmt::format("expected an array of 2 integers that fit an int, found {}", v.dump()));
             *static_cast<Vec2Int*>(target) = Vec2Int(v[0].get<int>(), v[1].get<int>());
             return;
         case FieldKind::Quat:

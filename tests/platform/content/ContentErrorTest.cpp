@@ -64,6 +64,8 @@ const BadCase kCases[] = {
     {"integer out of range", Probe(R"(, "_small": 300)"), "scenes/Bad.json", "/objects/0/components/0/_small", "fits"},
     {"float for an integer", Probe(R"(, "_count": 1.5)"), "scenes/Bad.json", "/objects/0/components/0/_count",
      "expected an integer, found a number"},
+    {"integer vector out of range", Probe(R"(, "_cell": [1, 4294967296])"), "scenes/Bad.json", "/objects/0/components/0/_cell",
+     "that fit an int"},
     {"short vector", Probe(R"(, "_offset": [1, 2])"), "scenes/Bad.json", "/objects/0/components/0/_offset", "an array of 3 numbers"},
     {"bad colour", Probe(R"(, "_tint": "#GG0000")"), "scenes/Bad.json", "/objects/0/components/0/_tint", "expected a colour"},
     {"enum member that does not exist", Probe(R"(, "_mode": "Sideways")"), "scenes/Bad.json", "/objects/0/components/0/_mode",
