@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace Platform {
 namespace {
@@ -174,6 +175,37 @@ void Mesh::SetGeometry(std::vector<Vertex> vertices, std::vector<uint32_t> indic
 void Mesh::SetGeometry(std::vector<Vertex> vertices, std::vector<uint32_t> indices) {
     auto count = static_cast<uint32_t>(indices.size());
     SetGeometry(std::move(vertices), std::move(indices), {Submesh{0, count}});
+}
+
+std::shared_ptr<Mesh> Mesh::Combine(std::span<const MeshCombinePart> parts, std::string name) {
+    VertexList vertices;
+    IndexList indices;
+    std::vector<uint32_t> remap;
+    for (const MeshCombinePart& part : parts) {
+        if (!part.Source || part.SubmeshIndex < 0 || part.SubmeshIndex >= part.Source->SubmeshCount()) continue;
+        const Mesh& src = *part.Source;
+        const Submesh& sm = src._submeshes[size_t(part.SubmeshIndex)];
+        const Mat3 normalMatrix = glm::transpose(glm::inverse(Mat3(part.Transform)));
+        const bool mirrored = glm::determinant(Mat3(part.Transform)) < 0;
+        remap.assign(src._vertices.size(), UINT32_MAX);
+        for (uint32_t k = 0; k < sm.IndexCount; ++k) {
+            uint32_t i = src._indices[sm.FirstIndex + k];
+            if (remap[i] == UINT32_MAX) {
+                remap[i] = static_cast<uint32_t>(vertices.size());
+                const Vertex& v = src._vertices[i];
+                vertices.push_back({TransformPoint(part.Transform, v.Position), Normalize(normalMatrix * v.Normal), v.Uv});
+            }
+        }
+        for (uint32_t k = 0; k < sm.IndexCount; k += 3) {
+            uint32_t a = remap[src._indices[sm.FirstIndex + k]], b = remap[src._indices[sm.FirstIndex + k + 1]],
+                     c = remap[src._indices[sm.FirstIndex + k + 2]];
+            if (mirrored) std::swap(b, c);
+            indices.insert(indices.end(), {a, b, c});
+        }
+    }
+    auto mesh = std::make_shared<Mesh>(std::move(name));
+    mesh->SetGeometry(std::move(vertices), std::move(indices));
+    return mesh;
 }
 
 std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveShape shape) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,15 @@ namespace Platform {
 /// The procedural shapes content can name. Box: unit cube; Sphere: diameter 1; Capsule: height 2,
 /// diameter 1; Cylinder: height 2, diameter 1; Plane: 10 x 10 on X-Z facing +Y; Cone: height 1, base diameter 1.
 PLATFORM_ENUM(PrimitiveShape, None, Box, Sphere, Capsule, Cylinder, Plane, Cone)
+
+class Mesh;
+
+/// One piece of a combined mesh: a submesh of a source mesh placed by a matrix.
+struct MeshCombinePart {
+    std::shared_ptr<const Mesh> Source;
+    int SubmeshIndex = 0;
+    Mat4 Transform{1.f};
+};
 
 class Mesh {
 public:
@@ -56,6 +66,10 @@ public:
     /// The same with one submesh covering every index.
     void SetGeometry(std::vector<Vertex> vertices, std::vector<uint32_t> indices);
 
+    /// A new mesh of one submesh holding every part's submesh placed by its matrix (normals follow;
+    /// mirrored parts keep their outward winding). Only the vertices a part's submesh uses are copied.
+    /// Parts without a source or naming a submesh the source lacks are skipped.
+    [[nodiscard]] static std::shared_ptr<Mesh> Combine(std::span<const MeshCombinePart> parts, std::string name);
     /// The shared mesh of a procedural shape (made once per process). Null for PrimitiveShape::None.
     [[nodiscard]] static std::shared_ptr<const Mesh> Primitive(PrimitiveShape shape);
     /// Parses Wavefront OBJ text (v, vt, vn, f with polygons fanned into triangles; each "usemtl"

@@ -1,0 +1,3 @@
+#include "core/meshcombiner/CombineMeshInFile.h"
+
+PLATFORM_REGISTER_TYPE(Core::MeshCombiner::CombineMeshInFile);

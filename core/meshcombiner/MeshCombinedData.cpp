@@ -1,0 +1,3 @@
+#include "core/meshcombiner/MeshCombinedData.h"
+
+PLATFORM_REGISTER_TYPE(Core::MeshCombiner::MeshCombinedData);

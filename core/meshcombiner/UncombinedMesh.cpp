@@ -1,0 +1,3 @@
+#include "core/meshcombiner/UncombinedMesh.h"
+
+PLATFORM_REGISTER_TYPE(Core::MeshCombiner::UncombinedMesh);
