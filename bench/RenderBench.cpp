@@ -1,7 +1,10 @@
 // Rendering cost of a static scene: 2,000 boxes with 4 materials, a shadowing sun and one camera,
 // drawn offscreen (SDL's offscreen driver with Mesa's software renderer; no display needed).
-// Reports the CPU time to gather a frame, the time of a whole frame and the draw calls it took.
+// Reports the CPU time to gather a frame, the time of a whole frame and the draw calls it took,
+// with the boxes as they are and merged by the mesh combiner (combined_frame_ratio: merged / plain).
 #include "bench/Results.h"
+#include "core/meshcombiner/CombineMeshOnStart.h"
+#include "core/meshcombiner/ParentForCombineMesh.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
 #include "platform/render/Camera.h"
@@ -32,7 +35,7 @@ struct BoxScene {
     std::unique_ptr<Engine> World;
     std::string Error;
 
-    BoxScene() {
+    explicit BoxScene(bool combine = false) {
         WindowOptions options;
         options.Offscreen = true;
         options.VSync = false;
@@ -43,8 +46,14 @@ struct BoxScene {
         if (Screen) RenderService::Instance().SetFramebufferSize(Screen->DrawableSize());
         Material* materials[4] = {&Material::Create("Stone", {0.6f, 0.6f, 0.6f}), &Material::Create("Wood", {0.6f, 0.4f, 0.2f}),
                                   &Material::Create("Leaf", {0.2f, 0.6f, 0.2f}), &Material::Create("Roof", {0.7f, 0.2f, 0.2f})};
+        // With combining, the boxes sit under a marked parent and are merged on the first frame.
+        SceneObject& field = SceneObject::Create("field");
+        if (combine) {
+            field.AddComponent<Core::MeshCombiner::ParentForCombineMesh>();
+            field.AddComponent<Core::MeshCombiner::CombineMeshOnStart>();
+        }
         for (int i = 0; i < BoxCount; ++i) {
-            SceneObject& o = SceneObject::Create("box");
+            SceneObject& o = SceneObject::Create("box", &field.GetTransform());
             o.GetTransform().SetPosition({float(i % 50) * 2.f - 50.f, 0.5f, float(i / 50) * 2.f});
             o.AddComponent<MeshFilter>().SetShape(PrimitiveShape::Box);
             o.AddComponent<MeshRenderer>().SetSharedMaterial(*materials[i % 4]);
@@ -83,7 +92,8 @@ void BM_RenderBuildFrame2000Boxes(benchmark::State& state) {
 }
 
 void BM_RenderFrame2000Boxes(benchmark::State& state) {
-    BoxScene scene;
+    const bool combined = state.range(0) != 0;
+    BoxScene scene(combined);
     if (!scene.Screen) {
         state.SkipWithError(("no offscreen OpenGL: " + scene.Error).c_str());
         return;
@@ -99,13 +109,16 @@ void BM_RenderFrame2000Boxes(benchmark::State& state) {
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     }
     // The main thread's CPU time in the frame (gathering and submitting); Mesa's threads draw.
-    Bench::Record("render_frame_cpu_ms", cpu / double(state.iterations()) * 1e3);
-    Bench::Record("render_frame_wall_ms", wall / double(state.iterations()) * 1e3);
-    Bench::Record("render_draw_calls", RenderService::Instance().Stats().DrawCalls);
-    Bench::Record("render_mesh_batches", RenderService::Instance().Stats().MeshBatches);
+    const std::string suffix = combined ? "_combined" : "";
+    Bench::Record("render_frame_cpu_ms" + suffix, cpu / double(state.iterations()) * 1e3);
+    Bench::Record("render_frame_wall_ms" + suffix, wall / double(state.iterations()) * 1e3);
+    Bench::Record("render_draw_calls" + suffix, RenderService::Instance().Stats().DrawCalls);
+    Bench::Record("render_mesh_batches" + suffix, RenderService::Instance().Stats().MeshBatches);
+    const double plain = Bench::Get("render_frame_wall_ms"), merged = Bench::Get("render_frame_wall_ms_combined");
+    if (plain > 0 && merged > 0) Bench::Record("combined_frame_ratio", merged / plain);
 }
 
 }  // namespace
 
 BENCHMARK(BM_RenderBuildFrame2000Boxes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RenderFrame2000Boxes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrame2000Boxes)->Arg(0)->Arg(1)->ArgName("combined")->Unit(benchmark::kMillisecond)->UseRealTime();
