@@ -13,8 +13,13 @@ namespace Platform {
 /// Where a player is in a progression step.
 PLATFORM_ENUM(ProgressionStatus, Start, Complete, Fail)
 
+class EventJournal;
+
 class AnalyticsOutlet final : public EngineService {
 public:
+    /// Uses the live engine's event journal (added first when missing, so it outlives this outlet).
+    AnalyticsOutlet();
+
     /// The live engine's outlet, added when there is none yet.
     [[nodiscard]] static AnalyticsOutlet& Current();
 
@@ -26,6 +31,7 @@ public:
     [[nodiscard]] int EventCount() const { return _count; }
 
 private:
+    EventJournal* _journal;
     int _count = 0;
 };
 

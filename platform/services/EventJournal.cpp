@@ -2,7 +2,8 @@
 
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
-#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsService.h"
+#include "platform/prefs/PrefsStore.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,7 +29,9 @@ void EventJournal::Open(const std::filesystem::path& folder) {
 
 std::filesystem::path EventJournal::File() const {
     if (!_file.empty()) return _file;
-    if (auto folder = Prefs::Folder()) return *folder / FileName;
+    // Looked up, never added: this runs inside the engine's walk over its services.
+    if (auto* prefs = Engine::HasCurrent() ? Engine::Current().FindService<PrefsService>() : nullptr)
+        if (const auto& folder = prefs->Store().Folder()) return *folder / FileName;
     return {};
 }
 

@@ -5,6 +5,8 @@
 
 namespace Platform {
 
+PublisherServices::PublisherServices() : _journal(&EventJournal::Current()) {}
+
 PublisherServices& PublisherServices::Current() { return Engine::Current().GetOrAddService<PublisherServices>(); }
 
 void PublisherServices::Start() {
@@ -13,27 +15,27 @@ void PublisherServices::Start() {
     // A start between frames counts as made in the frame that just ended, as waits do.
     const Clock& clock = Engine::Current().GetClock();
     _startFrame = clock.InFrame ? clock.FrameCount : clock.FrameCount - 1;
-    EventJournal::Current().Append("publisher.start");
+    _journal->Append("publisher.start");
 }
 
 void PublisherServices::SampleInput() {
     if (!_started || _initialized) return;
     if (Engine::Current().GetClock().FrameCount <= _startFrame) return;
     _initialized = true;
-    EventJournal::Current().Append("publisher.initialized");
+    _journal->Append("publisher.initialized");
     OnInitialized.Raise();
 }
 
 void PublisherServices::LevelStarted(int level) {
-    EventJournal::Current().Append("publisher.level_start", {{"level", int64_t(level)}});
+    _journal->Append("publisher.level_start", {{"level", int64_t(level)}});
 }
 
 void PublisherServices::LevelCompleted(int level, bool completed) {
-    EventJournal::Current().Append("publisher.level_completed", {{"level", int64_t(level)}, {"completed", completed}});
+    _journal->Append("publisher.level_completed", {{"level", int64_t(level)}, {"completed", completed}});
 }
 
 void PublisherServices::AttributionLevelCompleted(int level) {
-    EventJournal::Current().Append("publisher.attribution_level_completed", {{"level", int64_t(level)}});
+    _journal->Append("publisher.attribution_level_completed", {{"level", int64_t(level)}});
 }
 
 }  // namespace Platform

@@ -10,8 +10,13 @@
 
 namespace Platform {
 
+class EventJournal;
+
 class PublisherServices final : public EngineService {
 public:
+    /// Uses the live engine's event journal (added first when missing, so it outlives this service).
+    PublisherServices();
+
     /// The live engine's publisher services, added when there are none yet.
     [[nodiscard]] static PublisherServices& Current();
 
@@ -33,6 +38,7 @@ public:
     void SampleInput() override;
 
 private:
+    EventJournal* _journal;
     bool _started = false;
     bool _initialized = false;
     int64_t _startFrame = 0;

@@ -34,7 +34,7 @@ public:
         socklen_t len = sizeof addr;
         getsockname(_socket, reinterpret_cast<sockaddr*>(&addr), &len);
         _port = ntohs(addr.sin_port);
-        if (answer) _thread = std::thread([this] { Serve(); });
+        if (answer) _thread = std::thread([this, listener = _socket] { Serve(listener); });
     }
     ~LocalServer() { Stop(); }
 
@@ -47,16 +47,16 @@ public:
     void Stop() {
         if (_socket < 0) return;
         _stopping = true;
-        shutdown(_socket, SHUT_RDWR);
+        shutdown(_socket, SHUT_RDWR);  // wakes a blocked accept
+        if (_thread.joinable()) _thread.join();
         close(_socket);
         _socket = -1;
-        if (_thread.joinable()) _thread.join();
     }
 
 private:
-    void Serve() {
+    void Serve(int listener) {
         while (!_stopping) {
-            int client = accept(_socket, nullptr, nullptr);
+            int client = accept(listener, nullptr, nullptr);
             if (client < 0) return;
             std::string request;
             char buffer[1024];

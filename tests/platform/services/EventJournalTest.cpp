@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -175,6 +176,32 @@ TEST_F(EventJournalTest, PublisherStartedBetweenFramesIsReadyInTheNextFrame) {
     StepFrames(1);
     EXPECT_EQ(watcher.Raised, 1);
     EXPECT_EQ(watcher.Frame, 3);
+}
+
+// Services that a subscriber brings in while the engine walks its services.
+template <int N>
+struct LateService : Platform::EngineService {
+    int Frames = 0;
+    void EndFrame() override { ++Frames; }
+};
+
+template <int... N>
+void AddLateServices(std::integer_sequence<int, N...>) {
+    (Platform::Engine::Current().GetOrAddService<LateService<N>>(), ...);
+}
+
+TEST_F(EventJournalTest, InitialisedSubscribersMayBringInMoreServices) {
+    PublisherServices::Current().OnInitialized.Subscribe([] {
+        AnalyticsOutlet::Current().DesignEvent("game_start");
+        AddLateServices(std::make_integer_sequence<int, 24>{});
+    });
+    (void)Engine().GetOrAddService<LateService<100>>();  // walked after the publisher's hook
+    PublisherServices::Current().Start();
+    StepFrames(3);
+    auto* late = Engine().FindService<LateService<23>>();
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->Frames, 3);  // it joined the frame in which it was added
+    EXPECT_EQ(ReadLines(File()).size(), 3u);
 }
 
 }  // namespace
