@@ -123,6 +123,27 @@ TEST_F(AnimatorTest, TriggerStaysSetUntilATransitionCanTakeItAndResetClearsIt) {
     EXPECT_EQ(a.CurrentStateName(), "Hit");
 }
 
+TEST_F(AnimatorTest, AnyStateTransitionRestartsItsOwnStateOnlyWhenAllowed) {
+    Animator& a = MakeZombie();
+    int hitEntries = 0;
+    a.OnStateEnter("Hit").Subscribe([&](Animator&) { ++hitEntries; });
+    a.SetTrigger("Hit");
+    StepFrames(1);
+    ASSERT_EQ(a.CurrentStateName(), "Hit");
+    StepFrames(20);
+    a.SetTrigger("Hit");
+    StepFrames(1);
+    EXPECT_EQ(hitEntries, 1) << "a second hit while in Hit does not restart it";
+    EXPECT_TRUE(a.IsTriggerSet("Hit")) << "and is not consumed";
+
+    machine->Transitions[2].CanTransitionToSelf = true;
+    machine->Prepare();  // edits of a machine in use take effect when it is prepared again
+    StepFrames(1);
+    EXPECT_EQ(hitEntries, 2);
+    EXPECT_NEAR(a.NormalizedTime(), 0.f, 1e-6f);
+    EXPECT_FALSE(a.IsTriggerSet("Hit"));
+}
+
 TEST_F(AnimatorTest, NumericConditionsCompareAgainstTheirThreshold) {
     machine->Transitions[0].Conditions = {{"Speed", M::Greater, 0.5f}, {"Variant", M::Equals, 2}};
     machine->Transitions[1].Conditions = {{"Speed", M::Less, 0.1f}};
