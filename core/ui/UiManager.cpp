@@ -1,0 +1,114 @@
+#include "core/ui/UiManager.h"
+
+#include "core/input/InputController.h"
+#include "core/runtime/LevelsTreeController.h"
+#include "core/runtime/SceneManager.h"
+#include "platform/loop/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/object/SceneObject.h"
+
+#include <stdexcept>
+
+PLATFORM_REGISTER_TYPE(Core::UI::UiManager);
+
+namespace Core::UI {
+
+namespace {
+// The live manager; a Ref so that it reads null once its object is gone (and across test engines).
+Platform::Ref<UiManager>& LiveInstance() {
+    static Platform::Ref<UiManager> instance;
+    return instance;
+}
+
+std::string NameOf(Core::PageName name) { return EnumInfoOf(static_cast<Core::PageName*>(nullptr)).NameOf(int64_t(name)); }
+}  // namespace
+
+void UiManager::Reflect(Platform::TypeBuilder& b) {
+    Component::Reflect(b);
+    b.Field("_mainCanvas", &UiManager::_mainCanvas)
+        .Field("_uiCamera", &UiManager::_uiCamera)
+        .Field("_pages", &UiManager::_pages)
+        .Field("_startPage", &UiManager::_startPage);
+}
+
+UiManager* UiManager::Instance() { return LiveInstance().Get(); }
+
+void UiManager::OnCreate() {
+    if (UiManager* existing = Instance(); existing && existing != this) {
+        _isDuplicate = true;
+        Platform::Destroy(GetObject());
+        return;
+    }
+    LiveInstance() = this;
+}
+
+void UiManager::OnDestroy() {
+    if (InputController* input = InputController::Instance(); input && !_releaseSubscription.IsNull())
+        input->OnTouchReleased.Unsubscribe(_releaseSubscription);
+    if (LiveInstance().Get() == this) LiveInstance() = nullptr;
+}
+
+void UiManager::EditorSetup(std::vector<Platform::Ref<Page>> pages, Core::PageName startPage, Platform::Canvas* mainCanvas) {
+    _pages = std::move(pages);
+    _startPage = startPage;
+    _mainCanvas = mainCanvas;
+}
+
+Page& UiManager::GetPage(Core::PageName pageName) const {
+    auto it = _pageNameToPage.find(pageName);
+    Page* page = it == _pageNameToPage.end() ? nullptr : it->second.Get();
+    if (!page) throw std::out_of_range("UiManager: no registered page named " + NameOf(pageName));
+    return *page;
+}
+
+void UiManager::OnStart() {
+    if (_isDuplicate) return;
+    for (const Platform::Ref<Page>& ref : _pages) {
+        Page* page = ref.Get();
+        if (!page) throw std::runtime_error("UiManager: a page in the page list is missing");
+        if (!_pageNameToPage.emplace(page->GetPageName(), ref).second)
+            throw std::runtime_error("UiManager: two pages are named " + NameOf(page->GetPageName()) + " (" + page->Path() + ")");
+        page->Init();
+        page->Hide(true);
+        page->OnShowed.Subscribe(this, &UiManager::OnShowedPage);
+        page->OnHidden.Subscribe(this, &UiManager::OnHiddenPage);
+    }
+    GetPage(_startPage).Show(true);
+    if (InputController* input = InputController::Instance())
+        _releaseSubscription = input->OnTouchReleased.Subscribe([self = Platform::Ref<UiManager>(this)](const TouchData&) {
+            if (UiManager* m = self.Get()) m->OnTouchReleased();
+        });
+    else
+        Platform::Log::Warning("UiManager: no InputController; the UI lock is never released by a touch");
+    (void)StartRoutine(WaitLoadingScene());
+}
+
+void UiManager::OnTouchReleased() { _isLockedByUi = false; }
+
+void UiManager::OnShowedPage(Page* page, PageType pageType, bool isInts) {
+    if (pageType != PageType::Base) return;
+    if (Page* last = _lastBasePage.Get(); last && last != page) last->Hide(isInts);
+    _lastBasePage = page;
+}
+
+void UiManager::OnHiddenPage(Page* page, PageType pageType, bool) {
+    if (pageType != PageType::Base) return;
+    if (_lastBasePage.Get() == page) _lastBasePage = nullptr;
+}
+
+Platform::Routine UiManager::WaitLoadingScene() {
+    // Until the scene chain's services exist and the current node's scene is registered, look again
+    // at the end of every frame; then ask for the next scene once.
+    while (true) {
+        SceneManager* scenes = SceneManager::Instance();
+        LevelsTreeController* levels = LevelsTreeController::Instance();
+        Levels::LevelNode* node = levels ? levels->CurrentLevelNode() : nullptr;
+        if (scenes && node && scenes->IsSceneLoaded(node->SceneKey())) {
+            levels->LoadNextScene(LoadSceneType::Additive, true);
+            co_return;
+        }
+        co_await Platform::EndOfFrame{};
+    }
+}
+
+}  // namespace Core::UI
