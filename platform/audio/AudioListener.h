@@ -1,6 +1,6 @@
 // AudioListener: the ears of the scene, put on the main camera's object. Positional sounds are
-// heard from the last enabled listener; with none, from the world origin facing +Z. The global
-// listener volume scales every sound.
+// heard from the last enabled listener; with none, from the main camera, and without a camera from
+// the world origin facing +Z. The global listener volume scales every sound.
 #pragma once
 
 #include "platform/object/Component.h"

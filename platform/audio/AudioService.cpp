@@ -10,6 +10,7 @@
 #include "platform/loop/Time.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/Transform.h"
+#include "platform/render/Camera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +89,11 @@ ListenerPose AudioService::CurrentListenerPose() const {
             const Transform& t = l->GetTransform();
             return {t.Position(), Normalize(t.Right())};
         }
+    }
+    // Without a listener of its own the scene is heard from the main camera.
+    if (Camera* camera = Camera::Main()) {
+        const Transform& t = camera->GetTransform();
+        return {t.Position(), Normalize(t.Right())};
     }
     return {};
 }

@@ -58,7 +58,8 @@ public:
     [[nodiscard]] float ListenerVolume() const { return _listenerVolume; }
     /// Sets the global listener volume, clamped to 0..1 (NaN reads as 1).
     void SetListenerVolume(float volume);
-    /// The listener position and right axis used for positional sounds this frame.
+    /// The listener position and right axis used for positional sounds: the last enabled
+    /// AudioListener, else the main camera, else the origin facing +Z.
     [[nodiscard]] ListenerPose CurrentListenerPose() const;
     /// Voices in use (playing or finishing a stop).
     [[nodiscard]] int BusyVoiceCount() const;

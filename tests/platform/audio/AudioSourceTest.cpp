@@ -3,6 +3,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/Transform.h"
+#include "platform/render/Camera.h"
 #include "tests/support/EngineTest.h"
 
 #include <chrono>
@@ -123,6 +124,27 @@ TEST_F(AudioSourceTest, PositionalSoundFallsOffFromTheListener) {
     ahead.SetSpatialBlend(0.f);
     StepFrames(2);
     EXPECT_NEAR(MidFrame().first, 0.5f, 1e-5f);
+}
+
+TEST_F(AudioSourceTest, WithoutAListenerTheMainCameraHears) {
+    EXPECT_EQ(Audio.CurrentListenerPose().Position, Platform::Vec3(0, 0, 0));
+    SceneObject& cameraObject = SceneObject::Create("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.AddComponent<Platform::Camera>();
+    cameraObject.GetTransform().SetPosition({0, 5, -3});
+    EXPECT_EQ(Audio.CurrentListenerPose().Position, Platform::Vec3(0, 5, -3));
+
+    AudioSource& s = Source(Flat(2.0), {0, 5, 1});  // 4 units in front of the camera
+    s.SetSpatialBlend(1.f);
+    s.Play();
+    StepFrames(1);
+    EXPECT_NEAR(MidFrame().first, 0.5f * 0.25f, 1e-5f);
+
+    // A listener component takes over from the camera.
+    SceneObject& ears = SceneObject::Create("Ears");
+    ears.AddComponent<AudioListener>();
+    ears.GetTransform().SetPosition({0, 5, 0});
+    EXPECT_EQ(Audio.CurrentListenerPose().Position, Platform::Vec3(0, 5, 0));
 }
 
 TEST_F(AudioSourceTest, VolumeAndListenerVolumeMultiply) {
