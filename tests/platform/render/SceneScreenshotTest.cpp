@@ -6,9 +6,14 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleDrawSource.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "tests/platform/render/OffscreenFixture.h"
 
 #include <cstdlib>
+#include <span>
+#include <vector>
 #include <filesystem>
 
 namespace {
@@ -123,6 +128,54 @@ TEST_F(SceneScreenshotTest, DebugLinesAreDrawnOnlyWhileTheKeyHasSwitchedThemOn) 
     EXPECT_TRUE(DebugLines::Instance().Segments().empty()) << "the buffer empties at the end of each frame";
     KeyPress(RenderService::DebugToggleKey);
     EXPECT_FALSE(magentaInSky(frameWithLine()));
+}
+
+// Particles as a particle component hands them over: three quads at fixed places.
+class FixedParticles : public ParticleDrawSource {
+public:
+    std::vector<ParticleQuad> Quads;
+    std::span<const ParticleQuad> DrawParticles() const override { return Quads; }
+};
+
+TEST_F(SceneScreenshotTest, SpritesTextAndParticlesAreDrawnInTheWorld) {
+    LoadTestScene();
+    const Transform& cam = Camera::Main()->GetTransform();
+    SceneObject& sprite = SceneObject::Create("sprite");
+    sprite.GetTransform().SetPositionAndRotation(cam.Position() + cam.Forward() * 8.f + cam.Right() * -1.5f, cam.Rotation());
+    auto& sr = sprite.AddComponent<SpriteRenderer>();
+    sr.SetColor({1, 0, 1});
+    sr.SetSize({1, 1});
+    SceneObject& label = SceneObject::Create("label");
+    label.GetTransform().SetPositionAndRotation(cam.Position() + cam.Forward() * 8.f + cam.Up() * 2.f, cam.Rotation());
+    auto& text = label.AddComponent<TextMesh>();
+    text.SetText("HHHH");
+    text.SetCharacterSize(0.6f);
+    text.SetColor({1, 1, 1});
+    FixedParticles particles;
+    Vec3 dot = cam.Position() + cam.Forward() * 8.f + cam.Right() * 1.5f;
+    particles.Quads = {{dot, 0.8f, {0, 1, 1, 1}, 0}};
+    RenderService::Instance().Add(particles);
+    PixelImage img = RenderFrame();
+    RenderService::Instance().Remove(particles);
+    Save(img, "crushline-render-test-sprites.png");
+
+    Rgba s = PixelOf(img, sprite.GetTransform().Position());
+    EXPECT_NEAR(s.r, 1.f, 0.02f);
+    EXPECT_NEAR(s.g, 0.f, 0.02f);
+    EXPECT_NEAR(s.b, 1.f, 0.02f);
+    Rgba p = PixelOf(img, dot);
+    EXPECT_GT(p.g, 0.8f);
+    EXPECT_GT(p.b, 0.8f);
+    EXPECT_LT(p.r, 0.3f) << "the dot's centre is opaque cyan";
+    // The capitals' vertical strokes: some pixels on the text's middle line are white.
+    Vec3 left = Camera::Main()->WorldToScreenPoint(label.GetTransform().Position() - cam.Right() * 1.2f);
+    Vec3 right = Camera::Main()->WorldToScreenPoint(label.GetTransform().Position() + cam.Right() * 1.2f);
+    int white = 0;
+    for (int x = int(left.x); x <= int(right.x); ++x) {
+        Rgba c = img.At(x, int(left.y));
+        if (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) ++white;
+    }
+    EXPECT_GE(white, 8) << "four H's give eight strokes";
 }
 
 }  // namespace
