@@ -8,6 +8,7 @@
 
 #include "platform/content/ContentRoot.h"
 #include "platform/content/SceneLoader.h"
+#include "platform/audio/AudioService.h"
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Random.h"
@@ -68,6 +69,9 @@ int RunHeadless(const Options& options) {
 // The window (or, for --screenshot, offscreen) run: same save handling as the headless run.
 int RunDrawn(const Options& options) {
     Platform::Engine engine;
+    // A window run plays through the sound device (silent, with a warning, when there is none).
+    engine.AddService<Platform::AudioService>(options.Screenshot.empty() ? Platform::AudioBackend::Device
+                                                                         : Platform::AudioBackend::Null);
     Platform::Prefs::Open(DataFolder(options));
     OpenBootScene(options);
     WindowRunOptions run;
