@@ -17,6 +17,8 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/nav/NavSurface.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <stb_image_write.h>
@@ -267,6 +269,17 @@ std::unique_ptr<RenderFrame> RenderService::BuildFrame() {
         frame->Light.Ambient = Rgba::White();
     }
 
+    // The wireframe pass: lines emitted this frame plus the physics and navigation debug views
+    // (read from those services only when they exist; none is made for drawing).
+    std::vector<ColorVertex> debugVertices;
+    if (DebugLines* lines = Engine::Current().FindService<DebugLines>(); lines && lines->IsEnabled()) {
+        for (const DebugLines::Segment& s : lines->Segments()) debugVertices.insert(debugVertices.end(), {{s.A, {0, 0}, s.Color}, {s.B, {0, 0}, s.Color}});
+        std::vector<DebugLine> views;
+        if (auto* physics = Engine::Current().FindService<PhysicsWorld>()) physics->CollectDebugLines(views);
+        if (auto* nav = Engine::Current().FindService<NavSurface>()) nav->CollectDebugLines(views);
+        for (const DebugLine& l : views) debugVertices.insert(debugVertices.end(), {{l.From, {0, 0}, l.Color}, {l.To, {0, 0}, l.Color}});
+    }
+
     const double now = Time::GameTime();
     for (Camera* cam : cameras) {
         CameraPass pass;
@@ -331,10 +344,9 @@ std::unique_ptr<RenderFrame> RenderService::BuildFrame() {
             PushText(BatchFor(pass.Immediate, FontTextureName, BlendMode::Alpha, true, false).Vertices, text->Text(), t.Position(),
                      t.Right() * scale.x, t.Up() * scale.y, text->CharacterSize(), text->Anchor(), text->Color(), true);
         }
-        if (DebugLines* lines = Engine::Current().FindService<DebugLines>(); lines && lines->IsEnabled()) {
+        if (!debugVertices.empty()) {
             auto& out = BatchFor(pass.Immediate, "", BlendMode::Alpha, false, true).Vertices;
-            for (const DebugLines::Segment& s : lines->Segments())
-                out.insert(out.end(), {{s.A, {0, 0}, s.Color}, {s.B, {0, 0}, s.Color}});
+            out.insert(out.end(), debugVertices.begin(), debugVertices.end());
         }
         frame->Cameras.push_back(std::move(pass));
     }

@@ -1,7 +1,9 @@
 // The CPU side of rendering, headless: meshes and their checks, the per-renderer material copy,
 // and how a frame is gathered (batches by material and mesh, transparency, the screen pass).
 #include "platform/object/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DebugLines.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -198,6 +200,25 @@ TEST_F(RenderFrameTest, HeadlessRenderingMakesNoFrameAndScreenItemsAreDroppedEac
     StepFrames(1);
     EXPECT_TRUE(r.BuildFrame()->Screen.empty());
     EXPECT_EQ(r.Stats().DrawCalls, 0);
+}
+
+TEST_F(RenderFrameTest, WireframePassCarriesEmittedLinesAndThePhysicsViewOnlyWhileSwitchedOn) {
+    AddCamera();
+    SceneObject& crate = SceneObject::Create("crate");
+    crate.AddComponent<BoxCollider>();
+    StepFrames(1);  // the collider joins the physics world
+    auto lineVertices = [] {
+        auto frame = RenderService::Instance().BuildFrame();
+        size_t n = 0;
+        for (const ImmediateBatch& b : frame->Cameras[0].Immediate)
+            if (b.Lines) n += b.Vertices.size();
+        return n;
+    };
+    DebugLines::Line({0, 0, 0}, {1, 0, 0});
+    EXPECT_EQ(lineVertices(), 0u);
+    DebugLines::SetEnabled(true);
+    // One emitted line plus the twelve edges of the crate's box.
+    EXPECT_EQ(lineVertices(), 2u + 12u * 2u);
 }
 
 }  // namespace
