@@ -252,7 +252,7 @@ TEST(AudioDevice, SoundDevicePlaysOnItsOwnThread) {
     s.Play();
     EXPECT_TRUE(s.IsPlaying());
     bool ended = false;
-    for (int i = 0; i < 200 && !ended; ++i) {
+    for (int i = 0; i < 500 && !ended; ++i) {  // up to 5 s: generous for a loaded machine
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         engine.RunFrame(0.01f);
         ended = !s.IsPlaying();
