@@ -10,6 +10,7 @@
 #include "platform/loop/Routine.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 
 #include <map>
@@ -28,8 +29,8 @@ public:
 
     /// The root UI canvas.
     [[nodiscard]] Platform::Canvas* MainCanvas() const { return _mainCanvas.Get(); }
-    /// The object of the camera that renders the UI (null when the canvas is an overlay).
-    [[nodiscard]] Platform::SceneObject* UiCamera() const { return _uiCamera.Get(); }
+    /// The camera that renders the UI (null when the canvas is an overlay).
+    [[nodiscard]] Platform::Camera* UiCamera() const { return _uiCamera.Get(); }
 
     /// The registered page of that name. Throws std::out_of_range naming the page when none has it.
     [[nodiscard]] Page& GetPage(Core::PageName pageName) const;
@@ -63,7 +64,7 @@ private:
     void OnTouchReleased();
 
     Platform::Ref<Platform::Canvas> _mainCanvas;
-    Platform::Ref<Platform::SceneObject> _uiCamera;
+    Platform::Ref<Platform::Camera> _uiCamera;
     std::vector<Platform::Ref<Page>> _pages;
     Core::PageName _startPage = Core::PageName::TapToStart;
     std::map<Core::PageName, Platform::Ref<Page>> _pageNameToPage;

@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/loop/Engine.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/UiService.h"
 
 #include <cmath>
@@ -15,7 +16,8 @@ void Canvas::Reflect(TypeBuilder& b) {
         .Field("_referenceResolution", &Canvas::_referenceResolution)
         .Field("_matchWidthOrHeight", &Canvas::_matchWidthOrHeight)
         .Field("_sortingOrder", &Canvas::_sortingOrder)
-        .Field("_viewport", &Canvas::_viewport);
+        .Field("_viewport", &Canvas::_viewport)
+        .Field("_camera", &Canvas::_camera);
 }
 
 bool Canvas::IsRoot() const {
@@ -27,6 +29,10 @@ bool Canvas::IsRoot() const {
 UiBox Canvas::PixelArea() const {
     const Vec2 screen = Engine::HasCurrent() ? Engine::Current().Input().ScreenSize() : Vec2{0, 0};
     if (_renderMode == CanvasRenderMode::ScreenSpaceCamera) {
+        if (const Camera* camera = _camera.Get()) {
+            const Vec4 r = camera->PixelRect();
+            return {{r.x, r.y}, {r.x + r.z, r.y + r.w}};
+        }
         const Vec2 min{_viewport.x * screen.x, _viewport.y * screen.y};
         return {min, min + Vec2{_viewport.z * screen.x, _viewport.w * screen.y}};
     }

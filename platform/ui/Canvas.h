@@ -7,6 +7,7 @@
 
 #include "platform/math/MathTypes.h"
 #include "platform/object/Component.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/UiRect.h"
 
 namespace Platform {
@@ -27,7 +28,10 @@ public:
     /// Root canvases draw in increasing sorting order (later ones on top).
     [[nodiscard]] int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
-    /// For camera canvases: the viewport (x, y, width, height in fractions of the screen).
+    /// For camera canvases: the camera whose viewport the canvas fills (null: the viewport below).
+    [[nodiscard]] Camera* GetCamera() const { return _camera.Get(); }
+    void SetCamera(Camera* camera) { _camera = camera; }
+    /// For camera canvases without a camera: the viewport (x, y, width, height in fractions of the screen).
     [[nodiscard]] Vec4 Viewport() const { return _viewport; }
     void SetViewport(Vec4 v) { _viewport = v; }
 
@@ -49,6 +53,7 @@ private:
     float _matchWidthOrHeight = 0.5f;
     int _sortingOrder = 0;
     Vec4 _viewport{0, 0, 1, 1};
+    Ref<Camera> _camera;
 };
 
 }  // namespace Platform

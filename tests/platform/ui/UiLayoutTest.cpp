@@ -48,6 +48,20 @@ TEST_F(UiLayoutTest, CanvasScalesFromTheReferenceResolution) {
     }
 }
 
+TEST_F(UiLayoutTest, CameraCanvasFillsItsCamerasViewport) {
+    Canvas& canvas = MakeCanvas();
+    Camera& camera = SceneObject::Create("cam").AddComponent<Camera>();
+    camera.SetViewport({0.5f, 0, 0.5f, 1});
+    canvas.SetRenderMode(CanvasRenderMode::ScreenSpaceCamera);
+    canvas.SetViewport({0, 0.5f, 1, 0.5f});
+    ExpectBox(canvas.PixelArea(), {0, 480}, {540, 960});
+    canvas.SetCamera(&camera);
+    ExpectBox(canvas.PixelArea(), {270, 0}, {540, 960});
+    Image& img = MakeImage(canvas, "img", {0, 0}, {100, 100});
+    EXPECT_NEAR(img.Rect()->ScreenBox().Center().x, 405.f, 1e-3f);
+    EXPECT_EQ(UiService::Instance().Raycast({405, 480}), &img);
+}
+
 TEST_F(UiLayoutTest, RectanglesPlaceByAnchorsPivotPositionAndSize) {
     // Reference-sized screen so canvas units are pixels.
     Engine().Input().SetScreenSize({1080, 1920});
