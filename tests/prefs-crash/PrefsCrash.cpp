@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -172,13 +173,15 @@ int RunDriver(int kills, uint64_t seed) {
     std::printf("prefs crash test: %d kills, seed %llu, folder %s\n", kills, static_cast<unsigned long long>(seed),
                 folder.c_str());
     int survived = 0;
+    int previous = -1;  // the frame the file held after the last round
     int unreported = 0;
     int duringWrite = 0;
     int failures = 0;
     for (int round = 1; round <= kills; ++round) {
         Child c = Spawn(folder);
-        // Let it start and finish at least one frame, then kill it within the next few frames.
-        for (int waited = 0; c.LastSaved < 0 && waited < 5000; waited += 5) Pump(c, 5);
+        // Let it start and usually finish a frame (a loaded machine may take long), then kill it
+        // within the next few frames.
+        for (int waited = 0; c.LastSaved < 0 && waited < 30000; waited += 5) Pump(c, 5);
         const int killAfterUs = static_cast<int>(random() % 30000);
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(killAfterUs);
         while (std::chrono::steady_clock::now() < until) Pump(c, 0);
@@ -193,12 +196,17 @@ int RunDriver(int kills, uint64_t seed) {
             ok = false;
         } else if (!frame) {
             ok = false;
-        } else if (*frame < c.LastSaved || *frame > c.LastSaved + 1) {
-            why = "prefs.json holds frame " + std::to_string(*frame) + " but the child had saved frame " +
-                  std::to_string(c.LastSaved);
-            ok = false;
+        } else {
+            // No older than the last frame known to be saved; at most the one frame being saved newer.
+            const int known = std::max(c.LastSaved, previous);
+            if (*frame < known || *frame > known + 1) {
+                why = "prefs.json holds frame " + std::to_string(*frame) + " but frame " + std::to_string(known) +
+                      " was known to be saved";
+                ok = false;
+            }
+            if (*frame == known + 1) ++unreported;  // killed after the rename, before its report
         }
-        if (frame && *frame == c.LastSaved + 1) ++unreported;  // killed after the rename, before its report
+        if (frame) previous = *frame;
         if (ok) {
             ++survived;
         } else {
