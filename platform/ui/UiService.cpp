@@ -10,8 +10,33 @@
 #include "platform/ui/VerticalLayoutGroup.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 namespace Platform {
+
+namespace {
+
+enum Role : uint8_t { RoleNone = 0, RoleGraphic = 1, RoleRect = 2, RoleCanvas = 4, RoleGroup = 8, RoleLayout = 16 };
+
+// What a component is to the UI walk, worked out once per component type (the casts are the walk's
+// main cost otherwise).
+uint8_t RoleOf(Component& c) {
+    static std::vector<std::pair<const TypeInfo*, uint8_t>> cache;
+    const TypeInfo* type = &c.Type();
+    for (const auto& [t, role] : cache)
+        if (t == type) return role;
+    uint8_t role = RoleNone;
+    if (dynamic_cast<Graphic*>(&c)) role = RoleGraphic;
+    else if (dynamic_cast<Canvas*>(&c)) role = RoleRect | RoleCanvas;
+    else if (dynamic_cast<UiRect*>(&c)) role = RoleRect;
+    else if (dynamic_cast<CanvasGroup*>(&c)) role = RoleGroup;
+    else if (dynamic_cast<VerticalLayoutGroup*>(&c)) role = RoleLayout;
+    cache.emplace_back(type, role);
+    return role;
+}
+
+}  // namespace
 
 UiService& UiService::Instance() {
     Engine& e = Engine::Current();
@@ -59,17 +84,22 @@ void UiService::Walk(SceneObject& object, const UiRect::Placement& parent, float
     for (size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.ComponentAt(i);
         if (!c.IsAlive()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(&c)) {
+        const uint8_t role = RoleOf(c);
+        if (role & RoleGraphic) {
+            auto* g = static_cast<Graphic*>(&c);
             if (g->Enabled()) out.push_back({g, {}, 0.f, ppu, true});
-        } else if (auto* r = dynamic_cast<UiRect*>(&c)) {
+        } else if (role & RoleRect) {
+            auto* r = static_cast<UiRect*>(&c);
             if (!rect) rect = r;
-            if (auto* cv = dynamic_cast<const Canvas*>(r)) canvas = cv;
-        } else if (auto* cg = dynamic_cast<CanvasGroup*>(&c)) {
+            if (role & RoleCanvas) canvas = static_cast<const Canvas*>(r);
+        } else if (role & RoleGroup) {
+            auto* cg = static_cast<CanvasGroup*>(&c);
             if (!cg->Enabled()) continue;
             resetGroups = resetGroups || cg->IgnoreParentGroups();
             groupAlpha *= cg->Alpha();
             groupBlocks = groupBlocks && cg->BlocksRaycasts();
-        } else if (auto* vl = dynamic_cast<const VerticalLayoutGroup*>(&c)) {
+        } else if (role & RoleLayout) {
+            auto* vl = static_cast<const VerticalLayoutGroup*>(&c);
             if (vl->Enabled()) layout = vl;
         }
     }
