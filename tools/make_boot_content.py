@@ -33,7 +33,7 @@ write("resources/Core/OtherSettings.json", {"type": "Core::Settings::OtherSettin
 write("resources/Core/InitializeSettingsManager.json", {
     "type": "Core::Settings::InitializeSettingsManager",
     "InputController": True,
-    "TapticManager": False,
+    "TapticManager": True,
     "MonoUpdator": True,
     "NetworkConnection": False,
     "CheatManager": False,

@@ -56,11 +56,11 @@ TEST_F(BootChainTest, FreshSaveLoadsUiSingleThenWorldAndFirstLevelAdditively) {
     EXPECT_TRUE(scenes.IsSceneLoaded("2"));
     EXPECT_FALSE(scenes.IsSceneLoaded("0"));
     EXPECT_FALSE(Log.Contains(Platform::LogLevel::Error, ""));
-    // The content switches the frame dispatcher and the input service on.
+    // The content switches the frame dispatcher, the input service and haptics on.
     std::vector<std::string> persistent;
     for (Platform::Transform* t : Engine().PersistentScene().Roots())
         if (t->GetObject().IsAlive()) persistent.push_back(t->GetObject().Name());
-    EXPECT_THAT(persistent, ::testing::IsSupersetOf({"SceneManager", "LevelsTreeController", "PoolsManager", "InputController", "MonoUpdator"}));
+    EXPECT_THAT(persistent, ::testing::IsSupersetOf({"SceneManager", "LevelsTreeController", "PoolsManager", "InputController", "MonoUpdator", "TapticManager"}));
 }
 
 TEST_F(BootChainTest, SavedLevelFourLoadsBuildSeven) {
