@@ -9,13 +9,43 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <map>
 
 namespace Platform {
 
+namespace {
+std::map<std::string, AssetStore::FileLoader, std::less<>>& FileLoaders() {
+    static std::map<std::string, AssetStore::FileLoader, std::less<>> loaders;
+    return loaders;
+}
+}  // namespace
+
 AssetStore& AssetStore::Instance() { return Engine::Current().GetOrAddService<AssetStore>(); }
+
+void AssetStore::RegisterFileLoader(std::string extension, FileLoader loader) { FileLoaders()[std::move(extension)] = loader; }
 
 Asset& AssetStore::Load(std::string_view path) {
     if (auto it = _assets.find(path); it != _assets.end()) return *it->second;
+    std::string extension = std::filesystem::path(path).extension().string();
+    if (!extension.empty()) extension.erase(0, 1);
+    if (auto loader = FileLoaders().find(extension); loader != FileLoaders().end()) {
+        if (!std::filesystem::is_regular_file(ContentRoot::Resolve(path)))
+            throw ContentError(std::string(path), "", "missing file (looked for " + ContentRoot::Resolve(path).string() + ")");
+        std::unique_ptr<Asset> made;
+        try {
+            made = loader->second(path);
+        } catch (const ContentError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw ContentError(std::string(path), "", e.what());
+        }
+        if (!made) throw ContentError(std::string(path), "", "the " + extension + " loader made nothing");
+        made->SetPath(std::string(path));
+        if (made->Name().empty()) made->SetName(std::filesystem::path(path).stem().string());
+        Asset& asset = *made;
+        _assets.emplace(std::string(path), std::move(made));
+        return asset;
+    }
     ContentDocument doc = ContentDocument::Read(path);
     const nlohmann::json& root = doc.Get().Root;
     std::string key(path);

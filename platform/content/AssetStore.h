@@ -31,6 +31,13 @@ public:
     /// Drops every asset: Refs to them read null, and the next Load reads the file again.
     void Clear();
 
+    /// Makes an asset from a content file that is not JSON (for example a sound clip from ".wav").
+    /// Throws (any std::exception) when the file is bad; the store reports it as a content error.
+    using FileLoader = std::unique_ptr<Asset> (*)(std::string_view contentPath);
+    /// Lets the service that owns a file format load its files as assets ("wav" for sound clips).
+    /// Process-wide; register from a static initialiser of that service's source file.
+    static void RegisterFileLoader(std::string extension, FileLoader loader);
+
 private:
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> _assets;
 };

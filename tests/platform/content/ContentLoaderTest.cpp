@@ -1,5 +1,6 @@
 // Content files into objects: every field kind, nested children, placed templates with overrides,
 // references inside a file and to assets and templates, and settings assets by path and folder.
+#include "platform/content/ContentError.h"
 #include "platform/content/Resources.h"
 #include "platform/object/Layers.h"
 #include "tests/platform/content/ContentFixture.h"
@@ -182,6 +183,37 @@ TEST_F(ContentLoaderTest, SettingsAssetsLoadOncePerPathAndByFolderInNameOrder) {
     Ref<ProbeSettings> again = Resources::Load<ProbeSettings>("settings/Fast.json");
     ASSERT_TRUE(again);
     EXPECT_FLOAT_EQ(again->_speed, 20.f);
+}
+
+std::unique_ptr<Asset> LoadProbeFile(std::string_view path) {
+    if (path == "settings/Broken.probe") throw std::runtime_error("bad probe bytes");
+    auto made = std::make_unique<ProbeSettings>();
+    made->SetType(TypeRegistry::Of<ProbeSettings>());
+    made->_label = std::string(path);
+    return made;
+}
+
+TEST_F(ContentLoaderTest, FilesOfARegisteredExtensionLoadThroughTheirLoader) {
+    UseScratchContent();
+    AssetStore::RegisterFileLoader("probe", &LoadProbeFile);
+    Write("settings/Raw.probe", "raw");
+    Write("settings/Broken.probe", "raw");
+    Write("scenes/S.json", R"({"objects": [{"name": "A", "components": [{"type": "Testing::ContentProbe", "_settings": {"asset": "settings/Raw.probe"}}]}]})");
+    Write("build.json", R"({"scenes": ["scenes/S.json"]})");
+    Loader().ReloadBuild();
+    Scene& scene = LoadNow(0);
+    auto* p = scene.Roots()[0]->GetObject().GetComponent<ContentProbe>();
+    ASSERT_TRUE(p && p->_settings);
+    EXPECT_EQ(p->_settings->_label, "settings/Raw.probe");
+    EXPECT_EQ(p->_settings->Name(), "Raw");
+    EXPECT_EQ(&AssetStore::Instance().Load("settings/Raw.probe"), p->_settings.Get());
+    try {
+        (void)AssetStore::Instance().Load("settings/Broken.probe");
+        ADD_FAILURE() << "no error";
+    } catch (const ContentError& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("settings/Broken.probe: (file): bad probe bytes"));
+    }
+    EXPECT_THROW((void)AssetStore::Instance().Load("settings/Missing.probe"), ContentError);
 }
 
 }  // namespace
