@@ -4,7 +4,9 @@
 #include "app/ExitSignals.h"
 #include "app/WindowRun.h"
 
+#include "core/runtime/InitializeSettingsManager.h"
 #include "core/runtime/PrefsContainer.h"
+#include "core/runtime/Settings.h"
 
 #include "platform/content/ContentRoot.h"
 #include "platform/content/SceneLoader.h"
@@ -38,6 +40,7 @@ struct Options {
     std::string Screenshot;
     int64_t AtFrame = 1;
     std::optional<int> StartLevel;
+    bool NetworkProbe = false;
 };
 
 // The player's data folder: --data-dir when given, else the default (which may throw when no home exists).
@@ -49,6 +52,9 @@ std::filesystem::path DataFolder(const Options& options) {
 // engine opens at the start of the first frame.
 void OpenBootScene(const Options& options) {
     if (options.StartLevel) Core::PrefsContainer::SetLevel(*options.StartLevel);
+    if (options.NetworkProbe)
+        if (auto* init = Core::Settings::Settings::GetSettingsObject<Core::Settings::InitializeSettingsManager>())
+            init->NetworkConnection = true;
     Platform::SceneLoader& loader = Platform::SceneLoader::Instance();
     if (loader.SceneCount() > 0) (void)loader.LoadScene(0, Platform::LoadSceneMode::Single);
 }
@@ -104,6 +110,7 @@ int Main(int argc, char** argv) {
     cli.add_option("--at-frame", options.AtFrame, "The frame --screenshot saves (1 = the first)")->check(CLI::PositiveNumber);
     cli.add_option("--start-level", options.StartLevel, "Store this zero-based level index as the saved level before the boot")
         ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--network-probe", options.NetworkProbe, "Probe internet access once a second (off by default)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -38,7 +38,7 @@ write("resources/Core/InitializeSettingsManager.json", {
     "NetworkConnection": False,
     "CheatManager": False,
     "IsIncludeCheatManagerInBuild": False,
-    "ServiceInitializers": [],
+    "ServiceInitializers": [{"template": "templates/Services/AnalyticsInitializer.json"}],
 })
 write("resources/Core/PoolSettingsManager.json", {"type": "Core::Settings::PoolSettingsManager"})
 

@@ -1,6 +1,10 @@
 #include "core/runtime/Initializer.h"
 
+#include "core/audio/AudioManager.h"
 #include "core/input/InputController.h"
+#include "core/runtime/MonoUpdator.h"
+#include "core/runtime/NetworkConnection.h"
+#include "core/runtime/TapticManager.h"
 #include "core/runtime/InitializeSettingsManager.h"
 #include "core/runtime/LevelsTreeController.h"
 #include "core/runtime/LevelsTreeManager.h"
@@ -33,16 +37,6 @@ bool Initializer::IsInitialized() { return InitializedFlag(); }
 void Initializer::SetIsInitialized(bool value) { InitializedFlag() = value; }
 void Initializer::ResetForTests() { InitializedFlag() = false; }
 
-bool CreateServiceByName(std::string_view objectName, std::string_view typeName) {
-    const Platform::TypeInfo* type = Platform::TypeRegistry::Find(typeName);
-    if (!type || type->Category() != Platform::TypeCategory::Component || !type->IsCreatable()) {
-        Platform::Log::Debug("Initializer: {0} is not part of this program; not created", typeName);
-        return false;
-    }
-    Platform::SceneObject::Create(std::string(objectName)).AddComponent(*type);
-    return true;
-}
-
 void Initializer::OnCreate() {
     if (IsInitialized()) return;
     Initialize();
@@ -68,13 +62,13 @@ void Initializer::Initialize() {
     Platform::SceneObject::Create("SceneManager").AddComponent<SceneManager>();
     // Services whose code is not part of this program yet are skipped; each one's own creation
     // step makes it the live instance and keeps it across scene loads.
-    (void)CreateServiceByName("AudioManager", "Core::AudioManager");
+    Platform::SceneObject::Create("AudioManager").AddComponent<AudioManager>();
     Platform::SceneObject::Create("LevelsTreeController").AddComponent<LevelsTreeController>().Init(levels.LevelsTree());
     Platform::SceneObject::Create("PoolsManager").AddComponent<PoolsManager>().Init(Settings::GetSettingsObject<PoolSettingsManager>());
     if (init.InputController) Platform::SceneObject::Create("InputController").AddComponent<InputController>();
-    if (init.MonoUpdator) (void)CreateServiceByName("MonoUpdator", "Core::MonoUpdator");
-    if (init.NetworkConnection) (void)CreateServiceByName("NetworkConnection", "Core::NetworkConnection");
-    if (init.TapticManager) (void)CreateServiceByName("TapticManager", "Core::TapticManager");
+    if (init.MonoUpdator) Platform::SceneObject::Create("MonoUpdator").AddComponent<MonoUpdator>();
+    if (init.NetworkConnection) Platform::SceneObject::Create("NetworkConnection").AddComponent<::NetworkConnection>();
+    if (init.TapticManager) Platform::SceneObject::Create("TapticManager").AddComponent<TapticManager>();
 
     (void)StartRoutine(LoadRoutine(&init));
 }

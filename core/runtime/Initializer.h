@@ -39,8 +39,4 @@ private:
     int _servicesCount = 0;
 };
 
-/// Creates the scene object `objectName` with the registered component type `typeName`, or returns
-/// false (and creates nothing) when no such type is built into the program.
-bool CreateServiceByName(std::string_view objectName, std::string_view typeName);
-
 }  // namespace Core::Settings::Initializer

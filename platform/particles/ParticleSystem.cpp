@@ -1,5 +1,7 @@
 #include "platform/particles/ParticleSystem.h"
 
+#include "platform/render/RenderService.h"
+
 #include "platform/loop/Random.h"
 #include "platform/loop/Time.h"
 #include "platform/object/SceneObject.h"
@@ -120,6 +122,7 @@ void ParticleSystem::CheckStopped() {
 }
 
 void ParticleSystem::OnEnable() {
+    RenderService::Instance().Add(*this);
     if (_playOnEnable) Play();
 }
 
@@ -129,6 +132,14 @@ void ParticleSystem::OnDisable() {
     _particles.clear();
     _isEmitting = false;
     _isPlaying = false;
+    if (RenderService* render = RenderService::Find()) render->Remove(*this);
+}
+
+std::span<const ParticleQuad> ParticleSystem::DrawParticles() const {
+    _drawQuads.clear();
+    _drawQuads.reserve(_particles.size());
+    for (const Particle& p : _particles) _drawQuads.push_back({p.Position, p.Size, p.Color, 0.f});
+    return _drawQuads;
 }
 
 void ParticleSystem::OnFrame() { Simulate(Time::DeltaTime()); }

@@ -8,6 +8,7 @@
 #include "platform/math/MathTypes.h"
 #include "platform/object/Component.h"
 #include "platform/object/Reflection.h"
+#include "platform/render/ParticleDrawSource.h"
 
 #include <span>
 #include <vector>
@@ -37,7 +38,7 @@ struct Particle {
     Rgba Color;
 };
 
-class ParticleSystem : public Component {
+class ParticleSystem : public Component, public ParticleDrawSource {
 public:
     static void Reflect(TypeBuilder& b) {
         Component::Reflect(b);
@@ -79,6 +80,8 @@ public:
     [[nodiscard]] int ParticleCount() const { return static_cast<int>(_particles.size()); }
     /// The live particles, for drawing. Valid until the next Simulate, Play, Stop or Clear.
     [[nodiscard]] std::span<const Particle> Particles() const { return _particles; }
+    /// The live particles as camera-facing quads for the renderer (built when asked).
+    [[nodiscard]] std::span<const ParticleQuad> DrawParticles() const override;
     /// Game seconds since the current emission cycle began.
     [[nodiscard]] float EmissionTime() const { return _emissionTime; }
 
@@ -133,6 +136,7 @@ private:
     int _maxParticles = 1000;
 
     std::vector<Particle> _particles;
+    mutable std::vector<ParticleQuad> _drawQuads;
     bool _isPlaying = false;
     bool _isEmitting = false;
     float _emissionTime = 0.f;

@@ -66,7 +66,12 @@ bool EventJournal::WriteTo(const std::filesystem::path& file) {
         _handleFile = file;
         _warned = false;
     }
-    if (!_handle) _handle = std::fopen(file.string().c_str(), "ab");
+    if (!_handle) {
+        // A fresh data folder may not exist yet (the preference store makes it only when it saves).
+        std::error_code ignored;
+        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+        _handle = std::fopen(file.string().c_str(), "ab");
+    }
     bool ok = _handle != nullptr;
     if (ok) {
         for (const std::string& line : _pending) {
