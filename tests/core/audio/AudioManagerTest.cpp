@@ -2,6 +2,8 @@
 #include "core/audio/AudioManager.h"
 #include "core/audio/AudioSettingsManager.h"
 #include "core/audio/AudioStream.h"
+#include "core/audio/SoundKeys.h"
+#include "core/runtime/Settings.h"
 #include "core/runtime/Pool.h"
 #include "core/runtime/PoolsManager.h"
 
@@ -138,6 +140,30 @@ TEST_F(AudioManagerTest, SecondServiceRemovesItsOwnObject) {
     second->AddComponent<AudioManager>();
     EXPECT_FALSE(second) << "destroyed on creation";
     EXPECT_EQ(AudioManager::Instance(), &first);
+}
+
+}  // namespace
+
+namespace {
+
+// The authored sound table: every key of the generated enumerations has its clip from content.
+class AuthoredSoundsTest : public Testing::EngineTest {
+protected:
+    AuthoredSoundsTest() { Core::Settings::Settings::ResetForTests(); }
+    ~AuthoredSoundsTest() override { Core::Settings::Settings::ResetForTests(); }
+};
+
+TEST_F(AuthoredSoundsTest, EveryGeneratedKeyFindsItsClipAndPlays) {
+    auto& manager = Platform::SceneObject::Create("AudioManager").AddComponent<Core::AudioManager>();
+    for (Core::Sfx key : {Core::Sfx::Crunch, Core::Sfx::Coin, Core::Sfx::Sale, Core::Sfx::Click}) {
+        Platform::AudioClip* clip = manager.FindClip(Core::AudioManager::KeyText(key));
+        ASSERT_NE(clip, nullptr) << Core::AudioManager::KeyText(key);
+        EXPECT_GT(clip->Length(), 0.0);
+    }
+    ASSERT_NE(manager.FindClip("Core.Tracks.MainLoop"), nullptr);
+    Core::AudioStream& coin = manager.PlaySound(Core::Sfx::Coin);
+    EXPECT_TRUE(coin.AudioSource()->IsPlaying());
+    EXPECT_TRUE(StepUntil([&] { return !coin.IsPlaying(); }, 240)) << "a one-shot coin ends by itself";
 }
 
 }  // namespace
