@@ -1,11 +1,8 @@
 #include "platform/net/WebRequest.h"
 #include "platform/net/WebRequestService.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LocalHttpServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -17,71 +14,7 @@ namespace {
 using Platform::WebRequest;
 using Clock = std::chrono::steady_clock;
 
-// A listening socket on 127.0.0.1 with a port chosen by the system. When `answer` is set, a thread
-// answers every connection with a fixed response; otherwise connections are left hanging.
-class LocalServer {
-public:
-    LocalServer(bool answer, std::string body = "hello") : _body(std::move(body)) {
-        _socket = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        int yes = 1;
-        setsockopt(_socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        if (bind(_socket, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(_socket, 8) != 0)
-            throw std::runtime_error("LocalServer: cannot listen");
-        socklen_t len = sizeof addr;
-        getsockname(_socket, reinterpret_cast<sockaddr*>(&addr), &len);
-        _port = ntohs(addr.sin_port);
-        if (answer) _thread = std::thread([this, listener = _socket] { Serve(listener); });
-    }
-    ~LocalServer() { Stop(); }
-
-    [[nodiscard]] std::string Url(const std::string& path = "/") const {
-        return "http://127.0.0.1:" + std::to_string(_port) + path;
-    }
-    [[nodiscard]] int Requests() const { return _requests.load(); }
-
-    /// Closes the listener; new connections to the port are refused from then on.
-    void Stop() {
-        if (_socket < 0) return;
-        _stopping = true;
-        shutdown(_socket, SHUT_RDWR);  // wakes a blocked accept
-        if (_thread.joinable()) _thread.join();
-        close(_socket);
-        _socket = -1;
-    }
-
-private:
-    void Serve(int listener) {
-        while (!_stopping) {
-            int client = accept(listener, nullptr, nullptr);
-            if (client < 0) return;
-            std::string request;
-            char buffer[1024];
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                ssize_t n = recv(client, buffer, sizeof buffer, 0);
-                if (n <= 0) break;
-                request.append(buffer, size_t(n));
-            }
-            ++_requests;
-            const bool missing = request.rfind("GET /missing", 0) == 0;
-            std::string response = missing ? "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
-                                           : "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(_body.size()) +
-                                                 "\r\nConnection: close\r\n\r\n" + _body;
-            send(client, response.data(), response.size(), MSG_NOSIGNAL);
-            close(client);
-        }
-    }
-
-    int _socket = -1;
-    int _port = 0;
-    std::string _body;
-    std::thread _thread;
-    std::atomic<bool> _stopping{false};
-    std::atomic<int> _requests{0};
-};
+using LocalServer = Testing::LocalHttpServer;
 
 class WebRequestTest : public Testing::EngineTest {
 protected:
