@@ -12,6 +12,7 @@
 #include "platform/content/SceneLoader.h"
 #include "platform/particles/ParticleSystem.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/FrameworkStatics.h"
 
 #include <gmock/gmock.h>
 
@@ -28,13 +29,7 @@ protected:
         Platform::SceneLoader::Instance().ReloadBuild();
     }
     ~BootChainTest() override { Reset(); }
-    static void Reset() {
-        Core::Settings::Initializer::Initializer::ResetForTests();
-        Core::SceneManager::ResetInstanceForTests();
-        Core::LevelsTreeController::ResetInstanceForTests();
-        Core::PoolsManager::ResetInstanceForTests();
-        Core::Settings::Settings::ResetForTests();
-    }
+    static void Reset() { Testing::ResetFrameworkStatics(); }
 
     /// Opens the boot scene and runs frames until the key is loaded; returns the scene-load log lines.
     std::vector<std::string> BootUntil(const std::string& key) {

@@ -11,6 +11,7 @@
 #include "platform/content/ContentRoot.h"
 #include "platform/content/SceneLoader.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/FrameworkStatics.h"
 
 #include <filesystem>
 #include <fstream>
@@ -37,12 +38,7 @@ protected:
         std::filesystem::remove_all(_scratch, ec);
     }
 
-    static void ResetStatics() {
-        Core::SceneManager::ResetInstanceForTests();
-        Core::LevelsTreeController::ResetInstanceForTests();
-        Core::PoolsManager::ResetInstanceForTests();
-        Core::Settings::Settings::ResetForTests();
-    }
+    static void ResetStatics() { ResetFrameworkStatics(); }
 
     /// Writes a file of the scratch content folder.
     void Write(const std::string& path, const std::string& text) {

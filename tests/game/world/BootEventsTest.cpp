@@ -14,6 +14,7 @@
 #include "platform/services/EventJournal.h"
 #include "platform/services/PublisherServices.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/FrameworkStatics.h"
 
 #include <filesystem>
 #include <fstream>
@@ -35,14 +36,7 @@ protected:
         Reset();
         fs::remove_all(_folder);
     }
-    static void Reset() {
-        Core::Settings::Initializer::Initializer::ResetForTests();
-        Core::SceneManager::ResetInstanceForTests();
-        Core::LevelsTreeController::ResetInstanceForTests();
-        Core::PoolsManager::ResetInstanceForTests();
-        Core::Settings::Settings::ResetForTests();
-        Crushline::AnalyticsManager::ResetGameStartForTests();
-    }
+    static void Reset() { Testing::ResetFrameworkStatics(); }
     int CountKind(const std::string& kind) {
         int n = 0;
         std::ifstream in(_folder / Platform::EventJournal::FileName);
