@@ -5,6 +5,7 @@
 #include "core/runtime/OtherSettings.h"
 #include "core/runtime/Pool.h"
 #include "core/runtime/Settings.h"
+#include "core/runtime/SingleInstance.h"
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -18,8 +19,6 @@
 namespace Core {
 namespace {
 
-Platform::Ref<AudioManager> g_instance;
-
 float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 
 bool CoreDebugLog() {
@@ -31,7 +30,7 @@ bool CoreDebugLog() {
 
 PLATFORM_REGISTER_TYPE(Core::AudioManager);
 
-AudioManager* AudioManager::Instance() { return g_instance.Get(); }
+AudioManager* AudioManager::Instance() { return SingleInstance<AudioManager>::Get(); }
 
 float AudioManager::MasterVolume() { return Platform::Prefs::GetFloat(MASTER_VOLUME_KEY, 1.f); }
 float AudioManager::SoundVolume() { return Platform::Prefs::GetFloat(SOUND_VOLUME_KEY, 1.f); }
@@ -56,17 +55,12 @@ void AudioManager::SetMusicVolume(float volume) {
 }
 
 void AudioManager::OnCreate() {
-    if (AudioManager* existing = Instance(); existing && existing != this) {
-        Platform::Destroy(GetObject());
-        return;
-    }
-    g_instance = this;
-    GetObject().KeepAcrossSceneLoads();
+    if (!SingleInstance<AudioManager>::Claim(*this, true)) return;
     Init(Settings::Settings::GetSettingsObject<Settings::AudioSettingsManager>());
 }
 
 void AudioManager::OnDestroy() {
-    if (g_instance.Get() == this || !g_instance) g_instance = nullptr;
+    SingleInstance<AudioManager>::Release(*this);
 }
 
 void AudioManager::Init(const Settings::AudioSettingsManager* settings) {

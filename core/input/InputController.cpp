@@ -1,5 +1,7 @@
 #include "core/input/InputController.h"
 
+#include "core/runtime/SingleInstance.h"
+
 #include "platform/loop/Engine.h"
 #include "platform/object/Ref.h"
 #include "platform/object/SceneObject.h"
@@ -7,26 +9,10 @@
 PLATFORM_REGISTER_TYPE(Core::InputController);
 
 namespace Core {
-namespace {
-
-// The live service. A Ref, so that it reads null once the service's object is destroyed
-// (and across engines in tests).
-Platform::Ref<InputController>& LiveInstance() {
-    static Platform::Ref<InputController> instance;
-    return instance;
-}
-
-}  // namespace
-
-InputController* InputController::Instance() { return LiveInstance().Get(); }
+InputController* InputController::Instance() { return SingleInstance<InputController>::Get(); }
 
 void InputController::OnCreate() {
-    if (InputController* existing = Instance(); existing && existing != this) {
-        Platform::Destroy(GetObject());
-        return;
-    }
-    LiveInstance() = this;
-    GetObject().KeepAcrossSceneLoads();
+    if (!SingleInstance<InputController>::Claim(*this, true)) return;
     _touchData = TouchData();
 }
 

@@ -1,11 +1,12 @@
 #include "core/runtime/NetworkConnection.h"
 
+#include "core/runtime/SingleInstance.h"
+
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
 #include "platform/net/WebRequest.h"
 
 namespace {
-Platform::Ref<NetworkConnection> g_instance;
 std::string& DefaultProbeUrl() {
     static std::string url = "https://deb.debian.org/";
     return url;
@@ -14,23 +15,18 @@ std::string& DefaultProbeUrl() {
 
 PLATFORM_REGISTER_TYPE(NetworkConnection);
 
-NetworkConnection* NetworkConnection::Instance() { return g_instance.Get(); }
+NetworkConnection* NetworkConnection::Instance() { return Core::SingleInstance<NetworkConnection>::Get(); }
 
 void NetworkConnection::SetDefaultProbeUrl(std::string url) { DefaultProbeUrl() = std::move(url); }
 
 void NetworkConnection::OnCreate() {
-    if (NetworkConnection* existing = Instance(); existing && existing != this) {
-        Platform::Destroy(GetObject());
-        return;
-    }
-    g_instance = this;
-    GetObject().KeepAcrossSceneLoads();
+    if (!Core::SingleInstance<NetworkConnection>::Claim(*this, true)) return;
     if (_probeUrl.empty()) _probeUrl = DefaultProbeUrl();
     StartRoutine(ProbeRoutine());
 }
 
 void NetworkConnection::OnDestroy() {
-    if (g_instance.Get() == this) g_instance = nullptr;
+    Core::SingleInstance<NetworkConnection>::Release(*this);
 }
 
 Platform::Routine NetworkConnection::ProbeRoutine() {

@@ -1,28 +1,21 @@
 #include "core/runtime/TapticManager.h"
 
+#include "core/runtime/SingleInstance.h"
+
 #include "platform/loop/Engine.h"
 #include "platform/services/HapticsService.h"
 
 namespace Core {
-namespace {
-Platform::Ref<TapticManager> g_instance;
-}
-
 PLATFORM_REGISTER_TYPE(Core::TapticManager);
 
-TapticManager* TapticManager::Instance() { return g_instance.Get(); }
+TapticManager* TapticManager::Instance() { return SingleInstance<TapticManager>::Get(); }
 
 void TapticManager::OnCreate() {
-    if (TapticManager* existing = Instance(); existing && existing != this) {
-        Platform::Destroy(GetObject());
-        return;
-    }
-    g_instance = this;
-    GetObject().KeepAcrossSceneLoads();
+    (void)SingleInstance<TapticManager>::Claim(*this, true);
 }
 
 void TapticManager::OnDestroy() {
-    if (g_instance.Get() == this) g_instance = nullptr;
+    SingleInstance<TapticManager>::Release(*this);
 }
 
 void TapticManager::CallTaptic(TapticType tapticType) {

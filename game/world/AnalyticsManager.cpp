@@ -1,29 +1,22 @@
 #include "game/world/AnalyticsManager.h"
 
+#include "core/runtime/SingleInstance.h"
+
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/services/PublisherServices.h"
 
 namespace Crushline {
-namespace {
-Platform::Ref<AnalyticsManager> g_instance;
-}
-
 PLATFORM_REGISTER_TYPE(Crushline::AnalyticsManager);
 
-AnalyticsManager* AnalyticsManager::Instance() { return g_instance.Get(); }
+AnalyticsManager* AnalyticsManager::Instance() { return Core::SingleInstance<AnalyticsManager>::Get(); }
 
 void AnalyticsManager::OnCreate() {
-    if (AnalyticsManager* existing = Instance(); existing && existing != this) {
-        Platform::Destroy(GetObject());
-        return;
-    }
-    g_instance = this;
-    GetObject().KeepAcrossSceneLoads();
+    (void)Core::SingleInstance<AnalyticsManager>::Claim(*this, true);
 }
 
 void AnalyticsManager::OnDestroy() {
-    if (g_instance.Get() == this) g_instance = nullptr;
+    Core::SingleInstance<AnalyticsManager>::Release(*this);
 }
 
 void AnalyticsManager::AnalyticsSendGameStart() {
