@@ -185,4 +185,11 @@ void SceneLoader::Fail(SceneOperation& op, const std::string& error) {
                op._sceneName, op._error);
 }
 
+void SceneLoader::Shutdown() {
+    // A builder removes the objects it made when it goes; that must happen before the engine frees
+    // every object, even when someone still holds the operation.
+    for (auto& op : _pending) op->_builder.reset();
+    _pending.clear();
+}
+
 }  // namespace Platform

@@ -80,6 +80,8 @@ public:
     [[nodiscard]] size_t PendingCount() const { return _pending.size(); }
 
     void AdvanceSceneWork() override;
+    /// Drops unfinished loads while their objects still exist (before the engine tears everything down).
+    void Shutdown() override;
 
 private:
     const BuildList::Entry& EntryOf(int buildIndex);

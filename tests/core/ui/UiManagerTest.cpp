@@ -119,10 +119,10 @@ TEST_F(UiManagerTest, DuplicatePageNamesStopRegistrationWithAnError) {
 
 TEST_F(UiManagerTest, SecondManagerRemovesItselfAndTheFirstStays) {
     UiManager& first = Manager();
-    UiManager& second = MakeManager({}, PageName::TapToStart);
+    Platform::Ref<Platform::SceneObject> second = MakeManager({}, PageName::TapToStart).GetObject();
     StepFrames(1);
     EXPECT_EQ(UiManager::Instance(), &first);
-    EXPECT_FALSE(second.GetObject().IsAlive());
+    EXPECT_FALSE(second) << "the second manager's object is destroyed";
 }
 
 // A locking element: sets the UI lock on pointer-down, as the game's lockers do.

@@ -8,6 +8,7 @@
 #include "platform/render/RenderService.h"
 #include "platform/window/Window.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/SystemLeakGuard.h"
 
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@ namespace Testing {
 
 class OffscreenFixture : public EngineTest {
 protected:
+    SystemLeakGuard _driverAllocations;  // made first, so it covers the engine's GL teardown too
+
     void SetUp() override {
         Platform::WindowOptions options;
         options.Offscreen = true;

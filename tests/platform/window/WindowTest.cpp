@@ -1,6 +1,7 @@
 // The SDL window backend without a display: a visible window is refused as "no display" (the
 // executable then names --headless), the offscreen one works, and key names are the engine's.
 #include "platform/window/Window.h"
+#include "tests/support/SystemLeakGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@ namespace {
 using namespace Platform;
 
 TEST(WindowTest, OnlyTheOffscreenDriverMeansNoDisplayForAVisibleWindow) {
+    Testing::SystemLeakGuard driverAllocations;
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     WindowError kind = WindowError::None;
     std::string error;
