@@ -30,37 +30,6 @@ std::string MemberList(const EnumInfo& info) {
     return names;
 }
 
-// Copies one reflected value from a template into its placed copy, pointing references inside the
-// template at the copies.
-void CopyValue(const TypeDesc& desc, void* dst, void* src, const std::unordered_map<Handle, Handle>& remap) {
-    switch (desc.Kind) {
-        case FieldKind::Ref: {
-            Handle h = desc.RefGet(src);
-            auto it = remap.find(h);
-            desc.RefSet(dst, it == remap.end() ? h : it->second);
-            break;
-        }
-        case FieldKind::Struct:
-            for (const FieldInfo& f : desc.StructType()->Fields()) CopyValue(*f.Type, f.Access(dst), f.Access(src), remap);
-            break;
-        case FieldKind::List: {
-            size_t n = desc.ListSize(src);
-            desc.ListResize(dst, n);
-            for (size_t i = 0; i < n; ++i) CopyValue(*desc.Element(), desc.ListAt(dst, i), desc.ListAt(src, i), remap);
-            break;
-        }
-        case FieldKind::Optional: {
-            bool has = desc.OptionalHas(src);
-            desc.OptionalReset(dst, has);
-            if (has) CopyValue(*desc.Element(), desc.OptionalValue(dst), desc.OptionalValue(src), remap);
-            break;
-        }
-        default:
-            if (desc.Assign) desc.Assign(dst, src);
-            break;
-    }
-}
-
 // Copies a template object's own values, components and children into `to` (under construction).
 void CopyInto(const SceneObject& from, SceneObject& to, std::unordered_map<Handle, Handle>& remap,
               std::vector<std::pair<Component*, Component*>>& pairs, size_t& made) {
@@ -262,8 +231,7 @@ SceneObject* ContentReader::ReadPlaced(const Json& entry, const std::string& poi
     std::vector<std::pair<Component*, Component*>> pairs;
     CopyInto(*from, root, remap, pairs, _objectsMade);
     for (auto& [copy, original] : pairs)
-        for (const FieldInfo& f : original->Type().Fields())
-            CopyValue(*f.Type, f.Access(static_cast<Component*>(copy)), f.Access(static_cast<Component*>(original)), remap);
+        CopyReflectedFields(original->Type(), static_cast<Component*>(copy), static_cast<const Component*>(original), remap);
 
     if (auto it = entry.find("name"); it != entry.end()) {
         if (it->is_string())

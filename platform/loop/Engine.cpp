@@ -26,42 +26,6 @@ namespace {
 
 Engine* g_current = nullptr;
 
-// Copies one reflected value, pointing references into the cloned hierarchy at the copies.
-void CopyValue(const TypeDesc& desc, void* dst, const void* src, const std::unordered_map<Handle, Handle>& remap) {
-    switch (desc.Kind) {
-        case FieldKind::Ref: {
-            Handle h = desc.RefGet(src);
-            auto it = remap.find(h);
-            desc.RefSet(dst, it == remap.end() ? h : it->second);
-            break;
-        }
-        case FieldKind::Struct: {
-            const TypeInfo* type = desc.StructType();
-            for (const FieldInfo& f : type->Fields())
-                CopyValue(*f.Type, f.Access(dst), f.Access(const_cast<void*>(src)), remap);
-            break;
-        }
-        case FieldKind::List: {
-            size_t n = desc.ListSize(src);
-            desc.ListResize(dst, n);
-            const TypeDesc& element = *desc.Element();
-            for (size_t i = 0; i < n; ++i)
-                CopyValue(element, desc.ListAt(dst, i), desc.ListAt(const_cast<void*>(src), i), remap);
-            break;
-        }
-        case FieldKind::Optional: {
-            bool has = desc.OptionalHas(src);
-            desc.OptionalReset(dst, has);
-            if (has)
-                CopyValue(*desc.Element(), desc.OptionalValue(dst), desc.OptionalValue(const_cast<void*>(src)), remap);
-            break;
-        }
-        default:
-            desc.Assign(dst, src);
-            break;
-    }
-}
-
 }  // namespace
 
 namespace Detail {
@@ -567,8 +531,7 @@ SceneObject& Engine::Clone(const SceneObject& original, Transform* parent) {
 
     SceneObject& root = copyObject(copyObject, original, parent, true);
     for (auto& [copy, from] : pairs)
-        for (const FieldInfo& f : from->_type->Fields())
-            CopyValue(*f.Type, f.Access(copy), f.Access(const_cast<Component*>(from)), remap);
+        CopyReflectedFields(*from->_type, static_cast<Component*>(copy), static_cast<const Component*>(from), remap);
     FinishConstruction({&root});
     return root;
 }

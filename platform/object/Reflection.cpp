@@ -120,4 +120,41 @@ TypeInfo& TypeRegistry::Insert(std::unique_ptr<TypeInfo> info) {
     return *raw;
 }
 
+void CopyReflectedValue(const TypeDesc& desc, void* dst, const void* src, const std::unordered_map<Handle, Handle>& remap) {
+    // The accessors take non-const pointers; the source is only read.
+    void* from = const_cast<void*>(src);
+    switch (desc.Kind) {
+        case FieldKind::Ref: {
+            Handle h = desc.RefGet(src);
+            auto it = remap.find(h);
+            desc.RefSet(dst, it == remap.end() ? h : it->second);
+            break;
+        }
+        case FieldKind::Struct:
+            CopyReflectedFields(*desc.StructType(), dst, src, remap);
+            break;
+        case FieldKind::List: {
+            size_t n = desc.ListSize(src);
+            desc.ListResize(dst, n);
+            const TypeDesc& element = *desc.Element();
+            for (size_t i = 0; i < n; ++i) CopyReflectedValue(element, desc.ListAt(dst, i), desc.ListAt(from, i), remap);
+            break;
+        }
+        case FieldKind::Optional: {
+            bool has = desc.OptionalHas(src);
+            desc.OptionalReset(dst, has);
+            if (has) CopyReflectedValue(*desc.Element(), desc.OptionalValue(dst), desc.OptionalValue(from), remap);
+            break;
+        }
+        default:
+            if (desc.Assign) desc.Assign(dst, src);
+            break;
+    }
+}
+
+void CopyReflectedFields(const TypeInfo& type, void* dst, const void* src, const std::unordered_map<Handle, Handle>& remap) {
+    void* from = const_cast<void*>(src);
+    for (const FieldInfo& f : type.Fields()) CopyReflectedValue(*f.Type, f.Access(dst), f.Access(from), remap);
+}
+
 }  // namespace Platform

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -202,6 +203,12 @@ private:
 
 /// The readable C++ name of a type ("Crushline::CarMover").
 [[nodiscard]] std::string DemangledName(const std::type_info& type);
+
+/// Copies one reflected value. A Ref whose handle is in `remap` is pointed at the mapped handle
+/// (cloning points references inside the copied hierarchy at the copies); others are kept.
+void CopyReflectedValue(const TypeDesc& desc, void* dst, const void* src, const std::unordered_map<Handle, Handle>& remap);
+/// Copies every reflected field of an object of `type` the same way.
+void CopyReflectedFields(const TypeInfo& type, void* dst, const void* src, const std::unordered_map<Handle, Handle>& remap);
 
 // ---- implementation details below ----
 
