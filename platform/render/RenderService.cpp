@@ -54,6 +54,17 @@ ImmediateBatch& BatchFor(std::vector<ImmediateBatch>& list, const std::string& t
     return list.back();
 }
 
+// Screen-space batches keep the UI's draw order: only a run of consecutive items with the same
+// texture shares a batch, so a label drawn after a panel stays above it (and below the next one).
+ImmediateBatch& BatchAtEnd(std::vector<ImmediateBatch>& list, const std::string& texture) {
+    if (!list.empty()) {
+        ImmediateBatch& last = list.back();
+        if (last.Texture == texture && last.Blend == BlendMode::Alpha && !last.DepthTest && !last.Lines) return last;
+    }
+    list.push_back({texture, BlendMode::Alpha, false, false, {}});
+    return list.back();
+}
+
 // Text laid out in a plane spanned by `right` and `up` around `origin`; lines split at '\n'.
 void PushText(std::vector<ColorVertex>& out, const std::string& text, Vec3 origin, Vec3 right, Vec3 up, float capHeight,
               TextAnchor anchor, Rgba color, bool centreVertically) {
@@ -353,12 +364,12 @@ std::unique_ptr<RenderFrame> RenderService::BuildFrame() {
 
     for (const ScreenItem& item : _screenItems) {
         if (item.IsText) {
-            PushText(BatchFor(frame->Screen, FontTextureName, BlendMode::Alpha, false, false).Vertices, item.Text,
+            PushText(BatchAtEnd(frame->Screen, FontTextureName).Vertices, item.Text,
                      {item.Rect.x, item.Rect.y, 0}, {1, 0, 0}, {0, 1, 0}, item.Height, TextAnchor::Left, item.Color, false);
         } else {
             Vec4 r = item.Rect;
             Vec3 p[4] = {{r.x, r.y, 0}, {r.x + r.z, r.y, 0}, {r.x + r.z, r.y + r.w, 0}, {r.x, r.y + r.w, 0}};
-            PushQuad(BatchFor(frame->Screen, item.Texture, BlendMode::Alpha, false, false).Vertices, p, item.Uv, item.Color);
+            PushQuad(BatchAtEnd(frame->Screen, item.Texture).Vertices, p, item.Uv, item.Color);
         }
     }
     return frame;
