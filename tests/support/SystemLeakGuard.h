@@ -15,7 +15,8 @@ public:
     SystemLeakGuard() { __lsan_disable(); }
     ~SystemLeakGuard() { __lsan_enable(); }
 #else
-    SystemLeakGuard() = default;
+    SystemLeakGuard() {}  // user-provided, so a guard held only for its scope is not an unused variable
+    ~SystemLeakGuard() {}
 #endif
     SystemLeakGuard(const SystemLeakGuard&) = delete;
     SystemLeakGuard& operator=(const SystemLeakGuard&) = delete;
