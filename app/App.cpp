@@ -41,6 +41,7 @@ struct Options {
     int64_t AtFrame = 1;
     std::optional<int> StartLevel;
     bool NetworkProbe = false;
+    bool Cheats = false;
 };
 
 // The player's data folder: --data-dir when given, else the default (which may throw when no home exists).
@@ -55,6 +56,12 @@ void OpenBootScene(const Options& options) {
     if (options.NetworkProbe)
         if (auto* init = Core::Settings::Settings::GetSettingsObject<Core::Settings::InitializeSettingsManager>())
             init->NetworkConnection = true;
+    // A debug run switches both gates of the cheat menu on for this run only.
+    if (options.Cheats)
+        if (auto* init = Core::Settings::Settings::GetSettingsObject<Core::Settings::InitializeSettingsManager>()) {
+            init->CheatManager = true;
+            init->IsIncludeCheatManagerInBuild = true;
+        }
     Platform::SceneLoader& loader = Platform::SceneLoader::Instance();
     if (loader.SceneCount() > 0) (void)loader.LoadScene(0, Platform::LoadSceneMode::Single);
 }
@@ -111,6 +118,7 @@ int Main(int argc, char** argv) {
     cli.add_option("--start-level", options.StartLevel, "Store this zero-based level index as the saved level before the boot")
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--network-probe", options.NetworkProbe, "Probe internet access once a second (off by default)");
+    cli.add_flag("--cheats", options.Cheats, "Include the debug cheat menu (secondary button or the Cheats button opens it)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
