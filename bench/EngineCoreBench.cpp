@@ -1,6 +1,7 @@
 // Cost of the engine core: dispatching a frame to many components against a plain virtual loop,
 // and cloning a template hierarchy.
 #include "bench/Results.h"
+#include "bench/SideBySide.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
 
@@ -86,22 +87,15 @@ void BM_DispatchRatio(benchmark::State& state) {
     engine.RunFrame(1.f / 60.f);
     auto objects = MakePlain();
 
-    using Steady = std::chrono::steady_clock;
-    Steady::duration engineTime{}, plainTime{};
-    int64_t rounds = 0;
-    for (auto _ : state) {
-        auto t0 = Steady::now();
-        engine.RunFrame(1.f / 60.f);
-        auto t1 = Steady::now();
-        for (auto& o : objects) o->OnFrame();
-        benchmark::ClobberMemory();
-        auto t2 = Steady::now();
-        engineTime += t1 - t0;
-        plainTime += t2 - t1;
-        ++rounds;
-    }
-    double engineUs = std::chrono::duration<double, std::micro>(engineTime).count() / double(rounds);
-    double plainUs = std::chrono::duration<double, std::micro>(plainTime).count() / double(rounds);
+    Bench::SideBySide timing;
+    for (auto _ : state)
+        timing.Round([&] { engine.RunFrame(1.f / 60.f); },
+                     [&] {
+                         for (auto& o : objects) o->OnFrame();
+                         benchmark::ClobberMemory();
+                     });
+    const double engineUs = timing.EngineMs() * 1000.0;
+    const double plainUs = timing.ReferenceMs() * 1000.0;
     state.counters["engine_us"] = engineUs;
     state.counters["plain_us"] = plainUs;
     Bench::Record("dispatch_engine_us", engineUs);

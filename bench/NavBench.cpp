@@ -2,6 +2,7 @@
 // raw DetourCrowd updates of the same crowd, with N agents chasing a moving target on a 100 x 100
 // level with 50 box obstacles; and the navmesh build time of that level.
 #include "bench/Results.h"
+#include "bench/SideBySide.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
 #include "platform/nav/NavAgent.h"
@@ -34,7 +35,6 @@
 namespace {
 
 using namespace Platform;
-using Steady = std::chrono::steady_clock;
 
 constexpr float Step = 0.02f;
 constexpr float Half = 50.f;
@@ -296,22 +296,14 @@ void BM_AgentsStepRatio(benchmark::State& state) {
         engine.StepBodies();
         raw.StepOnce(TargetAt(step));
     }
-    Steady::duration engineTime{}, rawTime{};
-    int64_t rounds = 0;
+    Bench::SideBySide timing;
     for (auto _ : state) {
         const Vec3 target = TargetAt(step++);
-        auto t0 = Steady::now();
-        engine.StepAgents(target);
-        auto t1 = Steady::now();
-        raw.StepOnce(target);
-        auto t2 = Steady::now();
-        engine.StepBodies();
-        engineTime += t1 - t0;
-        rawTime += t2 - t1;
-        ++rounds;
+        timing.Round([&] { engine.StepAgents(target); }, [&] { raw.StepOnce(target); });
+        engine.StepBodies();  // moves the bodies; not part of the agent step being compared
     }
-    const double engineMs = std::chrono::duration<double, std::milli>(engineTime).count() / double(rounds);
-    const double rawMs = std::chrono::duration<double, std::milli>(rawTime).count() / double(rounds);
+    const double engineMs = timing.EngineMs();
+    const double rawMs = timing.ReferenceMs();
     state.counters["engine_ms"] = engineMs;
     state.counters["raw_ms"] = rawMs;
     state.counters["ratio"] = engineMs / rawMs;
@@ -328,23 +320,18 @@ BENCHMARK(BM_AgentsStepRatio)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond
 void BM_NavmeshBuild(benchmark::State& state) {
     Engine engine;
     const NavGeometry level = LevelGeometry();
-    Steady::duration engineTime{}, rawTime{};
-    int64_t rounds = 0;
+    Bench::SideBySide timing;
     int polygons = 0;
     for (auto _ : state) {
-        auto t0 = Steady::now();
-        NavSurface::Instance().Build(level);
-        auto t1 = Steady::now();
-        auto raw = RawBuild(level);
-        auto t2 = Steady::now();
-        benchmark::DoNotOptimize(raw.get());
-        engineTime += t1 - t0;
-        rawTime += t2 - t1;
-        ++rounds;
+        timing.Round([&] { NavSurface::Instance().Build(level); },
+                     [&] {
+                         auto raw = RawBuild(level);
+                         benchmark::DoNotOptimize(raw.get());
+                     });
         polygons = NavSurface::Instance().PolygonCount();
     }
-    const double engineMs = std::chrono::duration<double, std::milli>(engineTime).count() / double(rounds);
-    const double rawMs = std::chrono::duration<double, std::milli>(rawTime).count() / double(rounds);
+    const double engineMs = timing.EngineMs();
+    const double rawMs = timing.ReferenceMs();
     state.counters["engine_ms"] = engineMs;
     state.counters["raw_ms"] = rawMs;
     state.counters["polygons"] = polygons;

@@ -3,6 +3,7 @@
 // plus one box overlap and one sphere overlap query per step. Both sides run interleaved in one
 // benchmark, so that machine load affects them alike.
 #include "bench/Results.h"
+#include "bench/SideBySide.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
 #include "platform/object/Layers.h"
@@ -182,21 +183,11 @@ void BM_PhysicsStepRatio(benchmark::State& state) {
         engine.StepOnce();
         raw.StepOnce();
     }
-    using Steady = std::chrono::steady_clock;
-    Steady::duration engineTime{}, rawTime{};
-    int64_t rounds = 0;
-    for (auto _ : state) {
-        auto t0 = Steady::now();
-        engine.StepOnce();
-        auto t1 = Steady::now();
-        raw.StepOnce();
-        auto t2 = Steady::now();
-        engineTime += t1 - t0;
-        rawTime += t2 - t1;
-        ++rounds;
-    }
-    const double engineMs = std::chrono::duration<double, std::milli>(engineTime).count() / double(rounds);
-    const double rawMs = std::chrono::duration<double, std::milli>(rawTime).count() / double(rounds);
+    Bench::SideBySide timing;
+    for (auto _ : state) timing.Round([&] { engine.StepOnce(); }, [&] { raw.StepOnce(); });
+    const int64_t rounds = timing.Rounds();
+    const double engineMs = timing.EngineMs();
+    const double rawMs = timing.ReferenceMs();
     state.counters["engine_ms"] = engineMs;
     state.counters["raw_ms"] = rawMs;
     state.counters["ratio"] = engineMs / rawMs;
