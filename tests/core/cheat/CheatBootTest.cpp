@@ -1,0 +1,58 @@
+// The real boot content with the cheat menu switched on: the menu is made at boot and survives
+// the scene chain, which still reaches the first level; the next-level debug button skips ahead.
+#include "core/cheat/CheatManager.h"
+#include "core/cheat/TestNextLevel.h"
+#include "core/runtime/InitializeSettingsManager.h"
+#include "core/runtime/PrefsContainer.h"
+#include "core/runtime/SceneManager.h"
+#include "core/runtime/Settings.h"
+#include "core/ui/UiManager.h"
+#include "platform/content/ContentRoot.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/object/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/FrameworkStatics.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CheatBootTest : public Testing::EngineTest {
+protected:
+    CheatBootTest() {
+        Testing::ResetFrameworkStatics();
+        Platform::ContentRoot::ResetDir();
+        Platform::SceneLoader::Instance().ReloadBuild();
+        auto& init = Core::Settings::Settings::Require<Core::Settings::InitializeSettingsManager>("InitializeSettingsManager");
+        init.CheatManager = true;
+        init.IsIncludeCheatManagerInBuild = true;
+    }
+    ~CheatBootTest() override { Testing::ResetFrameworkStatics(); }
+    bool Loaded(const char* key) { return Core::SceneManager::Instance() && Core::SceneManager::Instance()->IsSceneLoaded(key); }
+};
+
+TEST_F(CheatBootTest, MenuIsMadeAtBootSurvivesTheChainAndTheNextLevelButtonSkipsAhead) {
+    (void)Platform::SceneLoader::Instance().LoadScene(0, Platform::LoadSceneMode::Single);
+    ASSERT_TRUE(StepUntil([&] { return Loaded("3"); }, 120));
+    Core::CheatManager* menu = Core::CheatManager::Instance();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetObject().GetScene(), &Engine().PersistentScene());
+    EXPECT_FALSE(menu->IsActivatedCheatMenu());
+    EXPECT_FALSE(menu->RootCanvas()->GetObject().ActiveSelf());
+    ASSERT_NE(Core::UI::UiManager::Instance(), nullptr);
+    EXPECT_TRUE(Loaded("1") && Loaded("2"));
+
+    Platform::SceneObject& o = Platform::SceneObject::Create("TestNextLevel");
+    Platform::Button& button = o.AddComponent<Platform::Button>();
+    o.AddComponent<Core::TestNextLevel>();
+    StepFrames(1);
+    button.OnClick.Raise();
+    ASSERT_TRUE(StepUntil([&] { return Loaded("4"); }, 10));
+    EXPECT_EQ(Core::PrefsContainer::Level(), 1);
+    EXPECT_FALSE(Loaded("3"));
+    EXPECT_FALSE(Loaded("1")) << "a single-mode load replaces the UI and world scenes too";
+    EXPECT_NE(Core::CheatManager::Instance(), nullptr) << "the menu is kept across scene loads";
+}
+
+}  // namespace
