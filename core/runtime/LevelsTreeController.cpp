@@ -1,5 +1,7 @@
 #include "core/runtime/LevelsTreeController.h"
 
+#include "core/runtime/SingleInstance.h"
+
 #include "core/runtime/LoopNode.h"
 #include "core/runtime/PrefsContainer.h"
 #include "core/runtime/SequenceNode.h"
@@ -16,18 +18,13 @@ PLATFORM_REGISTER_TYPE(Core::LevelsTreeController);
 namespace Core {
 namespace {
 
-Platform::Ref<LevelsTreeController>& LiveInstance() {
-    static Platform::Ref<LevelsTreeController> instance;
-    return instance;
-}
-
 Levels::LevelNode* AsLevel(Levels::Node* node) { return dynamic_cast<Levels::LevelNode*>(node); }
 
 }  // namespace
 
-LevelsTreeController* LevelsTreeController::Instance() { return LiveInstance().Get(); }
+LevelsTreeController* LevelsTreeController::Instance() { return SingleInstance<LevelsTreeController>::Get(); }
 
-void LevelsTreeController::ResetInstanceForTests() { LiveInstance() = nullptr; }
+void LevelsTreeController::ResetInstanceForTests() { SingleInstance<LevelsTreeController>::Reset(); }
 
 void LevelsTreeController::Init(Levels::LevelsTree* levelsTree) {
     if (LevelsTreeController* existing = Instance(); existing && existing != this) {
@@ -39,13 +36,12 @@ void LevelsTreeController::Init(Levels::LevelsTree* levelsTree) {
     levelsTree->GetGropes(force, sequence, loop);
     if (force.empty() || !force.front())
         throw std::invalid_argument(fmt::format("LevelsTreeController: level tree {0} has no first force node", levelsTree->Name()));
-    LiveInstance() = this;
+    (void)SingleInstance<LevelsTreeController>::Claim(*this, true);
     _levelsTree = levelsTree;
     _forceNodes = std::move(force);
     _startSequenceNodes = std::move(sequence);
     _loopNodes = std::move(loop);
     _currentLevelNode = _forceNodes.front();
-    GetObject().KeepAcrossSceneLoads();
 }
 
 Levels::LevelNode* LevelsTreeController::GetNodeByLevelIndex() const {

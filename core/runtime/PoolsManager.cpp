@@ -1,5 +1,7 @@
 #include "core/runtime/PoolsManager.h"
 
+#include "core/runtime/SingleInstance.h"
+
 #include "platform/content/Resources.h"
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
@@ -10,18 +12,9 @@
 PLATFORM_REGISTER_TYPE(Core::PoolsManager);
 
 namespace Core {
-namespace {
+PoolsManager* PoolsManager::Instance() { return SingleInstance<PoolsManager>::Get(); }
 
-Platform::Ref<PoolsManager>& LiveInstance() {
-    static Platform::Ref<PoolsManager> instance;
-    return instance;
-}
-
-}  // namespace
-
-PoolsManager* PoolsManager::Instance() { return LiveInstance().Get(); }
-
-void PoolsManager::ResetInstanceForTests() { LiveInstance() = nullptr; }
+void PoolsManager::ResetInstanceForTests() { SingleInstance<PoolsManager>::Reset(); }
 
 void PoolsManager::Init(Settings::PoolSettingsManager* poolsManager) {
     if (PoolsManager* existing = Instance(); existing && existing != this) {
@@ -34,12 +27,7 @@ void PoolsManager::Init(Settings::PoolSettingsManager* poolsManager) {
 }
 
 void PoolsManager::Init(Settings::PoolSettingsManager*, std::span<const Platform::Ref<Settings::PoolsContainer>> containers) {
-    if (PoolsManager* existing = Instance(); existing && existing != this) {
-        Platform::Destroy(GetObject());
-        return;
-    }
-    LiveInstance() = this;
-    GetObject().KeepAcrossSceneLoads();
+    if (!SingleInstance<PoolsManager>::Claim(*this, true)) return;
     for (const Platform::Ref<Settings::PoolsContainer>& ref : containers) {
         const Settings::PoolsContainer* container = ref.Get();
         if (!container) continue;

@@ -1,5 +1,7 @@
 #include "core/runtime/SceneManager.h"
 
+#include "core/runtime/SingleInstance.h"
+
 #include "core/runtime/OtherSettings.h"
 
 #include "platform/content/SceneLoader.h"
@@ -14,11 +16,6 @@ PLATFORM_REGISTER_TYPE(Core::SceneManager);
 
 namespace Core {
 namespace {
-
-Platform::Ref<SceneManager>& LiveInstance() {
-    static Platform::Ref<SceneManager> instance;
-    return instance;
-}
 
 Platform::LoadSceneMode ModeOf(LoadSceneType type) {
     return type == LoadSceneType::Single ? Platform::LoadSceneMode::Single : Platform::LoadSceneMode::Additive;
@@ -41,21 +38,16 @@ void LogFailure(const char* what, int buildIndex, const std::string& error) {
 
 std::string SceneKeyOf(int buildIndex) { return std::to_string(buildIndex); }
 
-SceneManager* SceneManager::Instance() { return LiveInstance().Get(); }
+SceneManager* SceneManager::Instance() { return SingleInstance<SceneManager>::Get(); }
 
-void SceneManager::ResetInstanceForTests() { LiveInstance() = nullptr; }
+void SceneManager::ResetInstanceForTests() { SingleInstance<SceneManager>::Reset(); }
 
 void SceneManager::OnCreate() {
-    if (SceneManager* existing = Instance(); existing && existing != this) {
-        Platform::Destroy(GetObject());
-        return;
-    }
-    LiveInstance() = this;
+    if (!SingleInstance<SceneManager>::Claim(*this, true)) return;
     Platform::SceneLoader& loader = Platform::SceneLoader::Instance();
     loader.OnSceneLoaded.Subscribe(this, &SceneManager::SceneLoaded);
     loader.OnSceneUnloaded.Subscribe(this, &SceneManager::SceneUnloaded);
     _subscribed = true;
-    GetObject().KeepAcrossSceneLoads();
 }
 
 void SceneManager::OnDestroy() {

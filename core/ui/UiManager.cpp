@@ -3,6 +3,7 @@
 #include "core/input/InputController.h"
 #include "core/runtime/LevelsTreeController.h"
 #include "core/runtime/SceneManager.h"
+#include "core/runtime/SingleInstance.h"
 #include "platform/loop/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/object/SceneObject.h"
@@ -14,12 +15,6 @@ PLATFORM_REGISTER_TYPE(Core::UI::UiManager);
 namespace Core::UI {
 
 namespace {
-// The live manager; a Ref so that it reads null once its object is gone (and across test engines).
-Platform::Ref<UiManager>& LiveInstance() {
-    static Platform::Ref<UiManager> instance;
-    return instance;
-}
-
 std::string NameOf(Core::PageName name) { return EnumInfoOf(static_cast<Core::PageName*>(nullptr)).NameOf(int64_t(name)); }
 }  // namespace
 
@@ -31,21 +26,17 @@ void UiManager::Reflect(Platform::TypeBuilder& b) {
         .Field("_startPage", &UiManager::_startPage);
 }
 
-UiManager* UiManager::Instance() { return LiveInstance().Get(); }
+UiManager* UiManager::Instance() { return SingleInstance<UiManager>::Get(); }
 
 void UiManager::OnCreate() {
-    if (UiManager* existing = Instance(); existing && existing != this) {
-        _isDuplicate = true;
-        Platform::Destroy(GetObject());
-        return;
-    }
-    LiveInstance() = this;
+    // A scene root: not kept across scene loads.
+    _isDuplicate = !SingleInstance<UiManager>::Claim(*this, false);
 }
 
 void UiManager::OnDestroy() {
     if (InputController* input = InputController::Instance(); input && !_releaseSubscription.IsNull())
         input->OnTouchReleased.Unsubscribe(_releaseSubscription);
-    if (LiveInstance().Get() == this) LiveInstance() = nullptr;
+    SingleInstance<UiManager>::Release(*this);
 }
 
 void UiManager::EditorSetup(std::vector<Platform::Ref<Page>> pages, Core::PageName startPage, Platform::Canvas* mainCanvas) {

@@ -416,7 +416,6 @@ void Engine::Teardown(SceneObject& root) {
         }
         return subtree;
     };
-    ForEachService(_services, [&](EngineService& s) { s.OnObjectTeardown(); });
     // Callbacks may parent new objects under the dying subtree: those go with it, so gather again
     // until nothing new turns up. Each hook runs once per component (its flag is cleared first).
     std::vector<SceneObject*> subtree = gather();

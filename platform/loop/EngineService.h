@@ -22,8 +22,6 @@ public:
     virtual void Render() {}
     /// Step 10, after deferred destructions: flush what the frame changed (saves, event files).
     virtual void EndFrame() {}
-    /// When an object is about to be torn down (its components' OnDisable/OnDestroy run next).
-    virtual void OnObjectTeardown() {}
     /// Before the engine goes away (objects still exist).
     virtual void Shutdown() {}
 };
