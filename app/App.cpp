@@ -4,9 +4,9 @@
 #include "app/ExitSignals.h"
 #include "app/WindowRun.h"
 
-#include "core/runtime/InitializeSettingsManager.h"
-#include "core/runtime/PrefsContainer.h"
-#include "core/runtime/Settings.h"
+#include "core/runtime/boot/InitializeSettingsManager.h"
+#include "core/runtime/prefs/PrefsContainer.h"
+#include "core/runtime/boot/Settings.h"
 
 #include "platform/content/ContentRoot.h"
 #include "platform/content/SceneLoader.h"

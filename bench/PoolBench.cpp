@@ -2,8 +2,8 @@
 // not grow with the pool), against cloning and destroying the same template each time; and the
 // headless particle simulation of a crowd of effects.
 #include "bench/Results.h"
-#include "core/runtime/Pool.h"
-#include "core/runtime/PoolableElement.h"
+#include "core/runtime/pools/Pool.h"
+#include "core/runtime/pools/PoolableElement.h"
 
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"

@@ -2,10 +2,10 @@
 
 #include "core/audio/AudioSettingsManager.h"
 #include "core/audio/AudioStream.h"
-#include "core/runtime/OtherSettings.h"
-#include "core/runtime/Pool.h"
-#include "core/runtime/Settings.h"
-#include "core/runtime/SingleInstance.h"
+#include "core/runtime/boot/OtherSettings.h"
+#include "core/runtime/pools/Pool.h"
+#include "core/runtime/boot/Settings.h"
+#include "core/runtime/boot/SingleInstance.h"
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"

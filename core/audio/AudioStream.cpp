@@ -1,6 +1,6 @@
 #include "core/audio/AudioStream.h"
 
-#include "core/runtime/PoolableElement.h"
+#include "core/runtime/pools/PoolableElement.h"
 
 #include "platform/object/SceneObject.h"
 

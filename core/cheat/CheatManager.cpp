@@ -1,6 +1,6 @@
 #include "core/cheat/CheatManager.h"
 
-#include "core/runtime/SingleInstance.h"
+#include "core/runtime/boot/SingleInstance.h"
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"

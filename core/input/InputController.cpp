@@ -1,6 +1,6 @@
 #include "core/input/InputController.h"
 
-#include "core/runtime/SingleInstance.h"
+#include "core/runtime/boot/SingleInstance.h"
 
 #include "platform/loop/Engine.h"
 #include "platform/object/Ref.h"

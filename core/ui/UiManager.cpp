@@ -1,9 +1,9 @@
 #include "core/ui/UiManager.h"
 
 #include "core/input/InputController.h"
-#include "core/runtime/LevelsTreeController.h"
-#include "core/runtime/SceneManager.h"
-#include "core/runtime/SingleInstance.h"
+#include "core/runtime/scenes/LevelsTreeController.h"
+#include "core/runtime/scenes/SceneManager.h"
+#include "core/runtime/boot/SingleInstance.h"
 #include "platform/loop/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/object/SceneObject.h"

@@ -1,8 +1,8 @@
 #include "game/screens/CheatButton.h"
 
 #include "core/cheat/CheatManager.h"
-#include "core/runtime/InitializeSettingsManager.h"
-#include "core/runtime/Settings.h"
+#include "core/runtime/boot/InitializeSettingsManager.h"
+#include "core/runtime/boot/Settings.h"
 #include "platform/log/Log.h"
 #include "platform/object/SceneObject.h"
 #include "platform/ui/Button.h"

@@ -2,7 +2,7 @@
 // and holds the boot until the publisher services report that they are ready.
 #pragma once
 
-#include "core/runtime/ServiceInitializer.h"
+#include "core/runtime/boot/ServiceInitializer.h"
 #include "game/world/AnalyticsManager.h"
 
 #include "platform/loop/Event.h"

@@ -1,6 +1,6 @@
 #include "game/world/AnalyticsManager.h"
 
-#include "core/runtime/SingleInstance.h"
+#include "core/runtime/boot/SingleInstance.h"
 
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"

@@ -3,9 +3,9 @@
 #include "core/audio/AudioSettingsManager.h"
 #include "core/audio/AudioStream.h"
 #include "core/audio/SoundKeys.h"
-#include "core/runtime/Settings.h"
-#include "core/runtime/Pool.h"
-#include "core/runtime/PoolsManager.h"
+#include "core/runtime/boot/Settings.h"
+#include "core/runtime/pools/Pool.h"
+#include "core/runtime/pools/PoolsManager.h"
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioService.h"

@@ -1,12 +1,12 @@
 // The real boot content, headless: scene 0 boots, the chain loads the UI, world and first level
 // scenes in order, and every pool key resolves to a pool built from the content.
-#include "core/runtime/Initializer.h"
-#include "core/runtime/LevelsTreeController.h"
-#include "core/runtime/PoolEnums.h"
-#include "core/runtime/PoolsManager.h"
-#include "core/runtime/PrefsContainer.h"
-#include "core/runtime/SceneManager.h"
-#include "core/runtime/Settings.h"
+#include "core/runtime/boot/Initializer.h"
+#include "core/runtime/scenes/LevelsTreeController.h"
+#include "core/runtime/pools/PoolEnums.h"
+#include "core/runtime/pools/PoolsManager.h"
+#include "core/runtime/prefs/PrefsContainer.h"
+#include "core/runtime/scenes/SceneManager.h"
+#include "core/runtime/boot/Settings.h"
 
 #include "platform/content/ContentRoot.h"
 #include "platform/content/SceneLoader.h"

@@ -1,6 +1,6 @@
 // The connectivity probe against a local server, and haptic pulses by kind.
-#include "core/runtime/NetworkConnection.h"
-#include "core/runtime/TapticManager.h"
+#include "core/runtime/connectivity/NetworkConnection.h"
+#include "core/runtime/connectivity/TapticManager.h"
 
 #include "platform/services/HapticsBackend.h"
 #include "platform/services/HapticsService.h"

@@ -1,11 +1,11 @@
 // The boot: settings lookups, service creation by flags, loader polling and the timing of the
 // first scene request.
-#include "core/runtime/Initializer.h"
-#include "core/runtime/InitializeSettingsManager.h"
-#include "core/runtime/OtherSettings.h"
-#include "core/runtime/PrefsSettingsManager.h"
-#include "core/runtime/ServiceInitializer.h"
-#include "core/runtime/Settings.h"
+#include "core/runtime/boot/Initializer.h"
+#include "core/runtime/boot/InitializeSettingsManager.h"
+#include "core/runtime/boot/OtherSettings.h"
+#include "core/runtime/prefs/PrefsSettingsManager.h"
+#include "core/runtime/boot/ServiceInitializer.h"
+#include "core/runtime/boot/Settings.h"
 #include "tests/core/runtime/RuntimeFixture.h"
 
 #include "platform/loop/Time.h"

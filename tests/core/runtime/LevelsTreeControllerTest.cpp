@@ -1,10 +1,10 @@
 // The level order: splitting the chain into groups, saved index to node, and whole runs through
 // the scene service over a build of empty scenes.
-#include "core/runtime/LevelsTreeController.h"
-#include "core/runtime/LoopNode.h"
-#include "core/runtime/PrefsContainer.h"
-#include "core/runtime/RootNode.h"
-#include "core/runtime/SequenceNode.h"
+#include "core/runtime/scenes/LevelsTreeController.h"
+#include "core/runtime/scenes/LoopNode.h"
+#include "core/runtime/prefs/PrefsContainer.h"
+#include "core/runtime/scenes/RootNode.h"
+#include "core/runtime/scenes/SequenceNode.h"
 #include "tests/core/runtime/RuntimeFixture.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
 // The frame dispatcher: one instance, events raised from the matching engine hooks, subscriber lists
 // fixed for the length of a raise, a throwing subscriber logged without stopping the others.
-#include "core/runtime/MonoUpdator.h"
+#include "core/runtime/timers/MonoUpdator.h"
 
 #include "platform/loop/Time.h"
 #include "platform/object/SceneObject.h"

@@ -1,9 +1,9 @@
 // Pools over the engine's clone: naming, growth, returns, ReturnAll under changing handlers,
 // restored scale, particle clones returning themselves, and lookups by pool key.
-#include "core/runtime/ParticlePoolableElement.h"
-#include "core/runtime/Pool.h"
-#include "core/runtime/PoolableElement.h"
-#include "core/runtime/PoolsManager.h"
+#include "core/runtime/pools/ParticlePoolableElement.h"
+#include "core/runtime/pools/Pool.h"
+#include "core/runtime/pools/PoolableElement.h"
+#include "core/runtime/pools/PoolsManager.h"
 
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"

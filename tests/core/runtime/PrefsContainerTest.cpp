@@ -1,8 +1,8 @@
 // Saved progress: keys, defaults, the bool-as-int rule, and the preference definitions.
-#include "core/runtime/DynamicValue.h"
-#include "core/runtime/PrefsContainer.h"
-#include "core/runtime/PrefsData.h"
-#include "core/runtime/PrefsSettingsManager.h"
+#include "core/runtime/prefs/DynamicValue.h"
+#include "core/runtime/prefs/PrefsContainer.h"
+#include "core/runtime/prefs/PrefsData.h"
+#include "core/runtime/prefs/PrefsSettingsManager.h"
 
 #include "platform/prefs/Prefs.h"
 #include "tests/support/EngineTest.h"

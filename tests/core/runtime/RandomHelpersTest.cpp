@@ -1,8 +1,8 @@
 // Random helpers: ControlledRandom passes, range rules of Randomize, reflected ranges.
-#include "core/runtime/ControlledRandom.h"
-#include "core/runtime/MinMax.h"
-#include "core/runtime/MinMaxInt.h"
-#include "core/runtime/RandomizeExtensions.h"
+#include "core/runtime/timers/ControlledRandom.h"
+#include "core/runtime/timers/MinMax.h"
+#include "core/runtime/timers/MinMaxInt.h"
+#include "core/runtime/timers/RandomizeExtensions.h"
 
 #include "platform/loop/Random.h"
 

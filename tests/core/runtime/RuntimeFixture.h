@@ -2,10 +2,10 @@
 // fills with a build list, scenes and assets, and the framework's service statics cleared.
 #pragma once
 
-#include "core/runtime/LevelsTreeController.h"
-#include "core/runtime/PoolsManager.h"
-#include "core/runtime/SceneManager.h"
-#include "core/runtime/Settings.h"
+#include "core/runtime/scenes/LevelsTreeController.h"
+#include "core/runtime/pools/PoolsManager.h"
+#include "core/runtime/scenes/SceneManager.h"
+#include "core/runtime/boot/Settings.h"
 
 #include "platform/content/AssetStore.h"
 #include "platform/content/ContentRoot.h"

@@ -1,6 +1,6 @@
 // The scene service: result events, the Canceled rule, the key registry following the engine's
 // notifications, and failed requests.
-#include "core/runtime/SceneManager.h"
+#include "core/runtime/scenes/SceneManager.h"
 #include "tests/core/runtime/RuntimeFixture.h"
 
 #include <gmock/gmock.h>

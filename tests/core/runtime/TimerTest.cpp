@@ -1,8 +1,8 @@
 // Timers driven by the frame dispatcher: countdown at 60 fps, restart, stop, frozen time, callbacks
 // that change or restart the timer, and the missing dispatcher.
-#include "core/runtime/Timer.h"
+#include "core/runtime/timers/Timer.h"
 
-#include "core/runtime/MonoUpdator.h"
+#include "core/runtime/timers/MonoUpdator.h"
 #include "platform/loop/Time.h"
 #include "platform/object/SceneObject.h"
 #include "tests/support/EngineTest.h"

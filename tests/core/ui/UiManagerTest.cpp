@@ -1,10 +1,10 @@
 // The page manager: registration, the start page, one base page at a time, overlays, lookups,
 // the UI lock and the wait for the UI scene before the next scene is asked for.
-#include "core/runtime/LevelNode.h"
-#include "core/runtime/LevelsTree.h"
-#include "core/runtime/LevelsTreeController.h"
-#include "core/runtime/RootNode.h"
-#include "core/runtime/SceneManager.h"
+#include "core/runtime/scenes/LevelNode.h"
+#include "core/runtime/scenes/LevelsTree.h"
+#include "core/runtime/scenes/LevelsTreeController.h"
+#include "core/runtime/scenes/RootNode.h"
+#include "core/runtime/scenes/SceneManager.h"
 #include "platform/content/ContentRoot.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/ui/PointerHandlers.h"

@@ -1,7 +1,7 @@
 // The on-screen cheat button: hidden unless the build includes the menu; its click opens it.
 #include "core/cheat/CheatManager.h"
-#include "core/runtime/InitializeSettingsManager.h"
-#include "core/runtime/Settings.h"
+#include "core/runtime/boot/InitializeSettingsManager.h"
+#include "core/runtime/boot/Settings.h"
 #include "game/screens/CheatButton.h"
 #include "platform/content/TemplateStore.h"
 #include "platform/object/SceneObject.h"

@@ -1,10 +1,10 @@
 // A headless boot of the real content writes the publisher's initialised line and "game_start"
 // to the events file exactly once, and the UI scene is asked for only after the publisher is ready.
-#include "core/runtime/Initializer.h"
-#include "core/runtime/LevelsTreeController.h"
-#include "core/runtime/PoolsManager.h"
-#include "core/runtime/SceneManager.h"
-#include "core/runtime/Settings.h"
+#include "core/runtime/boot/Initializer.h"
+#include "core/runtime/scenes/LevelsTreeController.h"
+#include "core/runtime/pools/PoolsManager.h"
+#include "core/runtime/scenes/SceneManager.h"
+#include "core/runtime/boot/Settings.h"
 #include "game/world/AnalyticsManager.h"
 
 #include "platform/content/ContentRoot.h"

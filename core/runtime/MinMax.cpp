@@ -1,3 +1,0 @@
-#include "core/runtime/MinMax.h"
-
-PLATFORM_REGISTER_TYPE(Core::MinMax);

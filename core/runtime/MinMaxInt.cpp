@@ -1,3 +1,0 @@
-#include "core/runtime/MinMaxInt.h"
-
-PLATFORM_REGISTER_TYPE(Core::MinMaxInt);

@@ -1,3 +1,0 @@
-#include "core/runtime/ServiceInitializer.h"
-
-PLATFORM_REGISTER_TYPE(Core::ServiceInitializer);

@@ -1,0 +1,3 @@
+#include "core/runtime/boot/InitializeSettingsManager.h"
+
+PLATFORM_REGISTER_TYPE(Core::Settings::InitializeSettingsManager);

@@ -1,0 +1,3 @@
+#include "core/runtime/boot/ServiceInitializer.h"
+
+PLATFORM_REGISTER_TYPE(Core::ServiceInitializer);

@@ -1,0 +1,3 @@
+#include "core/runtime/timers/MinMax.h"
+
+PLATFORM_REGISTER_TYPE(Core::MinMax);

@@ -1,0 +1,3 @@
+#include "core/runtime/timers/MinMaxInt.h"
+
+PLATFORM_REGISTER_TYPE(Core::MinMaxInt);
