@@ -5,12 +5,12 @@
 #include "app/WindowRun.h"
 
 #include "core/runtime/boot/InitializeSettingsManager.h"
-#include "core/runtime/prefs/PrefsContainer.h"
 #include "core/runtime/boot/Settings.h"
+#include "core/runtime/prefs/PrefsContainer.h"
 
+#include "platform/audio/AudioService.h"
 #include "platform/content/ContentRoot.h"
 #include "platform/content/SceneLoader.h"
-#include "platform/audio/AudioService.h"
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Random.h"
@@ -113,12 +113,16 @@ int Main(int argc, char** argv) {
     cli.add_option("--content-dir", options.ContentDir, "Read scenes, templates and settings from this folder");
     cli.add_flag("--check-content", options.CheckContent,
                  "Load every content file, report every error found and exit (1 when there is any)");
-    cli.add_option("--screenshot", options.Screenshot, "Render offscreen (no display needed) and save a frame as this PNG file");
-    cli.add_option("--at-frame", options.AtFrame, "The frame --screenshot saves (1 = the first)")->check(CLI::PositiveNumber);
-    cli.add_option("--start-level", options.StartLevel, "Store this zero-based level index as the saved level before the boot")
+    cli.add_option("--screenshot", options.Screenshot,
+                   "Render offscreen (no display needed) and save a frame as this PNG file");
+    cli.add_option("--at-frame", options.AtFrame, "The frame --screenshot saves (1 = the first)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--start-level", options.StartLevel,
+                   "Store this zero-based level index as the saved level before the boot")
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--network-probe", options.NetworkProbe, "Probe internet access once a second (off by default)");
-    cli.add_flag("--cheats", options.Cheats, "Include the debug cheat menu (secondary button or the Cheats button opens it)");
+    cli.add_flag("--cheats", options.Cheats,
+                 "Include the debug cheat menu (secondary button or the Cheats button opens it)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -30,10 +30,16 @@ void ExitSignals::Install() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-bool ExitSignals::Requested() { return g_signal != 0; }
+bool ExitSignals::Requested() {
+    return g_signal != 0;
+}
 
-int ExitSignals::Signal() { return g_signal; }
+int ExitSignals::Signal() {
+    return g_signal;
+}
 
-void ExitSignals::ResetForTests() { g_signal = 0; }
+void ExitSignals::ResetForTests() {
+    g_signal = 0;
+}
 
 }  // namespace Crushline::App

@@ -31,7 +31,8 @@ int RunScreenshot(Platform::Engine& engine, Platform::Window& window, const Wind
     }
     Platform::PixelImage image = renderer.ReadPixels();
     if (!image.SavePng(options.ScreenshotFile)) return Fail("cannot write the screenshot " + options.ScreenshotFile);
-    Platform::Log::Info("frame {} written to {} ({} x {})", options.AtFrame, options.ScreenshotFile, image.Width, image.Height);
+    Platform::Log::Info("frame {} written to {} ({} x {})", options.AtFrame, options.ScreenshotFile, image.Width,
+                        image.Height);
     return 0;
 }
 
@@ -53,7 +54,8 @@ int RunInteractive(Platform::Engine& engine, Platform::Window& window, const Win
         ++frames;
         // The target frame rate caps the loop on displays faster than it (or without vertical sync).
         if (int target = Platform::Time::TargetFrameRate(); target > 0) {
-            auto next = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+            auto next =
+                start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
             std::this_thread::sleep_until(next);
         }
     }
@@ -72,7 +74,8 @@ int RunWindow(Platform::Engine& engine, const WindowRunOptions& options, const s
     std::string error;
     std::unique_ptr<Platform::Window> window = Platform::Window::Open(windowOptions, kind, error);
     if (!window) {
-        if (screenshot) return Fail("--screenshot needs OpenGL 3.3 or OpenGL ES 3.0 offscreen, which is not available: " + error);
+        if (screenshot)
+            return Fail("--screenshot needs OpenGL 3.3 or OpenGL ES 3.0 offscreen, which is not available: " + error);
         if (kind == Platform::WindowError::NoDisplay)
             return Fail("no display to open a window on (" + error + "); run with --headless to play without one");
         return Fail(error + "; run with --headless to play without a window");
@@ -82,7 +85,8 @@ int RunWindow(Platform::Engine& engine, const WindowRunOptions& options, const s
     renderer.SetFramebufferSize(window->DrawableSize());
     int code = 1;
     try {
-        code = screenshot ? RunScreenshot(engine, *window, options, stopRequested) : RunInteractive(engine, *window, options, stopRequested);
+        code = screenshot ? RunScreenshot(engine, *window, options, stopRequested)
+                          : RunInteractive(engine, *window, options, stopRequested);
     } catch (...) {
         renderer.StopGpu();
         throw;

@@ -28,7 +28,8 @@ std::unique_ptr<AnimationStateMachine> CrowdMachine() {
         for (const char* bone : Bones) {
             PoseTrack t;
             t.Target = bone;
-            for (int k = 0; k <= 4; ++k) t.Keys.push_back({0.25f * k, {0, 0.1f * (k % 2), 0}, {10.f * k, 0, 0}, {1, 1, 1}});
+            for (int k = 0; k <= 4; ++k)
+                t.Keys.push_back({0.25f * k, {0, 0.1f * (k % 2), 0}, {10.f * k, 0, 0}, {1, 1, 1}});
             s.Tracks.push_back(t);
         }
         m->States.push_back(s);
@@ -64,13 +65,15 @@ void BM_AnimatorCrowdFrame(benchmark::State& state) {
         // Every character changes its mind now and then, so fades and transitions are part of the cost.
         ++frame;
         for (int i = 0; i < Characters; ++i) {
-            if ((frame + i) % 30 == 0) animators[static_cast<size_t>(i)]->SetBool("Moving", ((frame + i) / 30) % 2 == 0);
+            if ((frame + i) % 30 == 0)
+                animators[static_cast<size_t>(i)]->SetBool("Moving", ((frame + i) / 30) % 2 == 0);
             if ((frame + i) % 97 == 0) animators[static_cast<size_t>(i)]->SetTrigger("Hit");
         }
         engine.RunFrame(1.f / 60.f);
     }
     const double micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-    if (state.iterations() > 0) Bench::Record("anim_crowd200_frame_us", micros / static_cast<double>(state.iterations()));
+    if (state.iterations() > 0)
+        Bench::Record("anim_crowd200_frame_us", micros / static_cast<double>(state.iterations()));
     state.counters["characters"] = Characters;
 }
 BENCHMARK(BM_AnimatorCrowdFrame)->Unit(benchmark::kMicrosecond);

@@ -28,7 +28,8 @@ ClipSamples MakeClip(int channels, double seconds, double frequency) {
     clip.Samples.resize(size_t(frames * channels));
     for (int i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            clip.Samples[size_t(i * channels + c)] = 0.3f * float(std::sin(2.0 * std::numbers::pi * frequency * (c + 1) * i / Rate));
+            clip.Samples[size_t(i * channels + c)] =
+                0.3f * float(std::sin(2.0 * std::numbers::pi * frequency * (c + 1) * i / Rate));
     return clip;
 }
 

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -17,7 +18,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 namespace ContentBench {
 
@@ -51,24 +51,28 @@ constexpr int ChildrenPerRoot = 9;
 constexpr int ObjectCount = Roots * (1 + ChildrenPerRoot);
 
 std::string Walker(int i) {
-    return R"({"type": "ContentBench::BenchWalker", "_speed": )" + std::to_string(i % 7) + R"(.5, "_direction": [1, 0, 0.5], "_gait": "Run", "_label": "w)" +
-           std::to_string(i) + R"(", "_steps": [1, 2, 3], "_leader": {"ref": "r)" + std::to_string(i / (1 + ChildrenPerRoot)) + R"("}})";
+    return R"({"type": "ContentBench::BenchWalker", "_speed": )" + std::to_string(i % 7) +
+           R"(.5, "_direction": [1, 0, 0.5], "_gait": "Run", "_label": "w)" + std::to_string(i) +
+           R"(", "_steps": [1, 2, 3], "_leader": {"ref": "r)" + std::to_string(i / (1 + ChildrenPerRoot)) + R"("}})";
 }
 
 // A content folder with build.json and one scene of ObjectCount objects.
 const std::filesystem::path& BenchContent() {
     static const std::filesystem::path dir = [] {
-        std::filesystem::path d = std::filesystem::temp_directory_path() / ("crushline-bench-content-" + std::to_string(::getpid()));
+        std::filesystem::path d =
+            std::filesystem::temp_directory_path() / ("crushline-bench-content-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d / "scenes");
         std::ofstream(d / "build.json") << R"({"scenes": ["scenes/Big.json"]})";
         std::string scene = R"({"name": "Big", "objects": [)";
         int n = 0;
         for (int r = 0; r < Roots; ++r) {
             scene += (r ? ",\n" : "\n");
-            scene += R"({"name": "Root)" + std::to_string(r) + R"(", "id": "r)" + std::to_string(r) + R"(", "position": [)" + std::to_string(r) +
-                     R"(, 0, 0], "components": [)" + Walker(n++) + R"(], "children": [)";
+            scene += R"({"name": "Root)" + std::to_string(r) + R"(", "id": "r)" + std::to_string(r) +
+                     R"(", "position": [)" + std::to_string(r) + R"(, 0, 0], "components": [)" + Walker(n++) +
+                     R"(], "children": [)";
             for (int c = 0; c < ChildrenPerRoot; ++c)
-                scene += std::string(c ? "," : "") + R"({"name": "Child", "rotation": [0, 45, 0], "components": [)" + Walker(n++) + "]}";
+                scene += std::string(c ? "," : "") + R"({"name": "Child", "rotation": [0, 45, 0], "components": [)" +
+                         Walker(n++) + "]}";
             scene += "]}";
         }
         scene += "]}";
@@ -84,7 +88,9 @@ PLATFORM_REGISTER_TYPE(ContentBench::BenchWalker);
 
 namespace ContentBench {
 
-double Millis(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Millis(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 void BM_ContentParseScene2000(benchmark::State& state) {
     ContentRoot::SetDir(BenchContent());
@@ -143,10 +149,16 @@ void RunLoad(benchmark::State& state, bool async, bool waitForParse = true) {
     ContentRoot::ResetDir();
 }
 
-void BM_ContentLoadScene2000Sync(benchmark::State& state) { RunLoad(state, false); }
-void BM_ContentLoadScene2000Async(benchmark::State& state) { RunLoad(state, true); }
+void BM_ContentLoadScene2000Sync(benchmark::State& state) {
+    RunLoad(state, false);
+}
+void BM_ContentLoadScene2000Async(benchmark::State& state) {
+    RunLoad(state, true);
+}
 BENCHMARK(BM_ContentLoadScene2000Sync)->Unit(benchmark::kMillisecond);
-void BM_ContentLoadScene2000AsyncNoWait(benchmark::State& state) { RunLoad(state, true, false); }
+void BM_ContentLoadScene2000AsyncNoWait(benchmark::State& state) {
+    RunLoad(state, true, false);
+}
 BENCHMARK(BM_ContentLoadScene2000Async)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContentLoadScene2000AsyncNoWait)->Unit(benchmark::kMillisecond)->Iterations(20);
 

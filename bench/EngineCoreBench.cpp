@@ -47,14 +47,20 @@ struct PlainCounter final : PlainBase {
 void MakeComponents() {
     for (int i = 0; i < DispatchCount; ++i) {
         SceneObject& o = SceneObject::Create("ticker");
-        if (i < DispatchCount / 2) o.AddComponent<Ticker>(); else o.AddComponent<Counter>();
+        if (i < DispatchCount / 2)
+            o.AddComponent<Ticker>();
+        else
+            o.AddComponent<Counter>();
     }
 }
 
 std::vector<std::unique_ptr<PlainBase>> MakePlain() {
     std::vector<std::unique_ptr<PlainBase>> objects;
     for (int i = 0; i < DispatchCount; ++i) {
-        if (i < DispatchCount / 2) objects.push_back(std::make_unique<PlainTicker>()); else objects.push_back(std::make_unique<PlainCounter>());
+        if (i < DispatchCount / 2)
+            objects.push_back(std::make_unique<PlainTicker>());
+        else
+            objects.push_back(std::make_unique<PlainCounter>());
     }
     return objects;
 }
@@ -111,7 +117,10 @@ public:
     Vec3 _offset{1, 2, 3};
     Ref<SceneObject> _link;
     static void Reflect(TypeBuilder& b) {
-        b.Field("_count", &Part::_count).Field("_speed", &Part::_speed).Field("_offset", &Part::_offset).Field("_link", &Part::_link);
+        b.Field("_count", &Part::_count)
+            .Field("_speed", &Part::_speed)
+            .Field("_offset", &Part::_offset)
+            .Field("_link", &Part::_link);
     }
 };
 class Mover : public Part {

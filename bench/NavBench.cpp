@@ -16,13 +16,13 @@
 #include "platform/physics/Rigidbody.h"
 
 #include <benchmark/benchmark.h>
-#include <glm/geometric.hpp>
 #include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 #include <recastnavigation/Recast.h>
+#include <glm/geometric.hpp>
 
 #include <array>
 #include <chrono>
@@ -61,7 +61,8 @@ std::vector<Box> ObstacleBoxes() {
     return out;
 }
 
-const std::array<Vec3, 4> GroundVerts{Vec3{-Half, 0, -Half}, Vec3{Half, 0, -Half}, Vec3{Half, 0, Half}, Vec3{-Half, 0, Half}};
+const std::array<Vec3, 4> GroundVerts{Vec3{-Half, 0, -Half}, Vec3{Half, 0, -Half}, Vec3{Half, 0, Half},
+                                      Vec3{-Half, 0, Half}};
 const std::array<int32_t, 6> GroundIdx{0, 2, 1, 0, 3, 2};
 
 NavGeometry LevelGeometry() {
@@ -207,8 +208,8 @@ struct RawCrowd {
             p.maxSpeed = 3.5f;
             p.collisionQueryRange = 6.f;
             p.pathOptimizationRange = 15.f;
-            p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
-                            DT_CROWD_SEPARATION;
+            p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                            DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
             p.separationWeight = 2.f;
             Vec3 at = AgentStart(i, n);
             const float pos[3] = {at.x, at.y, at.z};

@@ -98,9 +98,10 @@ struct EngineScene {
 struct RawQuery final : btCollisionWorld::ContactResultCallback {
     size_t Hits = 0;
     const btCollisionObject* Last = nullptr;
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper* b,
-                             int, int) override {
-        const btCollisionObject* other = a->getCollisionObject()->getUserIndex() == -7 ? b->getCollisionObject() : a->getCollisionObject();
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        const btCollisionObject* other =
+            a->getCollisionObject()->getUserIndex() == -7 ? b->getCollisionObject() : a->getCollisionObject();
         if (cp.getDistance() <= 0.f && other != Last) {
             ++Hits;
             Last = other;
@@ -131,8 +132,8 @@ struct RawScene {
         world.setGravity(btVector3(0, -9.81f, 0));
         const float g = GroundHalf;
         groundVerts = {-g, 0, -g, g, 0, -g, g, 0, g, -g, 0, g};
-        groundArray = std::make_unique<btTriangleIndexVertexArray>(2, groundIdx.data(), 3 * int(sizeof(int)), 4, groundVerts.data(),
-                                                                   3 * int(sizeof(btScalar)));
+        groundArray = std::make_unique<btTriangleIndexVertexArray>(2, groundIdx.data(), 3 * int(sizeof(int)), 4,
+                                                                   groundVerts.data(), 3 * int(sizeof(btScalar)));
         groundShape = std::make_unique<btBvhTriangleMeshShape>(groundArray.get(), true);
         ground = std::make_unique<btCollisionObject>();
         ground->setCollisionShape(groundShape.get());
@@ -149,10 +150,12 @@ struct RawScene {
             bodies.push_back(std::move(b));
         }
         boxQuery.setCollisionShape(&box);
-        boxQuery.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(BoxCentre.x, BoxCentre.y, BoxCentre.z)));
+        boxQuery.setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), btVector3(BoxCentre.x, BoxCentre.y, BoxCentre.z)));
         boxQuery.setUserIndex(-7);
         sphereQuery.setCollisionShape(&sphere);
-        sphereQuery.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(SphereCentre.x, SphereCentre.y, SphereCentre.z)));
+        sphereQuery.setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), btVector3(SphereCentre.x, SphereCentre.y, SphereCentre.z)));
         sphereQuery.setUserIndex(-7);
     }
     ~RawScene() {

@@ -30,7 +30,7 @@ void BM_PoolGetReturn(benchmark::State& state) {
     Engine engine;
     Core::Pool& pool = Core::Pool::Create(MakeTemplate(engine), 0, "Bones", nullptr, Core::PoolType::Default);
     for (int64_t i = 0; i < state.range(0); ++i) (void)pool.Get();  // clones already out
-    pool.Return(*pool.Get());                                          // one at rest to reuse
+    pool.Return(*pool.Get());                                       // one at rest to reuse
     for (auto _ : state) {
         SceneObject* clone = pool.Get();
         clone->GetComponent<Core::PoolableElement>()->Return();
@@ -89,7 +89,8 @@ void BM_PoolFigures(benchmark::State& state) {
         Core::Pool& pool = Core::Pool::Create(t, 0, "Bones", nullptr, Core::PoolType::Default);
         for (int i = 0; i < 1000; ++i) (void)pool.Get();
         pool.Return(*pool.Get());
-        Bench::Record("pool_get_return_ns_1000_out", NanosPer(20000, [&] { pool.Get()->GetComponent<Core::PoolableElement>()->Return(); }));
+        Bench::Record("pool_get_return_ns_1000_out",
+                      NanosPer(20000, [&] { pool.Get()->GetComponent<Core::PoolableElement>()->Return(); }));
         Bench::Record("clone_destroy_frame_ns", NanosPer(2000, [&] {
                           Destroy(Clone(t));
                           engine.RunFrame(1.f / 60.f);

@@ -44,8 +44,9 @@ struct BoxScene {
         World = std::make_unique<Engine>();
         if (Screen && !RenderService::Instance().StartGpu(Error)) Screen.reset();
         if (Screen) RenderService::Instance().SetFramebufferSize(Screen->DrawableSize());
-        Material* materials[4] = {&Material::Create("Stone", {0.6f, 0.6f, 0.6f}), &Material::Create("Wood", {0.6f, 0.4f, 0.2f}),
-                                  &Material::Create("Leaf", {0.2f, 0.6f, 0.2f}), &Material::Create("Roof", {0.7f, 0.2f, 0.2f})};
+        Material* materials[4] = {
+            &Material::Create("Stone", {0.6f, 0.6f, 0.6f}), &Material::Create("Wood", {0.6f, 0.4f, 0.2f}),
+            &Material::Create("Leaf", {0.2f, 0.6f, 0.2f}), &Material::Create("Roof", {0.7f, 0.2f, 0.2f})};
         // With combining, the boxes sit under a marked parent and are merged on the first frame.
         SceneObject& field = SceneObject::Create("field");
         if (combine) {

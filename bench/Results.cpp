@@ -11,7 +11,9 @@ std::map<std::string, double>& Figures() {
 }
 }  // namespace
 
-void Record(const std::string& name, double value) { Figures()[name] = value; }
+void Record(const std::string& name, double value) {
+    Figures()[name] = value;
+}
 
 double Get(const std::string& name) {
     auto it = Figures().find(name);

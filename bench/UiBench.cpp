@@ -35,8 +35,8 @@ void BuildCanvas() {
     Canvas& canvas = SceneObject::Create("Canvas").AddComponent<Canvas>();
     int made = 0;
     for (int p = 0; p < 20; ++p) {
-        UiRect& panel = AddRect(canvas.GetTransform(), {0, 0}, {0, 0}, {float(p % 4) * 270 + 135, float(p / 4) * 380 + 190},
-                                {260, 370});
+        UiRect& panel = AddRect(canvas.GetTransform(), {0, 0}, {0, 0},
+                                {float(p % 4) * 270 + 135, float(p / 4) * 380 + 190}, {260, 370});
         panel.GetObject().AddComponent<Image>();
         panel.GetObject().AddComponent<CanvasGroup>();
         auto& list = panel.GetObject().AddComponent<VerticalLayoutGroup>();

@@ -3,9 +3,9 @@
 #include "core/audio/AudioSettingsManager.h"
 #include "core/audio/AudioStream.h"
 #include "core/runtime/boot/OtherSettings.h"
-#include "core/runtime/pools/Pool.h"
 #include "core/runtime/boot/Settings.h"
 #include "core/runtime/boot/SingleInstance.h"
+#include "core/runtime/pools/Pool.h"
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -19,7 +19,9 @@
 namespace Core {
 namespace {
 
-float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
 
 bool CoreDebugLog() {
     const auto* other = Settings::Settings::GetSettingsObject<Settings::OtherSettings>();
@@ -30,11 +32,19 @@ bool CoreDebugLog() {
 
 PLATFORM_REGISTER_TYPE(Core::AudioManager);
 
-AudioManager* AudioManager::Instance() { return SingleInstance<AudioManager>::Get(); }
+AudioManager* AudioManager::Instance() {
+    return SingleInstance<AudioManager>::Get();
+}
 
-float AudioManager::MasterVolume() { return Platform::Prefs::GetFloat(MASTER_VOLUME_KEY, 1.f); }
-float AudioManager::SoundVolume() { return Platform::Prefs::GetFloat(SOUND_VOLUME_KEY, 1.f); }
-float AudioManager::MusicVolume() { return Platform::Prefs::GetFloat(MUSIC_VOLUME_KEY, 1.f); }
+float AudioManager::MasterVolume() {
+    return Platform::Prefs::GetFloat(MASTER_VOLUME_KEY, 1.f);
+}
+float AudioManager::SoundVolume() {
+    return Platform::Prefs::GetFloat(SOUND_VOLUME_KEY, 1.f);
+}
+float AudioManager::MusicVolume() {
+    return Platform::Prefs::GetFloat(MUSIC_VOLUME_KEY, 1.f);
+}
 
 void AudioManager::SetMasterVolume(float volume) {
     volume = Clamp01(volume);
@@ -102,7 +112,8 @@ Platform::AudioClip* AudioManager::FindClip(std::string_view keyText) const {
     return it == _enumToAudioClip.end() ? nullptr : it->second.Get();
 }
 
-AudioStream& AudioManager::Play(SoundType soundType, const std::string& keyText, std::optional<SoundSettings> soundSettings) {
+AudioStream& AudioManager::Play(SoundType soundType, const std::string& keyText,
+                                std::optional<SoundSettings> soundSettings) {
     SoundSettings settings = soundSettings.value_or(DefaultSettings());
     auto it = _enumToAudioClip.find(keyText);
     if (it == _enumToAudioClip.end()) throw std::out_of_range("AudioManager: no clip for sound key " + keyText);
@@ -113,9 +124,13 @@ AudioStream& AudioManager::Play(SoundType soundType, const std::string& keyText,
     return *stream;
 }
 
-void AudioManager::StopPlayingGroup(SoundType soundType) { Group(soundType).StopAll(); }
+void AudioManager::StopPlayingGroup(SoundType soundType) {
+    Group(soundType).StopAll();
+}
 
-void AudioManager::VolumeChanged(SoundType soundType, float volume) { Group(soundType).VolumeChanged(volume); }
+void AudioManager::VolumeChanged(SoundType soundType, float volume) {
+    Group(soundType).VolumeChanged(volume);
+}
 
 AudioStreamGroup& AudioManager::Group(SoundType soundType) {
     auto it = _soundTypeToAudioStreamGroup.find(soundType);
@@ -124,6 +139,8 @@ AudioStreamGroup& AudioManager::Group(SoundType soundType) {
     return *it->second;
 }
 
-Pool* AudioManager::AudioSourcesPool() const { return _poolAudioSources.Get(); }
+Pool* AudioManager::AudioSourcesPool() const {
+    return _poolAudioSources.Get();
+}
 
 }  // namespace Core

@@ -6,8 +6,14 @@ namespace Core::Settings {
 
 PLATFORM_REGISTER_TYPE(Core::Settings::AudioSettingsManager);
 
-float AudioSettingsManager::MasterVolume() const { return AudioManager::MasterVolume(); }
-float AudioSettingsManager::SoundVolume() const { return AudioManager::SoundVolume(); }
-float AudioSettingsManager::MusicVolume() const { return AudioManager::MusicVolume(); }
+float AudioSettingsManager::MasterVolume() const {
+    return AudioManager::MasterVolume();
+}
+float AudioSettingsManager::SoundVolume() const {
+    return AudioManager::SoundVolume();
+}
+float AudioSettingsManager::MusicVolume() const {
+    return AudioManager::MusicVolume();
+}
 
 }  // namespace Core::Settings

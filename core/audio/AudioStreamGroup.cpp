@@ -7,7 +7,8 @@
 
 namespace Core {
 
-AudioStreamGroup::AudioStreamGroup(float volume) : _groupVolume(volume), _self(std::make_shared<AudioStreamGroup*>(this)) {
+AudioStreamGroup::AudioStreamGroup(float volume)
+    : _groupVolume(volume), _self(std::make_shared<AudioStreamGroup*>(this)) {
     _onVolumeChanged.Subscribe([this](float v) { _groupVolume = v; });
 }
 
@@ -31,7 +32,9 @@ void AudioStreamGroup::Remove(AudioStream& stream) {
     if (it != _playingAudioStreams.end()) _playingAudioStreams.erase(it);
 }
 
-void AudioStreamGroup::VolumeChanged(float volume) { _onVolumeChanged.Raise(volume); }
+void AudioStreamGroup::VolumeChanged(float volume) {
+    _onVolumeChanged.Raise(volume);
+}
 
 void AudioStreamGroup::StopAll() {
     std::vector<Platform::Ref<AudioStream>> streams = _playingAudioStreams;

@@ -19,7 +19,8 @@ public:
     explicit AudioStreamGroup(float volume);
 
     /// Plays the clip on the stream as part of this group, at the group's volume.
-    void Play(Platform::Ref<Platform::AudioClip> audioClip, AudioStream& audioStream, const SoundSettings& soundSettings);
+    void Play(Platform::Ref<Platform::AudioClip> audioClip, AudioStream& audioStream,
+              const SoundSettings& soundSettings);
     /// Sets the group's volume and that of every stream playing in it.
     void VolumeChanged(float volume);
     /// Stops every stream playing when the call begins.

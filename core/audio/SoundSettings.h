@@ -22,7 +22,11 @@ struct SoundSettings {
     SoundSettings() = default;
     SoundSettings(bool isGlobal, bool isLoop, float pinch, float minDistance, float maxDistance,
                   Platform::Ref<Platform::SceneObject> playOnObject)
-        : IsGlobal(isGlobal), IsLoop(isLoop), Pinch(pinch), MinDistance(minDistance), MaxDistance(maxDistance),
+        : IsGlobal(isGlobal),
+          IsLoop(isLoop),
+          Pinch(pinch),
+          MinDistance(minDistance),
+          MaxDistance(maxDistance),
           PlayOnObject(playOnObject) {}
 };
 

@@ -32,7 +32,9 @@ void Button::Init(const std::string& text, std::function<void()> action) {
     }
 }
 
-std::string Button::Text() const { return _text ? _text->GetText() : std::string(); }
+std::string Button::Text() const {
+    return _text ? _text->GetText() : std::string();
+}
 
 void Button::OnClicked() {
     if (_action) _action();

@@ -16,7 +16,8 @@ bool IsStacked(const Platform::SceneObject& o) {
 }  // namespace
 
 float CheatLayout::HeightOf(const Platform::SceneObject& object) {
-    if (const Platform::LayoutElement* le = object.GetComponent<Platform::LayoutElement>(); le && le->Enabled() && le->PreferredHeight() >= 0)
+    if (const Platform::LayoutElement* le = object.GetComponent<Platform::LayoutElement>();
+        le && le->Enabled() && le->PreferredHeight() >= 0)
         return le->PreferredHeight();
     const Platform::UiRect* rect = object.GetComponent<Platform::UiRect>();
     return rect ? rect->Size().y : 0.f;

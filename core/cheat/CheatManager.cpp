@@ -16,7 +16,9 @@ namespace {
 using Instance_ = SingleInstance<CheatManager>;
 
 // A space's size as it is written into its element path, and read back from it when built.
-std::string SpaceText(float space) { return fmt::format("{}", space); }
+std::string SpaceText(float space) {
+    return fmt::format("{}", space);
+}
 
 std::optional<float> ReadNumber(const std::string& text) {
     float value = 0.f;
@@ -46,11 +48,17 @@ void CheatManager::Reflect(Platform::TypeBuilder& b) {
         .Field("_intRefTemplate", &CheatManager::_intRefTemplate);
 }
 
-CheatManager* CheatManager::Instance() { return Instance_::Get(); }
+CheatManager* CheatManager::Instance() {
+    return Instance_::Get();
+}
 
-void CheatManager::OnCreate() { (void)Instance_::Claim(*this, true); }
+void CheatManager::OnCreate() {
+    (void)Instance_::Claim(*this, true);
+}
 
-void CheatManager::OnDestroy() { Instance_::Release(*this); }
+void CheatManager::OnDestroy() {
+    Instance_::Release(*this);
+}
 
 void CheatManager::OnStart() {
     if (Instance() != this) return;
@@ -96,8 +104,8 @@ void CheatManager::AddButton(const std::string& window, const std::string& group
     if (m->_hieractoryActions.contains(fullPath))
         throw std::invalid_argument("CheatManager: a button " + fullPath + " is already registered");
     if (keyCode && m->_keycodeActionsPath.contains(*keyCode))
-        throw std::invalid_argument("CheatManager: key " + *keyCode + " is already bound to " + m->_keycodeActionsPath.at(*keyCode) +
-                                    ", so it cannot be bound to " + fullPath);
+        throw std::invalid_argument("CheatManager: key " + *keyCode + " is already bound to " +
+                                    m->_keycodeActionsPath.at(*keyCode) + ", so it cannot be bound to " + fullPath);
     m->_hieractoryActions.emplace(fullPath, std::move(action));
     if (keyCode) m->_keycodeActionsPath.emplace(*keyCode, fullPath);
     list.push_back(elementPath);
@@ -116,14 +124,15 @@ void CheatManager::AddTitle(const std::string& window, const std::string& groupP
     m->WindowList(window).push_back(groupPath + "/" + title + ".title");
 }
 
-void CheatManager::AddParamRef(std::function<std::string()> paramRef, const std::string& window, const std::string& groupPath,
-                               const std::string& nameParam) {
+void CheatManager::AddParamRef(std::function<std::string()> paramRef, const std::string& window,
+                               const std::string& groupPath, const std::string& nameParam) {
     CheatManager* m = Instance();
     if (!m) return;
     std::vector<std::string>& list = m->WindowList(window);
     const std::string elementPath = groupPath + "/" + nameParam + ".int_ref";
     const std::string fullPath = window + "/" + elementPath;
-    if (m->_paramRefs.contains(fullPath)) throw std::invalid_argument("CheatManager: a value " + fullPath + " is already registered");
+    if (m->_paramRefs.contains(fullPath))
+        throw std::invalid_argument("CheatManager: a value " + fullPath + " is already registered");
     m->_paramRefs.emplace(fullPath, std::move(paramRef));
     list.push_back(elementPath);
 }
@@ -134,7 +143,9 @@ void CheatManager::BuildCanvas() {
     if (CheatManager* m = Instance()) m->Build();
 }
 
-Platform::Transform& CheatManager::CanvasTransform() const { return Require(_rootCancas, "root canvas (_rootCancas)").GetTransform(); }
+Platform::Transform& CheatManager::CanvasTransform() const {
+    return Require(_rootCancas, "root canvas (_rootCancas)").GetTransform();
+}
 
 void CheatManager::Build() {
     Cheat::Window& windowTemplate = Require(_windowTemplate, "window template (_windowTemplate)");
@@ -203,7 +214,8 @@ void CheatManager::BuildElement(Cheat::Window& window, const std::string& path) 
         element = &button.GetTransform();
     } else if (kind == "space") {
         std::optional<float> size = ReadNumber(name);
-        if (!size) throw std::runtime_error("CheatManager: the space size '" + name + "' of " + fullPath + " is not a number");
+        if (!size)
+            throw std::runtime_error("CheatManager: the space size '" + name + "' of " + fullPath + " is not a number");
         Cheat::Space& space = Platform::Clone(Require(_spaceTemplate, "space template (_spaceTemplate)"), &canvas);
         space.SetSpace(*size);
         element = &space.GetTransform();
@@ -213,7 +225,8 @@ void CheatManager::BuildElement(Cheat::Window& window, const std::string& path) 
         element = &title.GetTransform();
     } else if (kind == "int_ref") {
         auto source = _paramRefs.find(fullPath);
-        Cheat::ParamRef& value = Platform::Clone(Require(_intRefTemplate, "value display template (_intRefTemplate)"), &canvas);
+        Cheat::ParamRef& value =
+            Platform::Clone(Require(_intRefTemplate, "value display template (_intRefTemplate)"), &canvas);
         value.Init(name, source == _paramRefs.end() ? std::function<std::string()>() : source->second);
         element = &value.GetTransform();
     } else {

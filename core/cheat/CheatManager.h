@@ -46,8 +46,8 @@ public:
     /// Registers a heading, preceded by a gap of 3.
     static void AddTitle(const std::string& window, const std::string& groupPath, const std::string& title);
     /// Registers a live value display named `nameParam` showing what `paramRef` returns.
-    static void AddParamRef(std::function<std::string()> paramRef, const std::string& window, const std::string& groupPath,
-                            const std::string& nameParam);
+    static void AddParamRef(std::function<std::string()> paramRef, const std::string& window,
+                            const std::string& groupPath, const std::string& nameParam);
     /// Destroys and rebuilds every window from all registrations; call after each batch of them.
     /// Throws when a space's size does not read back as a number.
     static void BuildCanvas();

@@ -18,7 +18,9 @@ void Group::SetTitle(const std::string& title) {
     _title->SetText(title);
 }
 
-std::string Group::Title() const { return _title ? _title->GetText() : std::string(); }
+std::string Group::Title() const {
+    return _title ? _title->GetText() : std::string();
+}
 
 Platform::Transform& Group::Body() const {
     Platform::SceneObject* body = _body.Get();

@@ -21,7 +21,9 @@ void ParamRef::Init(const std::string& name, std::function<std::string()> getVal
     Refresh();
 }
 
-void ParamRef::OnPhysicsStep() { Refresh(); }
+void ParamRef::OnPhysicsStep() {
+    Refresh();
+}
 
 void ParamRef::Refresh() {
     if (GetValue && _field) _field->SetText(GetValue());

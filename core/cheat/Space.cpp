@@ -14,10 +14,13 @@ void Space::Reflect(Platform::TypeBuilder& b) {
 }
 
 void Space::SetSpace(float space) {
-    if (!_layoutElement) throw std::runtime_error("Cheat::Space: no layout element (_layoutElement) on " + GetObject().Path());
+    if (!_layoutElement)
+        throw std::runtime_error("Cheat::Space: no layout element (_layoutElement) on " + GetObject().Path());
     _layoutElement->SetPreferredHeight(space);
 }
 
-float Space::GetSpace() const { return _layoutElement ? _layoutElement->PreferredHeight() : 0.f; }
+float Space::GetSpace() const {
+    return _layoutElement ? _layoutElement->PreferredHeight() : 0.f;
+}
 
 }  // namespace Core::Cheat

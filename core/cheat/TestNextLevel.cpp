@@ -1,7 +1,7 @@
 #include "core/cheat/TestNextLevel.h"
 
-#include "core/runtime/scenes/LevelsTreeController.h"
 #include "core/runtime/prefs/PrefsContainer.h"
+#include "core/runtime/scenes/LevelsTreeController.h"
 #include "platform/object/SceneObject.h"
 #include "platform/ui/Button.h"
 

@@ -14,7 +14,9 @@ void Window::Reflect(Platform::TypeBuilder& b) {
     b.Field("_title", &Window::_title).Field("_body", &Window::_body);
 }
 
-std::string Window::Title() const { return _title ? _title->GetText() : std::string(); }
+std::string Window::Title() const {
+    return _title ? _title->GetText() : std::string();
+}
 
 void Window::SetTitle(const std::string& title) {
     if (!_title) throw std::runtime_error("Cheat::Window: no title label (_title) on " + GetObject().Path());
@@ -40,7 +42,8 @@ Group* Window::FindGroup(const std::string& groupPath) const {
 void Window::AddToGroup(const std::string& path, Platform::Transform& element) {
     CheatManager* manager = CheatManager::Instance();
     Group* groupTemplate = manager ? manager->GroupTemplate() : nullptr;
-    if (!groupTemplate) throw std::runtime_error("Cheat::Window: no cheat menu group template to make the groups of " + path);
+    if (!groupTemplate)
+        throw std::runtime_error("Cheat::Window: no cheat menu group template to make the groups of " + path);
     AddToGroup(path, element, *groupTemplate);
 }
 

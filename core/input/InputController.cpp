@@ -9,7 +9,9 @@
 PLATFORM_REGISTER_TYPE(Core::InputController);
 
 namespace Core {
-InputController* InputController::Instance() { return SingleInstance<InputController>::Get(); }
+InputController* InputController::Instance() {
+    return SingleInstance<InputController>::Get();
+}
 
 void InputController::OnCreate() {
     if (!SingleInstance<InputController>::Claim(*this, true)) return;

@@ -23,7 +23,9 @@ TouchData::TouchData(const TouchData& touchData, Vec2 mousePos)
     _summaryDragDistance = touchData._summaryDragDistance + Platform::Length(move);
 }
 
-Vec2 TouchData::TouchPosition() const { return Platform::Engine::Current().Input().PointerPosition(); }
+Vec2 TouchData::TouchPosition() const {
+    return Platform::Engine::Current().Input().PointerPosition();
+}
 
 float TouchData::TouchDurationScaled() const {
     return static_cast<float>(Platform::Time::GameTime()) - _touchTimeScaled;

@@ -16,7 +16,9 @@ class ArrayExtensions {
 public:
     /// length - 1 (-1 when empty).
     template <class T>
-    [[nodiscard]] static int LastIndex(const std::vector<T>& array) { return ListExtensions::LastIndex(array); }
+    [[nodiscard]] static int LastIndex(const std::vector<T>& array) {
+        return ListExtensions::LastIndex(array);
+    }
     /// Appends element.
     template <class T>
     static std::vector<T>& Add(std::vector<T>& array, T element) {
@@ -64,20 +66,34 @@ public:
     }
     /// Returns and removes the element at index; an index outside the array returns T{}.
     template <class T>
-    static T GetAndRemove(std::vector<T>& array, int index) { return ListExtensions::GetAndRemove(array, index); }
+    static T GetAndRemove(std::vector<T>& array, int index) {
+        return ListExtensions::GetAndRemove(array, index);
+    }
     template <class T>
-    static T GetRandomAndRemove(std::vector<T>& array) { return ListExtensions::GetRandomAndRemove(array); }
+    static T GetRandomAndRemove(std::vector<T>& array) {
+        return ListExtensions::GetRandomAndRemove(array);
+    }
     template <class T>
-    static T GetLastAndRemove(std::vector<T>& array) { return ListExtensions::GetLastAndRemove(array); }
+    static T GetLastAndRemove(std::vector<T>& array) {
+        return ListExtensions::GetLastAndRemove(array);
+    }
     template <class T>
-    static T GetFirstAndRemove(std::vector<T>& array) { return ListExtensions::GetAndRemove(array, 0); }
+    static T GetFirstAndRemove(std::vector<T>& array) {
+        return ListExtensions::GetAndRemove(array, 0);
+    }
     template <class T>
-    [[nodiscard]] static T GetRandom(const std::vector<T>& array) { return ListExtensions::GetRandom(array); }
+    [[nodiscard]] static T GetRandom(const std::vector<T>& array) {
+        return ListExtensions::GetRandom(array);
+    }
     template <class T>
-    [[nodiscard]] static T GetLast(const std::vector<T>& array) { return ListExtensions::GetLast(array); }
+    [[nodiscard]] static T GetLast(const std::vector<T>& array) {
+        return ListExtensions::GetLast(array);
+    }
     /// Shuffles in place (a fresh clock-seeded generator per call); returns the same array.
     template <class T>
-    static std::vector<T>& Shuffle(std::vector<T>& array) { return ListExtensions::Shuffle(array); }
+    static std::vector<T>& Shuffle(std::vector<T>& array) {
+        return ListExtensions::Shuffle(array);
+    }
     /// For components of type P, the component of type T on each one's object (null where there is none).
     template <class T, class P>
     [[nodiscard]] static std::vector<T*> GetComponents(const std::vector<P*>& array) {
@@ -88,7 +104,7 @@ public:
     }
     /// Calls action(element) or action(element, index) for each element in order; returns the array.
     template <class T, class F>
-        requires std::invocable<F&, T&> || std::invocable<F&, T&, int>
+    requires std::invocable<F&, T&> || std::invocable<F&, T&, int>
     static std::vector<T>& ForEach(std::vector<T>& array, F action) {
         for (size_t i = 0; i < array.size(); ++i) {
             if constexpr (std::invocable<F&, T&, int>)

@@ -28,21 +28,36 @@ std::optional<int> HexDigit(char c) {
 
 // The colour names HTML shares with most engines' colour parsers.
 constexpr std::pair<const char*, Rgba> Names[] = {
-    {"red", {1, 0, 0, 1}},          {"cyan", {0, 1, 1, 1}},       {"aqua", {0, 1, 1, 1}},
-    {"blue", {0, 0, 1, 1}},         {"darkblue", {0, 0, 160 / 255.f, 1}},
-    {"lightblue", {173 / 255.f, 216 / 255.f, 230 / 255.f, 1}},    {"purple", {128 / 255.f, 0, 128 / 255.f, 1}},
-    {"yellow", {1, 1, 0, 1}},       {"lime", {0, 1, 0, 1}},       {"fuchsia", {1, 0, 1, 1}},
-    {"magenta", {1, 0, 1, 1}},      {"white", {1, 1, 1, 1}},      {"silver", {192 / 255.f, 192 / 255.f, 192 / 255.f, 1}},
-    {"grey", {128 / 255.f, 128 / 255.f, 128 / 255.f, 1}},         {"gray", {128 / 255.f, 128 / 255.f, 128 / 255.f, 1}},
-    {"black", {0, 0, 0, 1}},        {"orange", {1, 165 / 255.f, 0, 1}},
-    {"brown", {165 / 255.f, 42 / 255.f, 42 / 255.f, 1}},          {"maroon", {128 / 255.f, 0, 0, 1}},
-    {"green", {0, 128 / 255.f, 0, 1}},                            {"olive", {128 / 255.f, 128 / 255.f, 0, 1}},
-    {"navy", {0, 0, 128 / 255.f, 1}},                             {"teal", {0, 128 / 255.f, 128 / 255.f, 1}},
+    {"red", {1, 0, 0, 1}},
+    {"cyan", {0, 1, 1, 1}},
+    {"aqua", {0, 1, 1, 1}},
+    {"blue", {0, 0, 1, 1}},
+    {"darkblue", {0, 0, 160 / 255.f, 1}},
+    {"lightblue", {173 / 255.f, 216 / 255.f, 230 / 255.f, 1}},
+    {"purple", {128 / 255.f, 0, 128 / 255.f, 1}},
+    {"yellow", {1, 1, 0, 1}},
+    {"lime", {0, 1, 0, 1}},
+    {"fuchsia", {1, 0, 1, 1}},
+    {"magenta", {1, 0, 1, 1}},
+    {"white", {1, 1, 1, 1}},
+    {"silver", {192 / 255.f, 192 / 255.f, 192 / 255.f, 1}},
+    {"grey", {128 / 255.f, 128 / 255.f, 128 / 255.f, 1}},
+    {"gray", {128 / 255.f, 128 / 255.f, 128 / 255.f, 1}},
+    {"black", {0, 0, 0, 1}},
+    {"orange", {1, 165 / 255.f, 0, 1}},
+    {"brown", {165 / 255.f, 42 / 255.f, 42 / 255.f, 1}},
+    {"maroon", {128 / 255.f, 0, 0, 1}},
+    {"green", {0, 128 / 255.f, 0, 1}},
+    {"olive", {128 / 255.f, 128 / 255.f, 0, 1}},
+    {"navy", {0, 0, 128 / 255.f, 1}},
+    {"teal", {0, 128 / 255.f, 128 / 255.f, 1}},
 };
 
 }  // namespace
 
-Rgba ColorExtensions::SetColotAlpha(Rgba color, float alpha) { return {color.r, color.g, color.b, alpha}; }
+Rgba ColorExtensions::SetColotAlpha(Rgba color, float alpha) {
+    return {color.r, color.g, color.b, alpha};
+}
 
 std::string ColorExtensions::ToHex(Rgba color) {
     char text[9];

@@ -10,7 +10,9 @@ float MathExtensions::ClampAngle(float angle, float min, float max) {
     return Detail::ClampLowFirst(a, min, max);
 }
 
-float MathExtensions::GetCorrectAngle(float angle) { return angle - std::floor((angle + 180.f) / 180.f) * 180.f; }
+float MathExtensions::GetCorrectAngle(float angle) {
+    return angle - std::floor((angle + 180.f) / 180.f) * 180.f;
+}
 
 float MathExtensions::ModularClamp(float val, float min, float max, float rangemin, float rangemax) {
     const float span = std::fabs(rangemax - rangemin);

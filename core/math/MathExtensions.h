@@ -6,7 +6,9 @@ namespace Core {
 
 namespace Detail {
 /// lo when v < lo, else hi when v > hi, else v (the framework's clamp rule; the bounds are not sorted).
-[[nodiscard]] inline float ClampLowFirst(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+[[nodiscard]] inline float ClampLowFirst(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 }  // namespace Detail
 
 class MathExtensions {

@@ -11,9 +11,15 @@ Transform& TransformExtensions::SetPosition(Transform& transform, float value, i
     transform.SetPosition(Vector3Extensions::Set(transform.Position(), value, indexAxis));
     return transform;
 }
-Transform& TransformExtensions::SetPositionX(Transform& t, float value) { return SetPosition(t, value, 0); }
-Transform& TransformExtensions::SetPositionY(Transform& t, float value) { return SetPosition(t, value, 1); }
-Transform& TransformExtensions::SetPositionZ(Transform& t, float value) { return SetPosition(t, value, 2); }
+Transform& TransformExtensions::SetPositionX(Transform& t, float value) {
+    return SetPosition(t, value, 0);
+}
+Transform& TransformExtensions::SetPositionY(Transform& t, float value) {
+    return SetPosition(t, value, 1);
+}
+Transform& TransformExtensions::SetPositionZ(Transform& t, float value) {
+    return SetPosition(t, value, 2);
+}
 
 Transform& TransformExtensions::Move(Transform& transform, float delta, int indexAxis) {
     const Vec3 p = transform.Position();
@@ -22,9 +28,15 @@ Transform& TransformExtensions::Move(Transform& transform, float delta, int inde
     transform.SetPosition(moved);
     return transform;
 }
-Transform& TransformExtensions::MoveX(Transform& t, float delta) { return Move(t, delta, 0); }
-Transform& TransformExtensions::MoveY(Transform& t, float delta) { return Move(t, delta, 1); }
-Transform& TransformExtensions::MoveZ(Transform& t, float delta) { return Move(t, delta, 2); }
+Transform& TransformExtensions::MoveX(Transform& t, float delta) {
+    return Move(t, delta, 0);
+}
+Transform& TransformExtensions::MoveY(Transform& t, float delta) {
+    return Move(t, delta, 1);
+}
+Transform& TransformExtensions::MoveZ(Transform& t, float delta) {
+    return Move(t, delta, 2);
+}
 
 Transform& TransformExtensions::MoveDirectionX(Transform& t, float delta) {
     t.SetPosition(t.Position() + t.Right() * delta);
@@ -47,6 +59,8 @@ Transform& TransformExtensions::ClampUnitSphere(Transform& t, Vec3 center, float
     return ClampUnitSphere(t, center, 0.f, maxRadius);
 }
 
-Vec3 TransformExtensions::ForwardPosition(const Transform& t) { return t.Position() + t.Forward(); }
+Vec3 TransformExtensions::ForwardPosition(const Transform& t) {
+    return t.Position() + t.Forward();
+}
 
 }  // namespace Core

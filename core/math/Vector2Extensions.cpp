@@ -27,8 +27,12 @@ Vec2 Vector2Extensions::Set(Vec2 vector, float value, int indexAxis) {
     return vector;
 }
 
-Vec2 Vector2Extensions::SetX(Vec2 vector, float value) { return Set(vector, value, 0); }
-Vec2 Vector2Extensions::SetY(Vec2 vector, float value) { return Set(vector, value, 1); }
+Vec2 Vector2Extensions::SetX(Vec2 vector, float value) {
+    return Set(vector, value, 0);
+}
+Vec2 Vector2Extensions::SetY(Vec2 vector, float value) {
+    return Set(vector, value, 1);
+}
 
 float Vector2Extensions::PathLenght(std::span<const Vec2> path) {
     float length = 0.f;
@@ -54,6 +58,8 @@ Vec2 Vector2Extensions::RandomPointInsideCircle(Vec2 center, float maxRadius) {
     return RandomPointInsideCircle(center, 0.f, maxRadius);
 }
 
-Vec3 Vector2Extensions::ConvertToVector3XZ(Vec2 vector) { return {vector.x, 0.f, vector.y}; }
+Vec3 Vector2Extensions::ConvertToVector3XZ(Vec2 vector) {
+    return {vector.x, 0.f, vector.y};
+}
 
 }  // namespace Core

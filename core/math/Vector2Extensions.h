@@ -29,7 +29,8 @@ public:
     [[nodiscard]] static Platform::Vec2 ClampInsideCircle(Platform::Vec2 point, Platform::Vec3 center, float maxRadius);
     /// center + a random direction * a random distance in minRadius..maxRadius (the distance, not the
     /// area, is uniform).
-    [[nodiscard]] static Platform::Vec2 RandomPointInsideCircle(Platform::Vec2 center, float minRadius, float maxRadius);
+    [[nodiscard]] static Platform::Vec2 RandomPointInsideCircle(Platform::Vec2 center, float minRadius,
+                                                                float maxRadius);
     [[nodiscard]] static Platform::Vec2 RandomPointInsideCircle(Platform::Vec2 center, float maxRadius);
     /// (x, 0, y): a 2D direction laid on the ground plane.
     [[nodiscard]] static Platform::Vec3 ConvertToVector3XZ(Platform::Vec2 vector);

@@ -21,14 +21,21 @@ Vec3 Vector3Extensions::Clamp(Vec3 value, Vec3 topRightBorder, Vec3 bottomLeftBo
 
 Vec3 Vector3Extensions::Set(Vec3 vector, float value, int indexAxis) {
     if (indexAxis < 0 || indexAxis > 2)
-        throw std::out_of_range("Vector3Extensions::Set: axis index " + std::to_string(indexAxis) + " is not 0, 1 or 2");
+        throw std::out_of_range("Vector3Extensions::Set: axis index " + std::to_string(indexAxis) +
+                                " is not 0, 1 or 2");
     vector[indexAxis] = value;
     return vector;
 }
 
-Vec3 Vector3Extensions::SetX(Vec3 vector, float value) { return Set(vector, value, 0); }
-Vec3 Vector3Extensions::SetY(Vec3 vector, float value) { return Set(vector, value, 1); }
-Vec3 Vector3Extensions::SetZ(Vec3 vector, float value) { return Set(vector, value, 2); }
+Vec3 Vector3Extensions::SetX(Vec3 vector, float value) {
+    return Set(vector, value, 0);
+}
+Vec3 Vector3Extensions::SetY(Vec3 vector, float value) {
+    return Set(vector, value, 1);
+}
+Vec3 Vector3Extensions::SetZ(Vec3 vector, float value) {
+    return Set(vector, value, 2);
+}
 
 float Vector3Extensions::PathLenght(std::span<const Vec3> path) {
     float length = 0.f;

@@ -24,7 +24,8 @@ public:
                                                           float maxRadius);
     [[nodiscard]] static Platform::Vec3 ClampInsideSphere(Platform::Vec3 point, Platform::Vec3 center, float maxRadius);
     /// center + a random direction * a random distance in minRadius..maxRadius.
-    [[nodiscard]] static Platform::Vec3 RandomPointInsideSphere(Platform::Vec3 center, float minRadius, float maxRadius);
+    [[nodiscard]] static Platform::Vec3 RandomPointInsideSphere(Platform::Vec3 center, float minRadius,
+                                                                float maxRadius);
     [[nodiscard]] static Platform::Vec3 RandomPointInsideSphere(Platform::Vec3 center, float maxRadius);
 };
 

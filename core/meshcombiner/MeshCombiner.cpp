@@ -11,8 +11,8 @@ namespace Core::MeshCombiner {
 
 using namespace Platform;
 
-SceneObject& MeshCombiner::Combine(const CombineMeshesGroup& group, Transform* parentForCombines, const std::string& groupName,
-                                   bool isDisableCombined) {
+SceneObject& MeshCombiner::Combine(const CombineMeshesGroup& group, Transform* parentForCombines,
+                                   const std::string& groupName, bool isDisableCombined) {
     std::vector<CombineMaterialsData> batches;
     for (const Ref<MeshRenderer>& ref : group.MeshRenderers) {
         MeshRenderer* r = ref.Get();
@@ -38,7 +38,8 @@ SceneObject& MeshCombiner::Combine(const CombineMeshesGroup& group, Transform* p
     for (CombineMaterialsData& batch : batches) {
         if (!batch.Material) continue;  // a renderer slot without a material has nothing to draw with
         for (size_t k = 0; k < batch.Combines.size(); ++k) {
-            SceneObject& part = SceneObject::Create(fmt::format("{0}_{1}", batch.Material->Name(), k), &root.GetTransform());
+            SceneObject& part =
+                SceneObject::Create(fmt::format("{0}_{1}", batch.Material->Name(), k), &root.GetTransform());
             auto mesh = Mesh::Combine(batch.Combines[k], "Mesh_" + group.GroupName + "_" + part.Name());
             part.AddComponent<MeshFilter>().SetSharedMesh(std::move(mesh));
             part.AddComponent<MeshRenderer>().SetSharedMaterial(*const_cast<Material*>(batch.Material));
@@ -54,7 +55,8 @@ std::vector<ParentForCombineMesh*> MeshCombiner::FindCombiners(Transform* findIn
     for (const auto& scene : engine.Scenes()) {
         for (Transform* root : scene->Roots())
             if (!root->GetObject().IsDormant())  // templates are never run
-                for (ParentForCombineMesh* p : root->GetObject().GetComponentsInChildren<ParentForCombineMesh>()) out.push_back(p);
+                for (ParentForCombineMesh* p : root->GetObject().GetComponentsInChildren<ParentForCombineMesh>())
+                    out.push_back(p);
     }
     return out;
 }
@@ -63,7 +65,8 @@ void MeshCombiner::RefindMeshesInParent(const std::vector<ParentForCombineMesh*>
     for (ParentForCombineMesh* p : parents) p->RefindMeshes();
 }
 
-std::vector<CombineMeshesGroup> MeshCombiner::CalculateCombineMeshesGroup(const std::vector<ParentForCombineMesh*>& parents) {
+std::vector<CombineMeshesGroup> MeshCombiner::CalculateCombineMeshesGroup(
+    const std::vector<ParentForCombineMesh*>& parents) {
     std::vector<CombineMeshesGroup> groups;
     for (ParentForCombineMesh* p : parents) {
         CombineMeshesGroup* group = nullptr;

@@ -21,14 +21,16 @@ public:
     /// Merges one group: "Combined_Group[_<groupName>]" (under `parentForCombines` when given) holds
     /// one "<material>_<k>" child per material and block. Sources are deactivated when
     /// `isDisableCombined`. Returns the group object.
-    static Platform::SceneObject& Combine(const CombineMeshesGroup& combineMeshesGroups, Platform::Transform* parentForCombines,
-                                          const std::string& groupName, bool isDisableCombined);
+    static Platform::SceneObject& Combine(const CombineMeshesGroup& combineMeshesGroups,
+                                          Platform::Transform* parentForCombines, const std::string& groupName,
+                                          bool isDisableCombined);
     /// Every active marked parent of the loaded scenes (null), or on `findInParent` and its active descendants.
     [[nodiscard]] static std::vector<ParentForCombineMesh*> FindCombiners(Platform::Transform* findInParent);
     /// Refreshes each parent's stored list of renderers.
     static void RefindMeshesInParent(const std::vector<ParentForCombineMesh*>& parents);
     /// One group per distinct group name, in order of first sight, with the parents' renderers appended in order.
-    [[nodiscard]] static std::vector<CombineMeshesGroup> CalculateCombineMeshesGroup(const std::vector<ParentForCombineMesh*>& parents);
+    [[nodiscard]] static std::vector<CombineMeshesGroup> CalculateCombineMeshesGroup(
+        const std::vector<ParentForCombineMesh*>& parents);
 };
 
 }  // namespace Core::MeshCombiner

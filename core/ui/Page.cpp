@@ -11,7 +11,9 @@ void Page::Reflect(Platform::TypeBuilder& b) {
     b.Field("_pageName", &Page::_pageName).Field("_pageType", &Page::_pageType);
 }
 
-void Page::Init() { _canvas = GetComponent<Platform::Canvas>(); }
+void Page::Init() {
+    _canvas = GetComponent<Platform::Canvas>();
+}
 
 void Page::Show(bool isInst) {
     OnPageActiveChanged(true, isInst);

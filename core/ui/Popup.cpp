@@ -25,7 +25,8 @@ void Popup::Reflect(Platform::TypeBuilder& b) {
         .Field("_isDownMove", &Popup::_isDownMove);
 }
 
-void Popup::EditorSetup(Platform::UiRect* menu, Platform::UiRect* background, std::vector<Platform::Ref<Platform::Button>> closeButtons) {
+void Popup::EditorSetup(Platform::UiRect* menu, Platform::UiRect* background,
+                        std::vector<Platform::Ref<Platform::Button>> closeButtons) {
     _menu = menu;
     _background = background;
     _closeButtons = std::move(closeButtons);

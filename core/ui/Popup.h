@@ -32,7 +32,8 @@ public:
     [[nodiscard]] UiFader* BackgroundFader() const { return _backgroundFader.Get(); }
 
     /// Authoring and tests: the menu, background and close buttons.
-    void EditorSetup(Platform::UiRect* menu, Platform::UiRect* background, std::vector<Platform::Ref<Platform::Button>> closeButtons);
+    void EditorSetup(Platform::UiRect* menu, Platform::UiRect* background,
+                     std::vector<Platform::Ref<Platform::Button>> closeButtons);
     /// Authoring and tests: the direction flags.
     void EditorSetDirections(bool up, bool left, bool right, bool down);
     /// Authoring and tests: easings and slide length.

@@ -20,7 +20,8 @@ void UiFader::Reflect(Platform::TypeBuilder& b) {
         .Field("_canvasGroup", &UiFader::_canvasGroup);
 }
 
-void UiFader::EditorSetup(float activeFade, float disableFade, float fadeDuration, bool isUseSetActive, bool isChangeInteractable) {
+void UiFader::EditorSetup(float activeFade, float disableFade, float fadeDuration, bool isUseSetActive,
+                          bool isChangeInteractable) {
     _activeFade = activeFade;
     _disableFade = disableFade;
     _fadeDuration = fadeDuration;

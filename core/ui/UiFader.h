@@ -27,7 +27,8 @@ public:
     [[nodiscard]] Platform::CanvasGroup* Group() const { return _canvasGroup.Get(); }
 
     /// Authoring and tests.
-    void EditorSetup(float activeFade, float disableFade, float fadeDuration, bool isUseSetActive, bool isChangeInteractable);
+    void EditorSetup(float activeFade, float disableFade, float fadeDuration, bool isUseSetActive,
+                     bool isChangeInteractable);
 
 private:
     float _activeFade = 1.f;

@@ -1,11 +1,11 @@
 #include "core/ui/UiManager.h"
 
 #include "core/input/InputController.h"
+#include "core/runtime/boot/SingleInstance.h"
 #include "core/runtime/scenes/LevelsTreeController.h"
 #include "core/runtime/scenes/SceneManager.h"
-#include "core/runtime/boot/SingleInstance.h"
-#include "platform/loop/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
 
 #include <stdexcept>
@@ -15,7 +15,9 @@ PLATFORM_REGISTER_TYPE(Core::UI::UiManager);
 namespace Core::UI {
 
 namespace {
-std::string NameOf(Core::PageName name) { return EnumInfoOf(static_cast<Core::PageName*>(nullptr)).NameOf(int64_t(name)); }
+std::string NameOf(Core::PageName name) {
+    return EnumInfoOf(static_cast<Core::PageName*>(nullptr)).NameOf(int64_t(name));
+}
 }  // namespace
 
 void UiManager::Reflect(Platform::TypeBuilder& b) {
@@ -26,7 +28,9 @@ void UiManager::Reflect(Platform::TypeBuilder& b) {
         .Field("_startPage", &UiManager::_startPage);
 }
 
-UiManager* UiManager::Instance() { return SingleInstance<UiManager>::Get(); }
+UiManager* UiManager::Instance() {
+    return SingleInstance<UiManager>::Get();
+}
 
 void UiManager::OnCreate() {
     // A scene root: not kept across scene loads.
@@ -39,7 +43,8 @@ void UiManager::OnDestroy() {
     SingleInstance<UiManager>::Release(*this);
 }
 
-void UiManager::EditorSetup(std::vector<Platform::Ref<Page>> pages, Core::PageName startPage, Platform::Canvas* mainCanvas) {
+void UiManager::EditorSetup(std::vector<Platform::Ref<Page>> pages, Core::PageName startPage,
+                            Platform::Canvas* mainCanvas) {
     _pages = std::move(pages);
     _startPage = startPage;
     _mainCanvas = mainCanvas;
@@ -58,7 +63,8 @@ void UiManager::OnStart() {
         Page* page = ref.Get();
         if (!page) throw std::runtime_error("UiManager: a page in the page list is missing");
         if (!_pageNameToPage.emplace(page->GetPageName(), ref).second)
-            throw std::runtime_error("UiManager: two pages are named " + NameOf(page->GetPageName()) + " (" + page->Path() + ")");
+            throw std::runtime_error("UiManager: two pages are named " + NameOf(page->GetPageName()) + " (" +
+                                     page->Path() + ")");
         page->Init();
         page->Hide(true);
         page->OnShowed.Subscribe(this, &UiManager::OnShowedPage);
@@ -66,15 +72,18 @@ void UiManager::OnStart() {
     }
     GetPage(_startPage).Show(true);
     if (InputController* input = InputController::Instance())
-        _releaseSubscription = input->OnTouchReleased.Subscribe([self = Platform::Ref<UiManager>(this)](const TouchData&) {
-            if (UiManager* m = self.Get()) m->OnTouchReleased();
-        });
+        _releaseSubscription =
+            input->OnTouchReleased.Subscribe([self = Platform::Ref<UiManager>(this)](const TouchData&) {
+                if (UiManager* m = self.Get()) m->OnTouchReleased();
+            });
     else
         Platform::Log::Warning("UiManager: no InputController; the UI lock is never released by a touch");
     (void)StartRoutine(WaitLoadingScene());
 }
 
-void UiManager::OnTouchReleased() { _isLockedByUi = false; }
+void UiManager::OnTouchReleased() {
+    _isLockedByUi = false;
+}
 
 void UiManager::OnShowedPage(Page* page, PageType pageType, bool isInts) {
     if (pageType != PageType::Base) return;

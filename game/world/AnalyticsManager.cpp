@@ -9,7 +9,9 @@
 namespace Crushline {
 PLATFORM_REGISTER_TYPE(Crushline::AnalyticsManager);
 
-AnalyticsManager* AnalyticsManager::Instance() { return Core::SingleInstance<AnalyticsManager>::Get(); }
+AnalyticsManager* AnalyticsManager::Instance() {
+    return Core::SingleInstance<AnalyticsManager>::Get();
+}
 
 void AnalyticsManager::OnCreate() {
     (void)Core::SingleInstance<AnalyticsManager>::Claim(*this, true);
@@ -34,9 +36,13 @@ void AnalyticsManager::AnalyticsSendLevelStart(int levelIndex) {
     GASendProgress(Platform::ProgressionStatus::Start, levelIndex);
 }
 
-void AnalyticsManager::AnalyticsSendLevelComplete(int levelIndex) { SendLevelEnd(levelIndex, true); }
+void AnalyticsManager::AnalyticsSendLevelComplete(int levelIndex) {
+    SendLevelEnd(levelIndex, true);
+}
 
-void AnalyticsManager::AnalyticsSendLevelFail(int levelIndex) { SendLevelEnd(levelIndex, false); }
+void AnalyticsManager::AnalyticsSendLevelFail(int levelIndex) {
+    SendLevelEnd(levelIndex, false);
+}
 
 void AnalyticsManager::SendLevelEnd(int levelIndex, bool completed) {
     auto& publisher = Platform::PublisherServices::Current();

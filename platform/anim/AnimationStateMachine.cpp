@@ -14,9 +14,12 @@ namespace {
 bool ModeFits(AnimatorParameterType type, AnimatorConditionMode mode) {
     using M = AnimatorConditionMode;
     switch (type) {
-        case AnimatorParameterType::Bool: return mode == M::If || mode == M::IfNot;
-        case AnimatorParameterType::Trigger: return mode == M::If;
-        case AnimatorParameterType::Float: return mode == M::Greater || mode == M::Less;
+        case AnimatorParameterType::Bool:
+            return mode == M::If || mode == M::IfNot;
+        case AnimatorParameterType::Trigger:
+            return mode == M::If;
+        case AnimatorParameterType::Float:
+            return mode == M::Greater || mode == M::Less;
         case AnimatorParameterType::Int:
             return mode == M::Greater || mode == M::Less || mode == M::Equals || mode == M::NotEqual;
     }
@@ -42,7 +45,8 @@ void AnimationStateMachine::Prepare() {
     for (size_t i = 0; i < Parameters.size(); ++i) {
         const std::string& name = Parameters[i].Name;
         if (name.empty()) fail(fmt::format("parameter {} has no name", i));
-        if (!parameters.emplace(name, static_cast<int>(i)).second) fail(fmt::format("parameter '{}' is declared twice", name));
+        if (!parameters.emplace(name, static_cast<int>(i)).second)
+            fail(fmt::format("parameter '{}' is declared twice", name));
     }
     if (States.empty()) fail("it has no states");
     for (size_t i = 0; i < States.size(); ++i) {
@@ -61,7 +65,8 @@ void AnimationStateMachine::Prepare() {
     // Targets: every path that some state animates, each once.
     for (const AnimatorState& s : States)
         for (const PoseTrack& t : s.Tracks)
-            if (std::find(c.Targets.begin(), c.Targets.end(), t.Target) == c.Targets.end()) c.Targets.push_back(t.Target);
+            if (std::find(c.Targets.begin(), c.Targets.end(), t.Target) == c.Targets.end())
+                c.Targets.push_back(t.Target);
 
     for (const AnimatorState& s : States) {
         CompiledState cs;
@@ -72,7 +77,8 @@ void AnimationStateMachine::Prepare() {
             if (t.Keys.empty()) fail(fmt::format("state '{}' has a track of '{}' without keys", s.Name, t.Target));
             for (size_t k = 1; k < t.Keys.size(); ++k)
                 if (t.Keys[k].Time < t.Keys[k - 1].Time)
-                    fail(fmt::format("state '{}', track '{}': key {} comes before the key ahead of it", s.Name, t.Target, k));
+                    fail(fmt::format("state '{}', track '{}': key {} comes before the key ahead of it", s.Name,
+                                     t.Target, k));
             lastKey = std::max(lastKey, t.Keys.back().Time);
             int target = static_cast<int>(std::find(c.Targets.begin(), c.Targets.end(), t.Target) - c.Targets.begin());
             if (cs.TrackOfTarget[target] >= 0) fail(fmt::format("state '{}' animates '{}' twice", s.Name, t.Target));
@@ -88,7 +94,8 @@ void AnimationStateMachine::Prepare() {
 
     for (size_t i = 0; i < Transitions.size(); ++i) {
         const AnimatorTransition& t = Transitions[i];
-        const std::string label = fmt::format("transition {} ({} -> {})", i, t.FromAnyState ? "any state" : t.From, t.To);
+        const std::string label =
+            fmt::format("transition {} ({} -> {})", i, t.FromAnyState ? "any state" : t.From, t.To);
         CompiledTransition ct;
         auto to = states.find(t.To);
         if (to == states.end()) fail(fmt::format("{} leads to unknown state '{}'", label, t.To));
@@ -103,10 +110,11 @@ void AnimationStateMachine::Prepare() {
             if (p == parameters.end()) fail(fmt::format("{} tests unknown parameter '{}'", label, cond.Parameter));
             const AnimatorParameterType type = Parameters[static_cast<size_t>(p->second)].Type;
             if (!ModeFits(type, cond.Mode))
-                fail(fmt::format("{} tests {} parameter '{}' with {}", label,
-                                 EnumInfoOf(static_cast<AnimatorParameterType*>(nullptr)).NameOf(static_cast<int64_t>(type)),
-                                 cond.Parameter,
-                                 EnumInfoOf(static_cast<AnimatorConditionMode*>(nullptr)).NameOf(static_cast<int64_t>(cond.Mode))));
+                fail(fmt::format(
+                    "{} tests {} parameter '{}' with {}", label,
+                    EnumInfoOf(static_cast<AnimatorParameterType*>(nullptr)).NameOf(static_cast<int64_t>(type)),
+                    cond.Parameter,
+                    EnumInfoOf(static_cast<AnimatorConditionMode*>(nullptr)).NameOf(static_cast<int64_t>(cond.Mode))));
             ct.Conditions.push_back({p->second, type, cond.Mode, cond.Threshold});
         }
         if (!t.HasExitTime && t.Conditions.empty())

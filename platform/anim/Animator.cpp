@@ -15,10 +15,14 @@ namespace {
 
 const char* TypeName(AnimatorParameterType type) {
     switch (type) {
-        case AnimatorParameterType::Float: return "float";
-        case AnimatorParameterType::Int: return "int";
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Trigger: return "trigger";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
@@ -75,7 +79,8 @@ bool Animator::EnsureParameters() {
     _broken = true;
     (void)machine->GetCompiled();
     _values.clear();
-    for (const AnimatorParameter& p : machine->Parameters) _values.push_back({p.DefaultFloat, p.DefaultInt, p.DefaultBool});
+    for (const AnimatorParameter& p : machine->Parameters)
+        _values.push_back({p.DefaultFloat, p.DefaultInt, p.DefaultBool});
     _broken = false;
     _ready = true;
     return true;
@@ -92,8 +97,9 @@ bool Animator::EnsureBound() {
         Transform* t = FindPath(GetTransform(), path);
         if (!t) {
             _broken = true;
-            throw std::runtime_error(fmt::format("Animator on {}: state machine {} animates '{}', which is not below the object",
-                                                 GetObject().Path(), machine.Describe(), path));
+            throw std::runtime_error(
+                fmt::format("Animator on {}: state machine {} animates '{}', which is not below the object",
+                            GetObject().Path(), machine.Describe(), path));
         }
         targets.emplace_back(t->GetObject());
         rest.push_back({t->LocalPosition(), t->LocalRotation(), t->LocalScale()});
@@ -115,29 +121,35 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type, const
     if (index >= 0 && machine.Parameters[static_cast<size_t>(index)].Type == type) return index;
     if (_warned.emplace(name).second) {
         if (index < 0)
-            Log::Warning("Animator.{}: state machine {} has no parameter '{}' ({})", operation, machine.Describe(), name, Path());
+            Log::Warning("Animator.{}: state machine {} has no parameter '{}' ({})", operation, machine.Describe(),
+                         name, Path());
         else
             Log::Warning("Animator.{}: parameter '{}' of state machine {} is a {}, not a {} ({})", operation, name,
-                         machine.Describe(), TypeName(machine.Parameters[static_cast<size_t>(index)].Type), TypeName(type),
-                         Path());
+                         machine.Describe(), TypeName(machine.Parameters[static_cast<size_t>(index)].Type),
+                         TypeName(type), Path());
     }
     return -1;
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    if (int i = Parameter(name, AnimatorParameterType::Float, "SetFloat"); i >= 0) _values[static_cast<size_t>(i)].Float = value;
+    if (int i = Parameter(name, AnimatorParameterType::Float, "SetFloat"); i >= 0)
+        _values[static_cast<size_t>(i)].Float = value;
 }
 void Animator::SetInt(std::string_view name, int value) {
-    if (int i = Parameter(name, AnimatorParameterType::Int, "SetInt"); i >= 0) _values[static_cast<size_t>(i)].Int = value;
+    if (int i = Parameter(name, AnimatorParameterType::Int, "SetInt"); i >= 0)
+        _values[static_cast<size_t>(i)].Int = value;
 }
 void Animator::SetBool(std::string_view name, bool value) {
-    if (int i = Parameter(name, AnimatorParameterType::Bool, "SetBool"); i >= 0) _values[static_cast<size_t>(i)].Bool = value;
+    if (int i = Parameter(name, AnimatorParameterType::Bool, "SetBool"); i >= 0)
+        _values[static_cast<size_t>(i)].Bool = value;
 }
 void Animator::SetTrigger(std::string_view name) {
-    if (int i = Parameter(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) _values[static_cast<size_t>(i)].Bool = true;
+    if (int i = Parameter(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0)
+        _values[static_cast<size_t>(i)].Bool = true;
 }
 void Animator::ResetTrigger(std::string_view name) {
-    if (int i = Parameter(name, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0) _values[static_cast<size_t>(i)].Bool = false;
+    if (int i = Parameter(name, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0)
+        _values[static_cast<size_t>(i)].Bool = false;
 }
 float Animator::GetFloat(std::string_view name) {
     int i = Parameter(name, AnimatorParameterType::Float, "GetFloat");
@@ -160,12 +172,13 @@ bool Animator::HasParameter(std::string_view name) {
 }
 
 void Animator::Play(std::string_view stateName, float normalizedTime) {
-    if (!EnsureBound()) throw std::invalid_argument(fmt::format("Animator.Play('{}'): {} has no state machine", stateName, Path()));
+    if (!EnsureBound())
+        throw std::invalid_argument(fmt::format("Animator.Play('{}'): {} has no state machine", stateName, Path()));
     AnimationStateMachine& machine = *_stateMachine;
     int state = machine.FindState(stateName);
     if (state < 0)
-        throw std::invalid_argument(
-            fmt::format("Animator.Play: state machine {} has no state '{}' ({})", machine.Describe(), stateName, Path()));
+        throw std::invalid_argument(fmt::format("Animator.Play: state machine {} has no state '{}' ({})",
+                                                machine.Describe(), stateName, Path()));
     _fadeFrom.clear();
     _fadeDuration = _fadeElapsed = 0.f;
     const float length = machine.CompiledView().States[static_cast<size_t>(state)].Length;
@@ -196,20 +209,24 @@ Event<Animator&>& Animator::OnStateEnter(std::string_view stateName) {
 Event<Animator&>& Animator::OnSubMachineEnter(std::string_view subMachineName) {
     if (EnsureParameters()) {
         const auto& states = _stateMachine->States;
-        bool known = std::any_of(states.begin(), states.end(), [&](const AnimatorState& s) { return s.SubMachine == subMachineName; });
+        bool known = std::any_of(states.begin(), states.end(),
+                                 [&](const AnimatorState& s) { return s.SubMachine == subMachineName; });
         if (!known)
-            throw std::invalid_argument(fmt::format("Animator.OnSubMachineEnter: state machine {} has no sub-machine '{}' ({})",
-                                                    _stateMachine->Describe(), subMachineName, Path()));
+            throw std::invalid_argument(
+                fmt::format("Animator.OnSubMachineEnter: state machine {} has no sub-machine '{}' ({})",
+                            _stateMachine->Describe(), subMachineName, Path()));
     }
     auto it = _subMachineEvents.find(subMachineName);
-    if (it == _subMachineEvents.end()) it = _subMachineEvents.emplace(std::string(subMachineName), Event<Animator&>{}).first;
+    if (it == _subMachineEvents.end())
+        it = _subMachineEvents.emplace(std::string(subMachineName), Event<Animator&>{}).first;
     return it->second;
 }
 
 void Animator::Enter(int state, float seconds) {
     AnimationStateMachine& machine = *_stateMachine;
     const AnimatorState& def = machine.States[static_cast<size_t>(state)];
-    const std::string previousGroup = _state >= 0 ? machine.States[static_cast<size_t>(_state)].SubMachine : std::string();
+    const std::string previousGroup =
+        _state >= 0 ? machine.States[static_cast<size_t>(_state)].SubMachine : std::string();
     _state = state;
     _stateSeconds = seconds;
     // Callbacks may Play another state or drop the machine: copy what they could invalidate, and
@@ -232,12 +249,24 @@ bool Animator::ConditionsHold(const AnimationStateMachine::CompiledTransition& t
         const float number = c.Type == AnimatorParameterType::Int ? static_cast<float>(v.Int) : v.Float;
         bool ok = false;
         switch (c.Mode) {
-            case AnimatorConditionMode::If: ok = v.Bool; break;
-            case AnimatorConditionMode::IfNot: ok = !v.Bool; break;
-            case AnimatorConditionMode::Greater: ok = number > c.Threshold; break;
-            case AnimatorConditionMode::Less: ok = number < c.Threshold; break;
-            case AnimatorConditionMode::Equals: ok = number == c.Threshold; break;
-            case AnimatorConditionMode::NotEqual: ok = number != c.Threshold; break;
+            case AnimatorConditionMode::If:
+                ok = v.Bool;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = !v.Bool;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = number > c.Threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = number < c.Threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = number == c.Threshold;
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = number != c.Threshold;
+                break;
         }
         if (!ok) return false;
     }
@@ -299,7 +328,8 @@ Animator::LocalPose Animator::Sample(int state, int target) const {
     } else {
         t = std::clamp(t, 0.f, cs.Length);
     }
-    auto after = std::upper_bound(keys.begin(), keys.end(), t, [](float x, const PoseKeyframe& k) { return x < k.Time; });
+    auto after =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float x, const PoseKeyframe& k) { return x < k.Time; });
     size_t ia, ib;
     float w = 0.f;
     if (after == keys.begin()) {
@@ -369,6 +399,8 @@ void Animator::Update(float deltaSeconds) {
     ApplyPose();
 }
 
-void Animator::OnFrame() { Update(Time::DeltaTime()); }
+void Animator::OnFrame() {
+    Update(Time::DeltaTime());
+}
 
 }  // namespace Platform

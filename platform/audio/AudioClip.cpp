@@ -10,8 +10,12 @@
 namespace Platform {
 namespace {
 
-uint32_t ReadU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t ReadU32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t ReadU16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 [[noreturn]] void Fail(const std::string& what, const std::string& why) {
     throw std::runtime_error("AudioClip: " + what + ": " + why);
@@ -94,8 +98,7 @@ std::unique_ptr<AudioClip> AudioClip::FromWavBytes(const std::vector<uint8_t>& b
     const size_t frameBytes = size_t(channels) * 2;
     const size_t frames = dataSize / frameBytes;
     std::vector<float> samples(frames * size_t(channels));
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = float(int16_t(ReadU16(data + i * 2))) / 32768.f;
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = float(int16_t(ReadU16(data + i * 2))) / 32768.f;
 
     auto out = std::make_shared<ClipSamples>();
     out->Channels = channels;

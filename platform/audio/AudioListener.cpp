@@ -5,10 +5,16 @@
 
 namespace Platform {
 
-float AudioListener::Volume() { return AudioService::Current().ListenerVolume(); }
-void AudioListener::SetVolume(float volume) { AudioService::Current().SetListenerVolume(volume); }
+float AudioListener::Volume() {
+    return AudioService::Current().ListenerVolume();
+}
+void AudioListener::SetVolume(float volume) {
+    AudioService::Current().SetListenerVolume(volume);
+}
 
-void AudioListener::OnEnable() { AudioService::Current().RegisterListener(*this); }
+void AudioListener::OnEnable() {
+    AudioService::Current().RegisterListener(*this);
+}
 void AudioListener::OnDisable() {
     if (Engine::HasCurrent()) AudioService::Current().UnregisterListener(*this);
 }

@@ -22,7 +22,8 @@ AudioService::AudioService(AudioBackend backend) {
     if (backend == AudioBackend::Device) {
         std::string error;
         _device = SdlAudioDevice::Open(PreferredRate, error);
-        if (!_device) Log::Warning("AudioService: the sound device cannot be opened ({0}); the game goes on silent", error);
+        if (!_device)
+            Log::Warning("AudioService: the sound device cannot be opened ({0}); the game goes on silent", error);
     }
     if (!_device) _device = std::make_unique<NullAudioDevice>(PreferredRate);
     Init();
@@ -38,13 +39,17 @@ void AudioService::Init() {
     _device->Start(*_mixer);
 }
 
-AudioService::~AudioService() { Shutdown(); }
+AudioService::~AudioService() {
+    Shutdown();
+}
 
 void AudioService::Shutdown() {
     if (_device) _device->Close();
 }
 
-AudioService& AudioService::Current() { return Engine::Current().GetOrAddService<AudioService>(); }
+AudioService& AudioService::Current() {
+    return Engine::Current().GetOrAddService<AudioService>();
+}
 
 Ref<AudioClip> AudioService::LoadClip(std::string_view contentPath) {
     const std::string key(contentPath);
@@ -73,7 +78,9 @@ void AudioService::SetListenerVolume(float volume) {
     _listenerVolume = std::isnan(volume) ? 1.f : std::clamp(volume, 0.f, 1.f);
 }
 
-void AudioService::RegisterListener(AudioListener& listener) { _listeners.emplace_back(&listener); }
+void AudioService::RegisterListener(AudioListener& listener) {
+    _listeners.emplace_back(&listener);
+}
 
 void AudioService::UnregisterListener(AudioListener& listener) {
     for (size_t i = _listeners.size(); i-- > 0;)
@@ -119,7 +126,8 @@ bool AudioService::Play(AudioSource& source, uint32_t& serialOut, int& voiceOut)
             break;
         }
     if (index < 0) {
-        if (!_warnedFull) Log::Warning("AudioService: all {0} voices are busy; {1} is not played", Mixer::MaxVoices, source.Path());
+        if (!_warnedFull)
+            Log::Warning("AudioService: all {0} voices are busy; {1} is not played", Mixer::MaxVoices, source.Path());
         _warnedFull = true;
         return false;
     }
@@ -131,7 +139,8 @@ bool AudioService::Play(AudioSource& source, uint32_t& serialOut, int& voiceOut)
     command.Clip = clip->Data().get();
     command.Params = ParamsOf(source, CurrentListenerPose());
     if (!_mixer->Send(command)) {
-        if (!_warnedQueue) Log::Warning("AudioService: the mixer's command queue is full; {0} is not played", source.Path());
+        if (!_warnedQueue)
+            Log::Warning("AudioService: the mixer's command queue is full; {0} is not played", source.Path());
         _warnedQueue = true;
         return false;
     }

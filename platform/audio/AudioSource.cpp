@@ -62,11 +62,21 @@ double AudioSource::PlaybackTime() const {
     return _voice >= 0 && Engine::HasCurrent() ? AudioService::Current().PlaybackTime(_voice, _serial) : 0.0;
 }
 
-void AudioSource::SetVolume(float volume) { _volume = Sanitize(volume, 1.f, 0.f, 1.f); }
-void AudioSource::SetPitch(float pitch) { _pitch = Sanitize(pitch, 1.f, 0.f, 4.f); }
-void AudioSource::SetSpatialBlend(float blend) { _spatialBlend = Sanitize(blend, 0.f, 0.f, 1.f); }
-void AudioSource::SetMinDistance(float distance) { _minDistance = Sanitize(distance, 1.f, 0.f, 1e9f); }
-void AudioSource::SetMaxDistance(float distance) { _maxDistance = Sanitize(distance, 500.f, 0.f, 1e9f); }
+void AudioSource::SetVolume(float volume) {
+    _volume = Sanitize(volume, 1.f, 0.f, 1.f);
+}
+void AudioSource::SetPitch(float pitch) {
+    _pitch = Sanitize(pitch, 1.f, 0.f, 4.f);
+}
+void AudioSource::SetSpatialBlend(float blend) {
+    _spatialBlend = Sanitize(blend, 0.f, 0.f, 1.f);
+}
+void AudioSource::SetMinDistance(float distance) {
+    _minDistance = Sanitize(distance, 1.f, 0.f, 1e9f);
+}
+void AudioSource::SetMaxDistance(float distance) {
+    _maxDistance = Sanitize(distance, 500.f, 0.f, 1e9f);
+}
 
 void AudioSource::OnEnable() {
     // Authored values go through the same checks as the setters.
@@ -78,7 +88,9 @@ void AudioSource::OnEnable() {
     if (_playOnCreation) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 }  // namespace Platform
 

@@ -81,7 +81,8 @@ void Mixer::MixVoice(Voice& v, float* out, int frames) {
     const double step = v.Step;
 
     // The gains glide towards their targets over the first frames of the block.
-    const int ramp = (v.GainLeft != v.TargetLeft || v.GainRight != v.TargetRight) ? std::min(frames, GainRampFrames) : 0;
+    const int ramp =
+        (v.GainLeft != v.TargetLeft || v.GainRight != v.TargetRight) ? std::min(frames, GainRampFrames) : 0;
     const float dl = ramp > 0 ? (v.TargetLeft - v.GainLeft) / float(GainRampFrames) : 0.f;
     const float dr = ramp > 0 ? (v.TargetRight - v.GainRight) / float(GainRampFrames) : 0.f;
     float gl = v.GainLeft;
@@ -123,7 +124,8 @@ void Mixer::MixVoice(Voice& v, float* out, int frames) {
     v.GainLeft = gl;
     v.GainRight = gr;
     // A ramp that ran to its end lands exactly on the target, free of rounding drift.
-    if (ramp == GainRampFrames || (ramp > 0 && std::abs(gl - v.TargetLeft) < 1e-6f && std::abs(gr - v.TargetRight) < 1e-6f)) {
+    if (ramp == GainRampFrames ||
+        (ramp > 0 && std::abs(gl - v.TargetLeft) < 1e-6f && std::abs(gr - v.TargetRight) < 1e-6f)) {
         v.GainLeft = v.TargetLeft;
         v.GainRight = v.TargetRight;
     }

@@ -52,7 +52,9 @@ public:
     /// Producer thread: queues a command; false when the queue is full (the command is dropped).
     bool Send(const MixerCommand& command) { return _commands.Push(command); }
     /// Any thread: the serial of the last play of the voice that has ended (stopped or run out).
-    [[nodiscard]] uint32_t EndedSerial(int voice) const { return _ended[size_t(voice)].load(std::memory_order_acquire); }
+    [[nodiscard]] uint32_t EndedSerial(int voice) const {
+        return _ended[size_t(voice)].load(std::memory_order_acquire);
+    }
     /// Any thread: the play position of the voice in clip frames, as of the last Render.
     [[nodiscard]] double Position(int voice) const { return _position[size_t(voice)].load(std::memory_order_relaxed); }
 

@@ -20,9 +20,13 @@ std::map<std::string, AssetStore::FileLoader, std::less<>>& FileLoaders() {
 }
 }  // namespace
 
-AssetStore& AssetStore::Instance() { return Engine::Current().GetOrAddService<AssetStore>(); }
+AssetStore& AssetStore::Instance() {
+    return Engine::Current().GetOrAddService<AssetStore>();
+}
 
-void AssetStore::RegisterFileLoader(std::string extension, FileLoader loader) { FileLoaders()[std::move(extension)] = loader; }
+void AssetStore::RegisterFileLoader(std::string extension, FileLoader loader) {
+    FileLoaders()[std::move(extension)] = loader;
+}
 
 Asset& AssetStore::Load(std::string_view path) {
     if (auto it = _assets.find(path); it != _assets.end()) return *it->second;
@@ -30,7 +34,8 @@ Asset& AssetStore::Load(std::string_view path) {
     if (!extension.empty()) extension.erase(0, 1);
     if (auto loader = FileLoaders().find(extension); loader != FileLoaders().end()) {
         if (!std::filesystem::is_regular_file(ContentRoot::Resolve(path)))
-            throw ContentError(std::string(path), "", "missing file (looked for " + ContentRoot::Resolve(path).string() + ")");
+            throw ContentError(std::string(path), "",
+                               "missing file (looked for " + ContentRoot::Resolve(path).string() + ")");
         std::unique_ptr<Asset> made;
         try {
             made = loader->second(path);
@@ -50,16 +55,20 @@ Asset& AssetStore::Load(std::string_view path) {
     const nlohmann::json& root = doc.Get().Root;
     std::string key(path);
     ContentReader reader(key);
-    if (!root.is_object()) throw ContentError(key, "", fmt::format("expected a settings asset (a JSON object), found {}", ContentJson::KindOf(root)));
+    if (!root.is_object())
+        throw ContentError(
+            key, "", fmt::format("expected a settings asset (a JSON object), found {}", ContentJson::KindOf(root)));
     auto typeIt = root.find("type");
     if (typeIt == root.end()) throw ContentError(key, "", "missing \"type\" of the asset");
     if (!typeIt->is_string())
-        throw ContentError(key, "/type", fmt::format("expected a C++ type name string, found {}", ContentJson::KindOf(*typeIt)));
+        throw ContentError(key, "/type",
+                           fmt::format("expected a C++ type name string, found {}", ContentJson::KindOf(*typeIt)));
     const std::string& typeName = typeIt->get_ref<const std::string&>();
     const TypeInfo* type = TypeRegistry::Find(typeName);
     if (!type) throw ContentError(key, "/type", fmt::format("unknown type '{}'", typeName));
     if (type->Category() != TypeCategory::Asset || !type->IsCreatable())
-        throw ContentError(key, "/type", fmt::format("'{}' is not a settings asset type that can be created", typeName));
+        throw ContentError(key, "/type",
+                           fmt::format("'{}' is not a settings asset type that can be created", typeName));
 
     std::unique_ptr<EngineObject> made = type->Create();
     auto* asset = dynamic_cast<Asset*>(made.get());
@@ -95,8 +104,12 @@ std::vector<Ref<Asset>> AssetStore::LoadFolder(std::string_view folder) {
     return out;
 }
 
-bool AssetStore::IsLoaded(std::string_view path) const { return _assets.find(path) != _assets.end(); }
+bool AssetStore::IsLoaded(std::string_view path) const {
+    return _assets.find(path) != _assets.end();
+}
 
-void AssetStore::Clear() { _assets.clear(); }
+void AssetStore::Clear() {
+    _assets.clear();
+}
 
 }  // namespace Platform

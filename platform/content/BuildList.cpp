@@ -15,13 +15,16 @@ BuildList BuildList::Read(std::string_view contentPath) {
     const nlohmann::json& root = doc.Get().Root;
     std::string file(contentPath);
     std::vector<ContentProblem> problems;
-    auto problem = [&](std::string at, std::string message) { problems.push_back({file, std::move(at), std::move(message)}); };
+    auto problem = [&](std::string at, std::string message) {
+        problems.push_back({file, std::move(at), std::move(message)});
+    };
     BuildList list;
     if (!root.is_object() || !root.contains("scenes") || !root["scenes"].is_array()) {
         throw ContentError(file, "", "expected {\"scenes\": [scene paths]}");
     }
     for (auto it = root.begin(); it != root.end(); ++it)
-        if (it.key() != "scenes") problem(ContentJson::Member("", it.key()), fmt::format("unknown key '{}' (expected scenes)", it.key()));
+        if (it.key() != "scenes")
+            problem(ContentJson::Member("", it.key()), fmt::format("unknown key '{}' (expected scenes)", it.key()));
     const nlohmann::json& scenes = root["scenes"];
     for (size_t i = 0; i < scenes.size(); ++i) {
         const nlohmann::json& e = scenes[i];
@@ -39,14 +42,17 @@ BuildList BuildList::Read(std::string_view contentPath) {
             }
             for (auto k = e.begin(); k != e.end(); ++k)
                 if (k.key() != "path" && k.key() != "name")
-                    problem(ContentJson::Member(at, k.key()), fmt::format("unknown key '{}' (expected path, name)", k.key()));
+                    problem(ContentJson::Member(at, k.key()),
+                            fmt::format("unknown key '{}' (expected path, name)", k.key()));
         } else {
-            problem(at, fmt::format("expected a scene path or {{\"path\": ..., \"name\": ...}}, found {}", ContentJson::KindOf(e)));
+            problem(at, fmt::format("expected a scene path or {{\"path\": ..., \"name\": ...}}, found {}",
+                                    ContentJson::KindOf(e)));
             continue;
         }
         if (entry.Name.empty()) entry.Name = std::filesystem::path(entry.Path).stem().string();
         if (list.IndexOf(entry.Name) >= 0)
-            problem(at, fmt::format("a second scene named '{}' (build index {} has that name)", entry.Name, list.IndexOf(entry.Name)));
+            problem(at, fmt::format("a second scene named '{}' (build index {} has that name)", entry.Name,
+                                    list.IndexOf(entry.Name)));
         list._entries.push_back(std::move(entry));
     }
     if (!problems.empty()) throw ContentError(std::move(problems));

@@ -71,7 +71,8 @@ ContentCheck::Result ContentCheck::Run() {
     for (const std::string& path : ContentRoot::ListFiles("templates"))
         c.Try([&] { (void)TemplateStore::Instance().Get(path); });
     for (const char* folder : {"settings", "resources"})
-        for (const std::string& path : ContentRoot::ListFiles(folder)) c.Try([&] { (void)AssetStore::Instance().Load(path); });
+        for (const std::string& path : ContentRoot::ListFiles(folder))
+            c.Try([&] { (void)AssetStore::Instance().Load(path); });
     // Scratch scenes and failed objects go at the end of a frame.
     Engine::Current().RunFrame(0.f);
     return result;

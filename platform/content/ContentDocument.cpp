@@ -34,7 +34,8 @@ ContentDocument ContentDocument::Parse(std::string_view contentPath, std::string
         // The library's own text repeats the offset; keep its reason and give a line and column.
         std::string reason = e.what();
         if (size_t cut = reason.find("parse error"); cut != std::string::npos) reason = reason.substr(cut);
-        throw ContentError(std::string(contentPath), "", fmt::format("not valid JSON at {}: {}", Where(text, e.byte ? e.byte - 1 : 0), reason));
+        throw ContentError(std::string(contentPath), "",
+                           fmt::format("not valid JSON at {}: {}", Where(text, e.byte ? e.byte - 1 : 0), reason));
     } catch (const nlohmann::json::exception& e) {
         // Also a parse failure, raised as another kind (a number too large for a double, for one).
         throw ContentError(std::string(contentPath), "", fmt::format("not valid JSON: {}", e.what()));
@@ -73,19 +74,29 @@ std::string Member(const std::string& base, std::string_view key) {
     return out;
 }
 
-std::string Element(const std::string& base, size_t index) { return base + "/" + std::to_string(index); }
+std::string Element(const std::string& base, size_t index) {
+    return base + "/" + std::to_string(index);
+}
 
 std::string KindOf(const nlohmann::json& value) {
     switch (value.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return "a boolean";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
         case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return "an integer";
-        case nlohmann::json::value_t::number_float: return "a number";
-        case nlohmann::json::value_t::string: return "a string";
-        case nlohmann::json::value_t::array: return "an array";
-        case nlohmann::json::value_t::object: return "an object";
-        default: return "an unsupported value";
+        case nlohmann::json::value_t::number_unsigned:
+            return "an integer";
+        case nlohmann::json::value_t::number_float:
+            return "a number";
+        case nlohmann::json::value_t::string:
+            return "a string";
+        case nlohmann::json::value_t::array:
+            return "an array";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        default:
+            return "an unsupported value";
     }
 }
 

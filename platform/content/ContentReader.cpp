@@ -122,15 +122,16 @@ void ContentReader::Expect(const std::string& pointer, std::string_view expected
     Problem(pointer, fmt::format("expected {}, found {}", expected, ContentJson::KindOf(found)));
 }
 
-void ContentReader::CheckKeys(const Json& entry, const std::string& pointer, std::initializer_list<std::string_view> allowed,
-                              std::string_view what) {
+void ContentReader::CheckKeys(const Json& entry, const std::string& pointer,
+                              std::initializer_list<std::string_view> allowed, std::string_view what) {
     for (auto it = entry.begin(); it != entry.end(); ++it) {
         bool known = false;
         for (std::string_view a : allowed) known = known || a == it.key();
         if (known) continue;
         std::string list;
         for (std::string_view a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-        Problem(ContentJson::Member(pointer, it.key()), fmt::format("unknown key '{}' in {} (expected one of: {})", it.key(), what, list));
+        Problem(ContentJson::Member(pointer, it.key()),
+                fmt::format("unknown key '{}' in {} (expected one of: {})", it.key(), what, list));
     }
 }
 
@@ -148,7 +149,8 @@ void ContentReader::RegisterId(const Json& entry, const std::string& pointer, Ha
     auto it = entry.find("id");
     if (it == entry.end()) return;
     std::string place = ContentJson::Member(pointer, "id");
-    if (!it->is_string() || it->get_ref<const std::string&>().empty()) return Expect(place, "a non-empty string id", *it);
+    if (!it->is_string() || it->get_ref<const std::string&>().empty())
+        return Expect(place, "a non-empty string id", *it);
     const std::string& id = it->get_ref<const std::string&>();
     auto [slot, added] = _ids.emplace(id, handle);
     if (!added) {
@@ -158,7 +160,8 @@ void ContentReader::RegisterId(const Json& entry, const std::string& pointer, Ha
     _idPlaces[id] = pointer.empty() ? "/" : pointer;
 }
 
-SceneObject* ContentReader::ReadObject(const Json& entry, const std::string& pointer, Scene& scene, Transform* parent, int depth) {
+SceneObject* ContentReader::ReadObject(const Json& entry, const std::string& pointer, Scene& scene, Transform* parent,
+                                       int depth) {
     if (depth > MaxDepth) {
         Problem(pointer, fmt::format("objects nested too deep (more than {} levels)", MaxDepth));
         return nullptr;
@@ -190,12 +193,14 @@ SceneObject* ContentReader::ReadObject(const Json& entry, const std::string& poi
         }
     }
     ReadChildren(entry, pointer, scene, object, depth);
-    CheckKeys(entry, pointer, {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"},
+    CheckKeys(entry, pointer,
+              {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"},
               "an object entry");
     return &object;
 }
 
-void ContentReader::ReadChildren(const Json& entry, const std::string& pointer, Scene& scene, SceneObject& object, int depth) {
+void ContentReader::ReadChildren(const Json& entry, const std::string& pointer, Scene& scene, SceneObject& object,
+                                 int depth) {
     auto it = entry.find("children");
     if (it == entry.end()) return;
     std::string place = ContentJson::Member(pointer, "children");
@@ -204,7 +209,8 @@ void ContentReader::ReadChildren(const Json& entry, const std::string& pointer, 
         ReadObject((*it)[i], ContentJson::Element(place, i), scene, &object.GetTransform(), depth + 1);
 }
 
-SceneObject* ContentReader::ReadPlaced(const Json& entry, const std::string& pointer, Scene& scene, Transform* parent, int depth) {
+SceneObject* ContentReader::ReadPlaced(const Json& entry, const std::string& pointer, Scene& scene, Transform* parent,
+                                       int depth) {
     const Json& pathValue = entry["template"];
     std::string pathPlace = ContentJson::Member(pointer, "template");
     if (!pathValue.is_string()) {
@@ -231,7 +237,8 @@ SceneObject* ContentReader::ReadPlaced(const Json& entry, const std::string& poi
     std::vector<std::pair<Component*, Component*>> pairs;
     CopyInto(*from, root, remap, pairs, _objectsMade);
     for (auto& [copy, original] : pairs)
-        CopyReflectedFields(original->Type(), static_cast<Component*>(copy), static_cast<const Component*>(original), remap);
+        CopyReflectedFields(original->Type(), static_cast<Component*>(copy), static_cast<const Component*>(original),
+                            remap);
 
     if (auto it = entry.find("name"); it != entry.end()) {
         if (it->is_string())
@@ -255,7 +262,8 @@ SceneObject* ContentReader::ReadPlaced(const Json& entry, const std::string& poi
                     EngineObject* named = mapped == remap.end() ? nullptr : ObjectRegistry::Resolve(mapped->second);
                     target = dynamic_cast<Component*>(named);
                     if (!target) {
-                        Problem(at, fmt::format("'{}' names an object of template '{}'; overrides set component fields", o.key(), path));
+                        Problem(at, fmt::format("'{}' names an object of template '{}'; overrides set component fields",
+                                                o.key(), path));
                         continue;
                     }
                 } else {
@@ -291,7 +299,8 @@ SceneObject* ContentReader::ReadPlaced(const Json& entry, const std::string& poi
     }
     ReadChildren(entry, pointer, scene, root, depth);
     CheckKeys(entry, pointer,
-              {"template", "name", "id", "tag", "layer", "active", "position", "rotation", "scale", "overrides", "components", "children"},
+              {"template", "name", "id", "tag", "layer", "active", "position", "rotation", "scale", "overrides",
+               "components", "children"},
               "a placed template");
     return &root;
 }
@@ -352,7 +361,8 @@ void ContentReader::ReadComponent(const Json& entry, const std::string& pointer,
     if (!type) return Problem(typePlace, fmt::format("unknown type '{}'", typeName));
     if (type->Category() != TypeCategory::Component)
         return Problem(typePlace, fmt::format("'{}' is not a component type", typeName));
-    if (!type->IsCreatable()) return Problem(typePlace, fmt::format("'{}' cannot be created (it is abstract)", typeName));
+    if (!type->IsCreatable())
+        return Problem(typePlace, fmt::format("'{}' cannot be created (it is abstract)", typeName));
 
     Component& component = object.AddComponent(*type);
     if (auto it = entry.find("enabled"); it != entry.end()) {
@@ -375,7 +385,8 @@ void ContentReader::ReadFields(const Json& object, const TypeInfo& type, void* t
         std::string place = ContentJson::Member(pointer, it.key());
         const FieldInfo* field = type.FindField(it.key());
         if (!field) {
-            Problem(place, fmt::format("unknown field '{}' of {} (its fields: {})", it.key(), type.Name(), FieldList(type)));
+            Problem(place,
+                    fmt::format("unknown field '{}' of {} (its fields: {})", it.key(), type.Name(), FieldList(type)));
             continue;
         }
         ReadValue(*it, *field->Type, field->Access(target), place);
@@ -395,20 +406,38 @@ void ContentReader::ReadValue(const Json& v, const TypeDesc& d, void* target, co
             if (d.IntSigned) {
                 int64_t lo = bits >= 64 ? std::numeric_limits<int64_t>::min() : -(int64_t(1) << (bits - 1));
                 int64_t hi = bits >= 64 ? std::numeric_limits<int64_t>::max() : (int64_t(1) << (bits - 1)) - 1;
-                fits = v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t(hi) : (v.get<int64_t>() >= lo && v.get<int64_t>() <= hi);
+                fits = v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t(hi)
+                                              : (v.get<int64_t>() >= lo && v.get<int64_t>() <= hi);
             } else {
                 uint64_t hi = bits >= 64 ? std::numeric_limits<uint64_t>::max() : (uint64_t(1) << bits) - 1;
-                fits = v.is_number_unsigned() ? v.get<uint64_t>() <= hi : (v.get<int64_t>() >= 0 && uint64_t(v.get<int64_t>()) <= hi);
+                fits = v.is_number_unsigned() ? v.get<uint64_t>() <= hi
+                                              : (v.get<int64_t>() >= 0 && uint64_t(v.get<int64_t>()) <= hi);
             }
-            if (!fits) return Problem(pointer, fmt::format("expected an integer that fits {} ({} bytes, {}), found {}", d.CppName, d.IntBytes,
-                                                           d.IntSigned ? "signed" : "unsigned", v.dump()));
+            if (!fits)
+                return Problem(pointer,
+                               fmt::format("expected an integer that fits {} ({} bytes, {}), found {}", d.CppName,
+                                           d.IntBytes, d.IntSigned ? "signed" : "unsigned", v.dump()));
             // Little and big endian alike: copy the value through an integer of the field's width.
             uint64_t raw = v.is_number_unsigned() ? v.get<uint64_t>() : static_cast<uint64_t>(v.get<int64_t>());
             switch (d.IntBytes) {
-                case 1: { uint8_t x = static_cast<uint8_t>(raw); std::memcpy(target, &x, 1); break; }
-                case 2: { uint16_t x = static_cast<uint16_t>(raw); std::memcpy(target, &x, 2); break; }
-                case 4: { uint32_t x = static_cast<uint32_t>(raw); std::memcpy(target, &x, 4); break; }
-                default: std::memcpy(target, &raw, 8); break;
+                case 1: {
+                    uint8_t x = static_cast<uint8_t>(raw);
+                    std::memcpy(target, &x, 1);
+                    break;
+                }
+                case 2: {
+                    uint16_t x = static_cast<uint16_t>(raw);
+                    std::memcpy(target, &x, 2);
+                    break;
+                }
+                case 4: {
+                    uint32_t x = static_cast<uint32_t>(raw);
+                    std::memcpy(target, &x, 4);
+                    break;
+                }
+                default:
+                    std::memcpy(target, &raw, 8);
+                    break;
             }
             return;
         }
@@ -434,27 +463,34 @@ void ContentReader::ReadValue(const Json& v, const TypeDesc& d, void* target, co
             return;
         case FieldKind::Vec4:
             if (!IsNumberArray(v, 4, false)) return Expect(pointer, "an array of 4 numbers", v);
-            *static_cast<Vec4*>(target) = Vec4(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>());
+            *static_cast<Vec4*>(target) =
+                Vec4(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>());
             return;
         case FieldKind::Vec2Int:
             if (!IsNumberArray(v, 2, true)) return Expect(pointer, "an array of 2 integers", v);
             for (const Json& e : v)
                 if (e.is_number_unsigned() ? e.get<uint64_t>() > uint64_t(std::numeric_limits<int>::max())
-                                           : (e.get<int64_t>() < std::numeric_limits<int>::min() || e.get<int64_t>() > std::numeric_limits<int>::max()))
-                    return Problem(pointer, fmt::format("expected an array of 2 integers that fit an int, found {}", v.dump()));
+                                           : (e.get<int64_t>() < std::numeric_limits<int>::min() ||
+                                              e.get<int64_t>() > std::numeric_limits<int>::max()))
+                    return Problem(pointer,
+                                   fmt::format("expected an array of 2 integers that fit an int, found {}", v.dump()));
             *static_cast<Vec2Int*>(target) = Vec2Int(v[0].get<int>(), v[1].get<int>());
             return;
         case FieldKind::Quat:
-            if (!IsNumberArray(v, 3, false)) return Expect(pointer, "Euler angles in degrees (an array of 3 numbers)", v);
-            *static_cast<Quat*>(target) = Rotations::Euler(Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>()));
+            if (!IsNumberArray(v, 3, false))
+                return Expect(pointer, "Euler angles in degrees (an array of 3 numbers)", v);
+            *static_cast<Quat*>(target) =
+                Rotations::Euler(Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>()));
             return;
         case FieldKind::Rgba: {
             Rgba c;
             if (v.is_string()) {
                 if (!ParseHexColour(v.get_ref<const std::string&>(), c))
-                    return Problem(pointer, fmt::format("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"{}\"", v.get<std::string>()));
+                    return Problem(pointer, fmt::format("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"{}\"",
+                                                        v.get<std::string>()));
             } else if (IsNumberArray(v, 3, false) || IsNumberArray(v, 4, false)) {
-                c = Rgba(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.f);
+                c = Rgba(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+                         v.size() == 4 ? v[3].get<float>() : 1.f);
             } else {
                 return Expect(pointer, "a colour (an array of 3 or 4 numbers, or \"#RRGGBBAA\")", v);
             }
@@ -465,8 +501,8 @@ void ContentReader::ReadValue(const Json& v, const TypeDesc& d, void* target, co
             if (!v.is_string()) return Expect(pointer, fmt::format("a member name of {}", d.Enum->Name()), v);
             std::optional<int64_t> value = d.Enum->ValueOf(v.get_ref<const std::string&>());
             if (!value)
-                return Problem(pointer, fmt::format("'{}' is not a member of {} (members: {})", v.get<std::string>(), d.Enum->Name(),
-                                                    MemberList(*d.Enum)));
+                return Problem(pointer, fmt::format("'{}' is not a member of {} (members: {})", v.get<std::string>(),
+                                                    d.Enum->Name(), MemberList(*d.Enum)));
             d.EnumSet(target, *value);
             return;
         }
@@ -478,7 +514,8 @@ void ContentReader::ReadValue(const Json& v, const TypeDesc& d, void* target, co
             if (!v.is_array()) return Expect(pointer, "an array", v);
             d.ListResize(target, v.size());
             const TypeDesc& element = *d.Element();
-            for (size_t i = 0; i < v.size(); ++i) ReadValue(v[i], element, d.ListAt(target, i), ContentJson::Element(pointer, i));
+            for (size_t i = 0; i < v.size(); ++i)
+                ReadValue(v[i], element, d.ListAt(target, i), ContentJson::Element(pointer, i));
             return;
         }
         case FieldKind::Optional:
@@ -498,7 +535,11 @@ void ContentReader::ReadRef(const Json& v, const TypeDesc& d, void* target, cons
         return;
     }
     if (!v.is_object() || v.size() != 1 || !v.begin()->is_string())
-        return Expect(pointer, fmt::format("a reference to {} (null, {{\"ref\": id}}, {{\"asset\": path}} or {{\"template\": path}})", wanted.Name()), v);
+        return Expect(
+            pointer,
+            fmt::format("a reference to {} (null, {{\"ref\": id}}, {{\"asset\": path}} or {{\"template\": path}})",
+                        wanted.Name()),
+            v);
     const std::string& key = v.begin().key();
     const std::string& value = v.begin()->get_ref<const std::string&>();
     if (key == "ref") {
@@ -507,7 +548,8 @@ void ContentReader::ReadRef(const Json& v, const TypeDesc& d, void* target, cons
     }
     if (key == "asset") {
         if (wanted.Category() != TypeCategory::Asset)
-            return Problem(pointer, fmt::format("wrong reference kind: an asset path cannot fill a reference to {}", wanted.Name()));
+            return Problem(pointer, fmt::format("wrong reference kind: an asset path cannot fill a reference to {}",
+                                                wanted.Name()));
         Asset* asset = nullptr;
         try {
             asset = &AssetStore::Instance().Load(value);
@@ -516,7 +558,8 @@ void ContentReader::ReadRef(const Json& v, const TypeDesc& d, void* target, cons
             return Problem(pointer, fmt::format("asset '{}' could not be loaded", value));
         }
         if (!wanted.IsInstance(asset))
-            return Problem(pointer, fmt::format("wrong reference type: asset '{}' is a {}, expected {}", value, asset->Type().Name(), wanted.Name()));
+            return Problem(pointer, fmt::format("wrong reference type: asset '{}' is a {}, expected {}", value,
+                                                asset->Type().Name(), wanted.Name()));
         d.RefSet(target, asset->GetHandle());
         return;
     }
@@ -550,7 +593,8 @@ void ContentReader::ResolveRefs() {
         const TypeInfo& wanted = *p.Desc->RefTarget();
         auto it = _ids.find(p.Id);
         if (it == _ids.end()) {
-            Problem(p.Pointer, fmt::format("dangling reference: no object or component has id '{}' in this file", p.Id));
+            Problem(p.Pointer,
+                    fmt::format("dangling reference: no object or component has id '{}' in this file", p.Id));
             continue;
         }
         EngineObject* named = ObjectRegistry::Resolve(it->second);
@@ -562,15 +606,18 @@ void ContentReader::ResolveRefs() {
         if (object && wanted.Category() == TypeCategory::Component) {
             Component* match = nullptr;
             for (size_t i = 0; i < object->ComponentCount() && !match; ++i)
-                if (object->ComponentAt(i).IsAlive() && wanted.IsInstance(&object->ComponentAt(i))) match = &object->ComponentAt(i);
+                if (object->ComponentAt(i).IsAlive() && wanted.IsInstance(&object->ComponentAt(i)))
+                    match = &object->ComponentAt(i);
             if (match) {
                 p.Desc->RefSet(p.Target, match->GetHandle());
                 continue;
             }
-            Problem(p.Pointer, fmt::format("wrong reference type: object '{}' has no {} component", p.Id, wanted.Name()));
+            Problem(p.Pointer,
+                    fmt::format("wrong reference type: object '{}' has no {} component", p.Id, wanted.Name()));
             continue;
         }
-        Problem(p.Pointer, fmt::format("wrong reference type: '{}' is a {}, expected {}", p.Id, TypeNameOf(named), wanted.Name()));
+        Problem(p.Pointer,
+                fmt::format("wrong reference type: '{}' is a {}, expected {}", p.Id, TypeNameOf(named), wanted.Name()));
     }
 }
 

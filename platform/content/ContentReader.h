@@ -40,7 +40,8 @@ public:
     /// Makes the object an entry describes (a plain entry or a placed template) under `parent`, or
     /// as a root of `scene`. Roots of scenes that run hooks are made under construction (no hooks
     /// until FinishConstruction). Returns null when the entry is unusable (a problem is recorded).
-    SceneObject* ReadObject(const Json& entry, const std::string& pointer, Scene& scene, Transform* parent, int depth = 0);
+    SceneObject* ReadObject(const Json& entry, const std::string& pointer, Scene& scene, Transform* parent,
+                            int depth = 0);
     /// Sets reflected fields of `target` (of type `type`) from a JSON object; `reserved` keys are skipped.
     void ReadFields(const Json& object, const TypeInfo& type, void* target, const std::string& pointer,
                     std::initializer_list<std::string_view> reserved);

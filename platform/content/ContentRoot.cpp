@@ -20,15 +20,25 @@ std::filesystem::path& Current() {
 
 }  // namespace
 
-std::filesystem::path ContentRoot::Dir() { return Current(); }
+std::filesystem::path ContentRoot::Dir() {
+    return Current();
+}
 
-void ContentRoot::SetDir(std::filesystem::path dir) { Current() = std::move(dir); }
+void ContentRoot::SetDir(std::filesystem::path dir) {
+    Current() = std::move(dir);
+}
 
-void ContentRoot::ResetDir() { Current() = CRUSHLINE_CONTENT_DIR; }
+void ContentRoot::ResetDir() {
+    Current() = CRUSHLINE_CONTENT_DIR;
+}
 
-std::filesystem::path ContentRoot::Resolve(std::string_view contentPath) { return Current() / std::filesystem::path(contentPath); }
+std::filesystem::path ContentRoot::Resolve(std::string_view contentPath) {
+    return Current() / std::filesystem::path(contentPath);
+}
 
-std::string ContentRoot::ReadText(std::string_view contentPath) { return ReadFile(Resolve(contentPath), contentPath); }
+std::string ContentRoot::ReadText(std::string_view contentPath) {
+    return ReadFile(Resolve(contentPath), contentPath);
+}
 
 std::string ContentRoot::ReadFile(const std::filesystem::path& file, std::string_view contentPath) {
     std::error_code ec;
@@ -48,8 +58,8 @@ std::vector<std::string> ContentRoot::ListFiles(std::string_view folder, std::st
     std::filesystem::path dir = base / std::filesystem::path(folder);
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) return out;
-    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec); !ec && it != std::filesystem::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         if (!extension.empty() && it->path().extension() != extension) continue;
         out.push_back(std::filesystem::relative(it->path(), base, ec).generic_string());

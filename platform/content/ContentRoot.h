@@ -24,7 +24,8 @@ public:
     /// Reads a file by its full path (safe off the main thread); throws ContentError naming `contentPath`.
     [[nodiscard]] static std::string ReadFile(const std::filesystem::path& file, std::string_view contentPath);
     /// Content paths of every file below a folder ("resources/Core"), sorted; empty when it does not exist.
-    [[nodiscard]] static std::vector<std::string> ListFiles(std::string_view folder, std::string_view extension = ".json");
+    [[nodiscard]] static std::vector<std::string> ListFiles(std::string_view folder,
+                                                            std::string_view extension = ".json");
 };
 
 }  // namespace Platform

@@ -25,23 +25,27 @@ SceneBuilder::SceneBuilder(Scene& scene, ContentDocument document, std::optional
     : _scene(&scene), _document(std::move(document)), _reader(std::make_unique<ContentReader>(_document.Path())) {
     const nlohmann::json& root = _document.Get().Root;
     if (!root.is_object()) {
-        _reader->Problem("", fmt::format("expected a scene (a JSON object with \"objects\"), found {}", ContentJson::KindOf(root)));
+        _reader->Problem(
+            "", fmt::format("expected a scene (a JSON object with \"objects\"), found {}", ContentJson::KindOf(root)));
         return;
     }
     auto objects = root.find("objects");
     if (objects == root.end())
         _reader->Problem("", "missing \"objects\" of the scene");
     else if (!objects->is_array())
-        _reader->Problem("/objects", fmt::format("expected an array of object entries, found {}", ContentJson::KindOf(*objects)));
+        _reader->Problem("/objects",
+                         fmt::format("expected an array of object entries, found {}", ContentJson::KindOf(*objects)));
     if (auto name = root.find("name"); name != root.end()) {
         if (!name->is_string())
             _reader->Problem("/name", fmt::format("expected a string, found {}", ContentJson::KindOf(*name)));
         else if (expectedName && *expectedName != name->get_ref<const std::string&>())
-            _reader->Problem("/name", fmt::format("the scene is named '{}' here but '{}' in build.json", name->get<std::string>(), *expectedName));
+            _reader->Problem("/name", fmt::format("the scene is named '{}' here but '{}' in build.json",
+                                                  name->get<std::string>(), *expectedName));
     }
     for (auto it = root.begin(); it != root.end(); ++it)
         if (it.key() != "name" && it.key() != "objects")
-            _reader->Problem(ContentJson::Member("", it.key()), fmt::format("unknown key '{}' in a scene (expected name, objects)", it.key()));
+            _reader->Problem(ContentJson::Member("", it.key()),
+                             fmt::format("unknown key '{}' in a scene (expected name, objects)", it.key()));
     _total = Objects(_document).size();
 }
 
@@ -85,8 +89,12 @@ void SceneBuilder::Activate() {
     Engine::Current().FinishConstruction(_reader->Roots());
 }
 
-float SceneBuilder::Progress() const { return _total == 0 ? 1.f : static_cast<float>(_next) / static_cast<float>(_total); }
+float SceneBuilder::Progress() const {
+    return _total == 0 ? 1.f : static_cast<float>(_next) / static_cast<float>(_total);
+}
 
-size_t SceneBuilder::ObjectsMade() const { return _reader->ObjectsMade(); }
+size_t SceneBuilder::ObjectsMade() const {
+    return _reader->ObjectsMade();
+}
 
 }  // namespace Platform

@@ -9,31 +9,41 @@
 
 #include <chrono>
 
-
 namespace Platform {
 
-SceneLoader& SceneLoader::Instance() { return Engine::Current().GetOrAddService<SceneLoader>(); }
+SceneLoader& SceneLoader::Instance() {
+    return Engine::Current().GetOrAddService<SceneLoader>();
+}
 
 const BuildList& SceneLoader::Build() {
     if (!_build) _build = BuildList::Read();
     return *_build;
 }
 
-void SceneLoader::ReloadBuild() { _build.reset(); }
+void SceneLoader::ReloadBuild() {
+    _build.reset();
+}
 
-int SceneLoader::SceneCount() { return Build().Count(); }
+int SceneLoader::SceneCount() {
+    return Build().Count();
+}
 
 const BuildList::Entry& SceneLoader::EntryOf(int buildIndex) {
     const BuildList& build = Build();
     const BuildList::Entry* entry = build.Find(buildIndex);
     if (!entry)
-        throw SceneRequestError(fmt::format("no scene with build index {} in the build ({} scenes in build.json)", buildIndex, build.Count()));
+        throw SceneRequestError(fmt::format("no scene with build index {} in the build ({} scenes in build.json)",
+                                            buildIndex, build.Count()));
     return *entry;
 }
 
-const std::string& SceneLoader::SceneName(int buildIndex) { return EntryOf(buildIndex).Name; }
+const std::string& SceneLoader::SceneName(int buildIndex) {
+    return EntryOf(buildIndex).Name;
+}
 
-int SceneLoader::BuildIndexOf(std::string_view sceneName) { return Build().IndexOf(sceneName); }
+int SceneLoader::BuildIndexOf(std::string_view sceneName) {
+    return Build().IndexOf(sceneName);
+}
 
 std::shared_ptr<SceneOperation> SceneLoader::LoadScene(int buildIndex, LoadSceneMode mode) {
     const BuildList::Entry& entry = EntryOf(buildIndex);
@@ -56,8 +66,10 @@ std::shared_ptr<SceneOperation> SceneLoader::LoadSceneAsync(int buildIndex, Load
 
 std::shared_ptr<SceneOperation> SceneLoader::UnloadSceneAsync(int buildIndex) {
     Scene* scene = FindScene(buildIndex);
-    if (!scene) throw SceneRequestError(fmt::format("cannot unload build index {}: no scene of it is loaded", buildIndex));
-    auto op = std::make_shared<SceneOperation>(SceneOperation::Kind::Unload, buildIndex, scene->Name(), LoadSceneMode::Additive, true);
+    if (!scene)
+        throw SceneRequestError(fmt::format("cannot unload build index {}: no scene of it is loaded", buildIndex));
+    auto op = std::make_shared<SceneOperation>(SceneOperation::Kind::Unload, buildIndex, scene->Name(),
+                                               LoadSceneMode::Additive, true);
     op->_scene = Ref<Scene>(scene);
     _pending.push_back(op);
     return op;
@@ -84,9 +96,13 @@ Scene* SceneLoader::FindScene(std::string_view name) const {
     return found;
 }
 
-void SceneLoader::SetActiveScene(Scene& scene) { Engine::Current().SetActiveScene(scene); }
+void SceneLoader::SetActiveScene(Scene& scene) {
+    Engine::Current().SetActiveScene(scene);
+}
 
-Scene& SceneLoader::ActiveScene() const { return Engine::Current().ActiveScene(); }
+Scene& SceneLoader::ActiveScene() const {
+    return Engine::Current().ActiveScene();
+}
 
 void SceneLoader::AdvanceSceneWork() {
     if (_pending.empty()) return;
@@ -160,7 +176,8 @@ void SceneLoader::CompleteLoad(SceneOperation& op) {
     scene->SetLoaded(true);
     op._progress = 1.f;
     op._done = true;
-    Log::Info("scene loaded: {} {} ({})", op._buildIndex, scene->Name(), op._mode == LoadSceneMode::Single ? "Single" : "Additive");
+    Log::Info("scene loaded: {} {} ({})", op._buildIndex, scene->Name(),
+              op._mode == LoadSceneMode::Single ? "Single" : "Additive");
     OnSceneLoaded.Raise(*scene, op._mode);
 }
 
@@ -178,11 +195,12 @@ void SceneLoader::AdvanceUnload(SceneOperation& op) {
 
 void SceneLoader::Fail(SceneOperation& op, const std::string& error) {
     op._builder.reset();
-    if (Scene* scene = op._scene.Get(); scene && op._kind == SceneOperation::Kind::Load) Engine::Current().RemoveScene(*scene);
+    if (Scene* scene = op._scene.Get(); scene && op._kind == SceneOperation::Kind::Load)
+        Engine::Current().RemoveScene(*scene);
     op._error = error.empty() ? "unknown error" : error;
     op._done = true;
-    Log::Error("SceneLoader: {} of scene {} '{}' failed:\n{}", op._kind == SceneOperation::Kind::Load ? "load" : "unload", op._buildIndex,
-               op._sceneName, op._error);
+    Log::Error("SceneLoader: {} of scene {} '{}' failed:\n{}",
+               op._kind == SceneOperation::Kind::Load ? "load" : "unload", op._buildIndex, op._sceneName, op._error);
 }
 
 void SceneLoader::Shutdown() {

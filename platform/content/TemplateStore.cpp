@@ -9,7 +9,9 @@
 
 namespace Platform {
 
-TemplateStore& TemplateStore::Instance() { return Engine::Current().GetOrAddService<TemplateStore>(); }
+TemplateStore& TemplateStore::Instance() {
+    return Engine::Current().GetOrAddService<TemplateStore>();
+}
 
 const TemplateStore::Record& TemplateStore::Get(std::string_view path) {
     if (auto it = _records.find(path); it != _records.end() && it->second.Root) return it->second;

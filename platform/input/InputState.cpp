@@ -7,7 +7,9 @@ namespace Platform {
 void InputState::QueuePointerDown(Vec2 position, PointerButton button) {
     _queue.push_back({Queued::Kind::Down, position, button, {}});
 }
-void InputState::QueuePointerMove(Vec2 position) { _queue.push_back({Queued::Kind::Move, position, {}, {}}); }
+void InputState::QueuePointerMove(Vec2 position) {
+    _queue.push_back({Queued::Kind::Move, position, {}, {}});
+}
 void InputState::QueuePointerUp(Vec2 position, PointerButton button) {
     _queue.push_back({Queued::Kind::Up, position, button, {}});
 }
@@ -52,8 +54,10 @@ void InputState::ApplyTouch(const Queued& e) {
             } else if (!_multiTouch) {
                 return;  // one pointer only: later fingers are ignored
             }
-            if (t) *t = {e.Finger, e.Position, TouchPhase::Began};
-            else _touches.push_back({e.Finger, e.Position, TouchPhase::Began});
+            if (t)
+                *t = {e.Finger, e.Position, TouchPhase::Began};
+            else
+                _touches.push_back({e.Finger, e.Position, TouchPhase::Began});
             break;
         case Queued::Kind::TouchMove:
             if (!t || t->Phase == TouchPhase::Ended) return;

@@ -31,11 +31,16 @@ spdlog::logger& Logger() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return spdlog::level::debug;
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
-        case LogLevel::Off: return spdlog::level::off;
+        case LogLevel::Debug:
+            return spdlog::level::debug;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
+        case LogLevel::Off:
+            return spdlog::level::off;
     }
     return spdlog::level::info;
 }
@@ -55,8 +60,12 @@ void Write(LogLevel level, std::string_view message) {
     if (level >= Threshold() && level != LogLevel::Off) Logger().log(ToSpd(level), "{}", message);
 }
 
-void SetLevel(LogLevel level) { Threshold() = level; }
-LogLevel GetLevel() { return Threshold(); }
+void SetLevel(LogLevel level) {
+    Threshold() = level;
+}
+LogLevel GetLevel() {
+    return Threshold();
+}
 
 LogLevel ParseLevel(std::string_view name) {
     if (name == "debug") return LogLevel::Debug;
@@ -79,7 +88,9 @@ LogCapture::~LogCapture() {
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
     return std::any_of(_lines.begin(), _lines.end(),

@@ -28,13 +28,21 @@ void SetLevel(LogLevel level);
 [[nodiscard]] LogLevel ParseLevel(std::string_view name);
 
 template <class... A>
-void Debug(fmt::format_string<A...> f, A&&... args) { Write(LogLevel::Debug, fmt::format(f, std::forward<A>(args)...)); }
+void Debug(fmt::format_string<A...> f, A&&... args) {
+    Write(LogLevel::Debug, fmt::format(f, std::forward<A>(args)...));
+}
 template <class... A>
-void Info(fmt::format_string<A...> f, A&&... args) { Write(LogLevel::Info, fmt::format(f, std::forward<A>(args)...)); }
+void Info(fmt::format_string<A...> f, A&&... args) {
+    Write(LogLevel::Info, fmt::format(f, std::forward<A>(args)...));
+}
 template <class... A>
-void Warning(fmt::format_string<A...> f, A&&... args) { Write(LogLevel::Warning, fmt::format(f, std::forward<A>(args)...)); }
+void Warning(fmt::format_string<A...> f, A&&... args) {
+    Write(LogLevel::Warning, fmt::format(f, std::forward<A>(args)...));
+}
 template <class... A>
-void Error(fmt::format_string<A...> f, A&&... args) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(args)...)); }
+void Error(fmt::format_string<A...> f, A&&... args) {
+    Write(LogLevel::Error, fmt::format(f, std::forward<A>(args)...));
+}
 
 }  // namespace Log
 

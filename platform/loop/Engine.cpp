@@ -70,7 +70,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 void Engine::DestroyEverything() {
     _shuttingDown = true;
@@ -398,7 +400,8 @@ void Engine::TeardownComponent(Component& c) {
     }
     if (c._created) CallHook(c, &Component::OnDestroy, "OnDestroy");
     if (c._mayHaveRoutines) StopRoutinesOf(c);
-    if (c._pendingStart) _pendingStart.erase(std::remove(_pendingStart.begin(), _pendingStart.end(), &c), _pendingStart.end());
+    if (c._pendingStart)
+        _pendingStart.erase(std::remove(_pendingStart.begin(), _pendingStart.end(), &c), _pendingStart.end());
     auto& list = owner->_components;
     list.erase(std::remove_if(list.begin(), list.end(), [&c](auto& p) { return p.get() == &c; }), list.end());
 }
@@ -443,7 +446,8 @@ void Engine::Teardown(SceneObject& root) {
         for (auto& c : o->_components) {
             if (c->_mayHaveRoutines) StopRoutinesOf(*c);
             if (c->_pendingStart)
-                _pendingStart.erase(std::remove(_pendingStart.begin(), _pendingStart.end(), c.get()), _pendingStart.end());
+                _pendingStart.erase(std::remove(_pendingStart.begin(), _pendingStart.end(), c.get()),
+                                    _pendingStart.end());
         }
 
     if (root._transform.Parent())
@@ -621,11 +625,15 @@ void Engine::Resume(RoutineRecord& r) {
 
 void Engine::QueueRoutine(RoutineRecord& r) {
     switch (r.State.Wait) {
-        case WaitKind::EndOfFrame: _endOfFrameWaits.push_back(r.Id); break;
+        case WaitKind::EndOfFrame:
+            _endOfFrameWaits.push_back(r.Id);
+            break;
         case WaitKind::NextFrame:
         case WaitKind::GameSeconds:
         case WaitKind::RealSeconds:
-        case WaitKind::Until: _frameWaits.push_back(r.Id); break;
+        case WaitKind::Until:
+            _frameWaits.push_back(r.Id);
+            break;
         case WaitKind::None:
             Log::Error("{}: routine suspended on something that is not an engine wait; stopped", r.Owner->Path());
             FinishRoutine(r.Id);
@@ -651,8 +659,12 @@ void Engine::ResumeRoutines(std::vector<uint64_t>& list, bool endOfFrame) {
             ready = frame > r.State.WaitFrame;
             if (ready) {
                 switch (r.State.Wait) {
-                    case WaitKind::GameSeconds: ready = _clock.GameTime + 1e-9 >= r.State.WakeAt; break;
-                    case WaitKind::RealSeconds: ready = _clock.RealTime + 1e-9 >= r.State.WakeAt; break;
+                    case WaitKind::GameSeconds:
+                        ready = _clock.GameTime + 1e-9 >= r.State.WakeAt;
+                        break;
+                    case WaitKind::RealSeconds:
+                        ready = _clock.RealTime + 1e-9 >= r.State.WakeAt;
+                        break;
                     case WaitKind::Until:
                         try {
                             ready = r.State.Condition && r.State.Condition();
@@ -662,7 +674,8 @@ void Engine::ResumeRoutines(std::vector<uint64_t>& list, bool endOfFrame) {
                             continue;
                         }
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
             }
         }
@@ -699,8 +712,14 @@ void Engine::FinishRoutine(uint64_t id) {
 
 // ---------------------------------------------------------------- shorthands
 
-void Destroy(SceneObject& object) { Engine::Current().Destroy(object); }
-void Destroy(Component& component) { Engine::Current().Destroy(component); }
-SceneObject& Clone(const SceneObject& original, Transform* parent) { return Engine::Current().Clone(original, parent); }
+void Destroy(SceneObject& object) {
+    Engine::Current().Destroy(object);
+}
+void Destroy(Component& component) {
+    Engine::Current().Destroy(component);
+}
+SceneObject& Clone(const SceneObject& original, Transform* parent) {
+    return Engine::Current().Clone(original, parent);
+}
 
 }  // namespace Platform

@@ -57,7 +57,7 @@ public:
     }
     /// Appends a free function, identified by its address.
     template <class F>
-        requires std::is_same_v<F, void (*)(Args...)>
+    requires std::is_same_v<F, void (*)(Args...)>
     void Subscribe(F function) {
         Entry e;
         e.Fn = function;
@@ -74,7 +74,7 @@ public:
         RemoveLast(MakeMember(object, method));
     }
     template <class F>
-        requires std::is_same_v<F, void (*)(Args...)>
+    requires std::is_same_v<F, void (*)(Args...)>
     void Unsubscribe(F function) {
         Entry e;
         e.Object = reinterpret_cast<const void*>(function);

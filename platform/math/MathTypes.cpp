@@ -10,12 +10,24 @@
 
 namespace Platform {
 
-float Length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-float Length(Vec3 v) { return std::sqrt(LengthSquared(v)); }
-float LengthSquared(Vec3 v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
-float Distance(Vec3 a, Vec3 b) { return Length(a - b); }
-float Dot(Vec3 a, Vec3 b) { return glm::dot(a, b); }
-Vec3 Cross(Vec3 a, Vec3 b) { return glm::cross(a, b); }
+float Length(Vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+float Length(Vec3 v) {
+    return std::sqrt(LengthSquared(v));
+}
+float LengthSquared(Vec3 v) {
+    return v.x * v.x + v.y * v.y + v.z * v.z;
+}
+float Distance(Vec3 a, Vec3 b) {
+    return Length(a - b);
+}
+float Dot(Vec3 a, Vec3 b) {
+    return glm::dot(a, b);
+}
+Vec3 Cross(Vec3 a, Vec3 b) {
+    return glm::cross(a, b);
+}
 
 Vec2 Normalize(Vec2 v) {
     float len = Length(v);
@@ -27,8 +39,12 @@ Vec3 Normalize(Vec3 v) {
     return len > NormalizeEpsilon ? v / len : Vec3{0, 0, 0};
 }
 
-Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * Clamp01(t); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 Rgba Lerp(Rgba a, Rgba b, float t) {
     t = Clamp01(t);
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -65,10 +81,18 @@ Vec3 ProjectOnPlane(Vec3 v, Vec3 planeNormal) {
     return v - planeNormal * (Dot(v, planeNormal) / sq);
 }
 
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-float Clamp01(float v) { return Clamp(v, 0.f, 1.f); }
-float Radians(float degrees) { return degrees * 0.017453292519943295f; }
-float Degrees(float radians) { return radians * 57.29577951308232f; }
+float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+float Clamp01(float v) {
+    return Clamp(v, 0.f, 1.f);
+}
+float Radians(float degrees) {
+    return degrees * 0.017453292519943295f;
+}
+float Degrees(float radians) {
+    return radians * 57.29577951308232f;
+}
 
 float DeltaAngle(float current, float target) {
     float d = std::fmod(target - current, 360.f);
@@ -83,7 +107,9 @@ bool Approximately(float a, float b) {
 
 namespace Rotations {
 
-Quat Identity() { return Quat(1, 0, 0, 0); }
+Quat Identity() {
+    return Quat(1, 0, 0, 0);
+}
 
 Quat Euler(Vec3 degrees) {
     Quat qx = glm::angleAxis(Radians(degrees.x), Vec3(1, 0, 0));
@@ -92,7 +118,9 @@ Quat Euler(Vec3 degrees) {
     return qy * qx * qz;
 }
 
-Quat Euler(float x, float y, float z) { return Euler(Vec3(x, y, z)); }
+Quat Euler(float x, float y, float z) {
+    return Euler(Vec3(x, y, z));
+}
 
 static float Wrap360(float degrees) {
     float d = std::fmod(degrees, 360.f);
@@ -144,9 +172,15 @@ Quat FromToRotation(Vec3 from, Vec3 to) {
     return glm::rotation(a, b);
 }
 
-Quat Slerp(Quat a, Quat b, float t) { return glm::slerp(a, b, Clamp01(t)); }
-Quat Inverse(Quat q) { return glm::inverse(q); }
-Quat Normalized(Quat q) { return glm::normalize(q); }
+Quat Slerp(Quat a, Quat b, float t) {
+    return glm::slerp(a, b, Clamp01(t));
+}
+Quat Inverse(Quat q) {
+    return glm::inverse(q);
+}
+Quat Normalized(Quat q) {
+    return glm::normalize(q);
+}
 
 float Angle(Quat a, Quat b) {
     float d = std::fabs(glm::dot(glm::normalize(a), glm::normalize(b)));
@@ -170,11 +204,21 @@ Mat4 TranslationRotationScale(Vec3 position, Quat rotation, Vec3 scale) {
     return m;
 }
 
-Mat4 Inverse(const Mat4& m) { return glm::inverse(m); }
-Vec3 TransformPoint(const Mat4& m, Vec3 p) { return Vec3(m * Vec4(p, 1.f)); }
-Vec3 TransformVector(const Mat4& m, Vec3 v) { return Vec3(m * Vec4(v, 0.f)); }
+Mat4 Inverse(const Mat4& m) {
+    return glm::inverse(m);
+}
+Vec3 TransformPoint(const Mat4& m, Vec3 p) {
+    return Vec3(m * Vec4(p, 1.f));
+}
+Vec3 TransformVector(const Mat4& m, Vec3 v) {
+    return Vec3(m * Vec4(v, 0.f));
+}
 
-std::string ToString(Vec3 v) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z); }
-std::string ToString(Vec2 v) { return fmt::format("({:.2f}, {:.2f})", v.x, v.y); }
+std::string ToString(Vec3 v) {
+    return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z);
+}
+std::string ToString(Vec2 v) {
+    return fmt::format("({:.2f}, {:.2f})", v.x, v.y);
+}
 
 }  // namespace Platform

@@ -26,9 +26,13 @@ struct Rgba {
     constexpr Rgba(float red, float green, float blue, float alpha = 1.f) : r(red), g(green), b(blue), a(alpha) {}
 
     friend constexpr bool operator==(const Rgba&, const Rgba&) = default;
-    friend constexpr Rgba operator*(const Rgba& x, const Rgba& y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
+    friend constexpr Rgba operator*(const Rgba& x, const Rgba& y) {
+        return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+    }
     friend constexpr Rgba operator*(const Rgba& x, float s) { return {x.r * s, x.g * s, x.b * s, x.a * s}; }
-    friend constexpr Rgba operator+(const Rgba& x, const Rgba& y) { return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }
+    friend constexpr Rgba operator+(const Rgba& x, const Rgba& y) {
+        return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a};
+    }
 
     [[nodiscard]] static constexpr Rgba White() { return {1, 1, 1, 1}; }
     [[nodiscard]] static constexpr Rgba Black() { return {0, 0, 0, 1}; }

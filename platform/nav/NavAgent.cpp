@@ -6,7 +6,9 @@
 
 namespace Platform {
 
-void NavAgent::SetDestination(Vec3 destination) { _destination = destination; }
+void NavAgent::SetDestination(Vec3 destination) {
+    _destination = destination;
+}
 
 void NavAgent::ResetPath() {
     _destination.reset();
@@ -32,18 +34,26 @@ void NavAgent::SetStopped(bool stopped) {
     _paramsDirty = true;
 }
 
-void NavAgent::SetRepathInterval(float seconds) { _repathInterval = std::max(seconds, 0.f); }
+void NavAgent::SetRepathInterval(float seconds) {
+    _repathInterval = std::max(seconds, 0.f);
+}
 
-bool NavAgent::HasPath() const { return _surface && _surface->AgentHasPath(*this); }
+bool NavAgent::HasPath() const {
+    return _surface && _surface->AgentHasPath(*this);
+}
 
-bool NavAgent::PathPending() const { return _surface && _surface->AgentPathPending(*this); }
+bool NavAgent::PathPending() const {
+    return _surface && _surface->AgentPathPending(*this);
+}
 
 Vec3 NavAgent::DesiredVelocity() const {
     if (!_surface || _isStopped) return {0, 0, 0};
     return _surface->AgentVelocity(*this);
 }
 
-void NavAgent::OnEnable() { NavSurface::Instance().AddAgent(*this); }
+void NavAgent::OnEnable() {
+    NavSurface::Instance().AddAgent(*this);
+}
 
 void NavAgent::OnDisable() {
     if (_surface) _surface->RemoveAgent(*this);

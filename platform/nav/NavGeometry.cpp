@@ -9,11 +9,13 @@ namespace Platform {
 
 void NavGeometry::Add(std::span<const Vec3> vertices, std::span<const int32_t> indices, bool walkable) {
     if (indices.size() % 3 != 0)
-        throw std::invalid_argument(fmt::format("NavGeometry::Add: index count {} is not a multiple of 3", indices.size()));
+        throw std::invalid_argument(
+            fmt::format("NavGeometry::Add: index count {} is not a multiple of 3", indices.size()));
     const auto base = static_cast<int32_t>(Vertices.size());
     for (int32_t i : indices)
         if (i < 0 || static_cast<size_t>(i) >= vertices.size())
-            throw std::invalid_argument(fmt::format("NavGeometry::Add: index {} is outside the {} vertices", i, vertices.size()));
+            throw std::invalid_argument(
+                fmt::format("NavGeometry::Add: index {} is outside the {} vertices", i, vertices.size()));
     Vertices.insert(Vertices.end(), vertices.begin(), vertices.end());
     for (int32_t i : indices) Indices.push_back(base + i);
     Walkable.insert(Walkable.end(), indices.size() / 3, walkable);

@@ -40,7 +40,9 @@ struct RecastParts {
     }
 };
 
-Vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
+Vec3 ToVec(const float* v) {
+    return {v[0], v[1], v[2]};
+}
 
 }  // namespace
 
@@ -81,9 +83,13 @@ NavSurface::~NavSurface() {
     }
 }
 
-NavSurface& NavSurface::Instance() { return Engine::Current().GetOrAddService<NavSurface>(); }
+NavSurface& NavSurface::Instance() {
+    return Engine::Current().GetOrAddService<NavSurface>();
+}
 
-bool NavSurface::HasSurface() const { return _impl->Mesh != nullptr; }
+bool NavSurface::HasSurface() const {
+    return _impl->Mesh != nullptr;
+}
 
 int NavSurface::PolygonCount() const {
     if (!_impl->Mesh) return 0;
@@ -167,7 +173,8 @@ bool NavSurface::Build(const NavGeometry& geometry, const NavBuildSettings& s) {
     const float minNormalY = std::cos(s.AgentMaxSlope / 180.f * RC_PI);
     for (int t = 0; t < ntris; ++t) {
         int* tri = &tris[size_t(t) * 3];
-        const Vec3 a = geometry.Vertices[size_t(tri[0])], b = geometry.Vertices[size_t(tri[1])], c = geometry.Vertices[size_t(tri[2])];
+        const Vec3 a = geometry.Vertices[size_t(tri[0])], b = geometry.Vertices[size_t(tri[1])],
+                   c = geometry.Vertices[size_t(tri[2])];
         Vec3 n = glm::cross(b - a, c - a);
         const float len = glm::length(n);
         if (len <= 1e-12f) continue;
@@ -207,7 +214,8 @@ bool NavSurface::Build(const NavGeometry& geometry, const NavBuildSettings& s) {
     p.Solid = rcAllocHeightfield();
     if (!p.Solid || !rcCreateHeightfield(&ctx, *p.Solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return fail("heightfield");
-    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *p.Solid, cfg.walkableClimb))
+    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *p.Solid,
+                              cfg.walkableClimb))
         return fail("rasterising");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *p.Solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *p.Solid);
@@ -224,7 +232,8 @@ bool NavSurface::Build(const NavGeometry& geometry, const NavBuildSettings& s) {
     p.Mesh = rcAllocPolyMesh();
     if (!p.Mesh || !rcBuildPolyMesh(&ctx, *p.Contours, cfg.maxVertsPerPoly, *p.Mesh)) return fail("polygon mesh");
     p.Detail = rcAllocPolyMeshDetail();
-    if (!p.Detail || !rcBuildPolyMeshDetail(&ctx, *p.Mesh, *p.Compact, cfg.detailSampleDist, cfg.detailSampleMaxError, *p.Detail))
+    if (!p.Detail ||
+        !rcBuildPolyMeshDetail(&ctx, *p.Mesh, *p.Compact, cfg.detailSampleDist, cfg.detailSampleMaxError, *p.Detail))
         return fail("detail mesh");
     if (p.Mesh->npolys == 0) return fail("finding walkable polygons");
     for (int i = 0; i < p.Mesh->npolys; ++i) {
@@ -343,8 +352,8 @@ void NavSurface::AddToCrowd(NavAgent& agent) {
     p.maxSpeed = agent._isStopped ? 0.f : agent._speed;
     p.collisionQueryRange = agent._radius * 12.f;
     p.pathOptimizationRange = agent._radius * 30.f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
-                    DT_CROWD_SEPARATION;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     p.separationWeight = 2.f;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
@@ -416,8 +425,8 @@ void NavSurface::StepAgents(float seconds) {
         }
         // The body may have been pushed or stopped by collisions: the crowd follows it.
         const Vec3 pos = a->GetTransform().Position();
-        if (std::fabs(pos.x - ag->npos[0]) > AgentFollowTolerance || std::fabs(pos.z - ag->npos[2]) > AgentFollowTolerance ||
-            std::fabs(pos.y - ag->npos[1]) > 0.5f) {
+        if (std::fabs(pos.x - ag->npos[0]) > AgentFollowTolerance ||
+            std::fabs(pos.z - ag->npos[2]) > AgentFollowTolerance || std::fabs(pos.y - ag->npos[1]) > 0.5f) {
             const float p[3] = {pos.x, pos.y, pos.z};
             if (ag->state == DT_CROWDAGENT_STATE_WALKING && ag->corridor.getFirstPoly()) {
                 ag->corridor.movePosition(p, w.Query, &w.Filter);
@@ -496,7 +505,9 @@ std::vector<Vec3> NavSurface::FindPath(Vec3 from, Vec3 to) const {
     constexpr int MaxPolys = 512;
     std::vector<dtPolyRef> polys(MaxPolys);
     int npolys = 0;
-    if (dtStatusFailed(w.Query->findPath(start, end, sa, sb, &w.Filter, polys.data(), &npolys, MaxPolys)) || npolys == 0) return out;
+    if (dtStatusFailed(w.Query->findPath(start, end, sa, sb, &w.Filter, polys.data(), &npolys, MaxPolys)) ||
+        npolys == 0)
+        return out;
     std::vector<float> corners(MaxPolys * 3);
     int ncorners = 0;
     w.Query->findStraightPath(sa, sb, polys.data(), npolys, corners.data(), nullptr, nullptr, &ncorners, MaxPolys);
@@ -517,7 +528,8 @@ void NavSurface::CollectDebugLines(std::vector<DebugLine>& out) const {
                 const float* a = &tile->verts[poly.verts[j] * 3];
                 const float* b = &tile->verts[poly.verts[(j + 1) % poly.vertCount] * 3];
                 // Lift the lines a little so they show above the ground.
-                out.push_back({ToVec(a) + Vec3(0, 0.05f, 0), ToVec(b) + Vec3(0, 0.05f, 0), poly.neis[j] == 0 ? outer : inner});
+                out.push_back(
+                    {ToVec(a) + Vec3(0, 0.05f, 0), ToVec(b) + Vec3(0, 0.05f, 0), poly.neis[j] == 0 ? outer : inner});
             }
         }
     }

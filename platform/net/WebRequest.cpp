@@ -11,11 +11,15 @@
 namespace Platform {
 namespace {
 
-long Millis(double seconds) { return seconds > 0 ? long(seconds * 1000.0 + 0.5) : 0L; }
+long Millis(double seconds) {
+    return seconds > 0 ? long(seconds * 1000.0 + 0.5) : 0L;
+}
 
 }  // namespace
 
-std::shared_ptr<WebRequest> WebRequest::Get(std::string url) { return Get(std::move(url), Options{}); }
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
+    return Get(std::move(url), Options{});
+}
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url, Options options) {
     return std::shared_ptr<WebRequest>(new WebRequest(std::move(url), options));

@@ -23,7 +23,9 @@ WebRequestService::~WebRequestService() {
     curl_global_cleanup();
 }
 
-WebRequestService& WebRequestService::Current() { return Engine::Current().GetOrAddService<WebRequestService>(); }
+WebRequestService& WebRequestService::Current() {
+    return Engine::Current().GetOrAddService<WebRequestService>();
+}
 
 void WebRequestService::Start(std::shared_ptr<WebRequest> request) {
     if (!request || request->IsDone()) return;

@@ -9,9 +9,13 @@ namespace Platform {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _object->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _object->GetTransform();
+}
 
-const std::string& Component::Name() const { return _object->Name(); }
+const std::string& Component::Name() const {
+    return _object->Name();
+}
 
 std::string Component::Path() const {
     return fmt::format("{} ({})", _object ? _object->Path() : std::string("<detached>"), _type ? _type->Name() : "?");
@@ -23,10 +27,16 @@ void Component::SetEnabled(bool enabled) {
     if (_object && Engine::HasCurrent()) Engine::Current().RefreshComponent(*this);
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return Engine::Current().StartRoutine(*this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return Engine::Current().StartRoutine(*this, std::move(routine));
+}
 
-void Component::StopRoutine(RoutineHandle handle) { Engine::Current().StopRoutine(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    Engine::Current().StopRoutine(handle);
+}
 
-void Component::StopAllRoutines() { Engine::Current().StopRoutinesOf(*this); }
+void Component::StopAllRoutines() {
+    Engine::Current().StopRoutinesOf(*this);
+}
 
 }  // namespace Platform

@@ -4,7 +4,9 @@ namespace Platform {
 
 EngineObject::EngineObject() : _handle(ObjectRegistry::Add(this)) {}
 
-EngineObject::~EngineObject() { ObjectRegistry::Release(_handle); }
+EngineObject::~EngineObject() {
+    ObjectRegistry::Release(_handle);
+}
 
 void EngineObject::MarkDestroyed() {
     _destroyed = true;

@@ -71,6 +71,8 @@ EngineObject* ObjectRegistry::Resolve(Handle handle) {
     return (s.Generation == handle.Generation && s.Alive) ? s.Object : nullptr;
 }
 
-size_t ObjectRegistry::LiveCount() { return GetTable().Live; }
+size_t ObjectRegistry::LiveCount() {
+    return GetTable().Live;
+}
 
 }  // namespace Platform

@@ -28,8 +28,7 @@ public:
     Ref(T* object) : _handle(object ? static_cast<const EngineObject*>(object)->GetHandle() : Handle{}) {}
     Ref(T& object) : _handle(static_cast<const EngineObject&>(object).GetHandle()) {}
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     /// The object, or null when there is none or it has been destroyed.
     [[nodiscard]] T* Get() const {

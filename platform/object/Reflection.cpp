@@ -120,7 +120,8 @@ TypeInfo& TypeRegistry::Insert(std::unique_ptr<TypeInfo> info) {
     return *raw;
 }
 
-void CopyReflectedValue(const TypeDesc& desc, void* dst, const void* src, const std::unordered_map<Handle, Handle>& remap) {
+void CopyReflectedValue(const TypeDesc& desc, void* dst, const void* src,
+                        const std::unordered_map<Handle, Handle>& remap) {
     // The accessors take non-const pointers; the source is only read.
     void* from = const_cast<void*>(src);
     switch (desc.Kind) {
@@ -137,7 +138,8 @@ void CopyReflectedValue(const TypeDesc& desc, void* dst, const void* src, const 
             size_t n = desc.ListSize(src);
             desc.ListResize(dst, n);
             const TypeDesc& element = *desc.Element();
-            for (size_t i = 0; i < n; ++i) CopyReflectedValue(element, desc.ListAt(dst, i), desc.ListAt(from, i), remap);
+            for (size_t i = 0; i < n; ++i)
+                CopyReflectedValue(element, desc.ListAt(dst, i), desc.ListAt(from, i), remap);
             break;
         }
         case FieldKind::Optional: {
@@ -152,7 +154,8 @@ void CopyReflectedValue(const TypeDesc& desc, void* dst, const void* src, const 
     }
 }
 
-void CopyReflectedFields(const TypeInfo& type, void* dst, const void* src, const std::unordered_map<Handle, Handle>& remap) {
+void CopyReflectedFields(const TypeInfo& type, void* dst, const void* src,
+                         const std::unordered_map<Handle, Handle>& remap) {
     void* from = const_cast<void*>(src);
     for (const FieldInfo& f : type.Fields()) CopyReflectedValue(*f.Type, f.Access(dst), f.Access(from), remap);
 }

@@ -49,25 +49,44 @@ private:
 };
 
 /// Declares `enum class Name { ... }` together with its member names, for content and debug views.
-#define PLATFORM_ENUM(Name, ...)                                                                  \
-    enum class Name { __VA_ARGS__ };                                                              \
-    [[maybe_unused]] inline const ::Platform::EnumInfo& EnumInfoOf(Name*) {                       \
+#define PLATFORM_ENUM(Name, ...)                                                                   \
+    enum class Name { __VA_ARGS__ };                                                               \
+    [[maybe_unused]] inline const ::Platform::EnumInfo& EnumInfoOf(Name*) {                        \
         static const ::Platform::EnumInfo info = ::Platform::EnumInfo::Parse(#Name, #__VA_ARGS__); \
-        return info;                                                                              \
+        return info;                                                                               \
     }
 
 /// The same inside a class body.
-#define PLATFORM_NESTED_ENUM(Name, ...)                                                           \
-    enum class Name { __VA_ARGS__ };                                                              \
-    friend const ::Platform::EnumInfo& EnumInfoOf(Name*) {                                        \
+#define PLATFORM_NESTED_ENUM(Name, ...)                                                            \
+    enum class Name { __VA_ARGS__ };                                                               \
+    friend const ::Platform::EnumInfo& EnumInfoOf(Name*) {                                         \
         static const ::Platform::EnumInfo info = ::Platform::EnumInfo::Parse(#Name, #__VA_ARGS__); \
-        return info;                                                                              \
+        return info;                                                                               \
     }
 
 template <class E>
-concept ReflectedEnum = std::is_enum_v<E> && requires { EnumInfoOf(static_cast<E*>(nullptr)); };
+concept ReflectedEnum = std::is_enum_v<E> && requires {
+    EnumInfoOf(static_cast<E*>(nullptr));
+};
 
-enum class FieldKind { Bool, Int, Float, Double, String, Vec2, Vec3, Vec4, Vec2Int, Quat, Rgba, Enum, Ref, Struct, List, Optional };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    Double,
+    String,
+    Vec2,
+    Vec3,
+    Vec4,
+    Vec2Int,
+    Quat,
+    Rgba,
+    Enum,
+    Ref,
+    Struct,
+    List,
+    Optional
+};
 
 /// What a field's value is and how to handle one generically. One instance per C++ type.
 struct TypeDesc {
@@ -176,7 +195,9 @@ private:
 };
 
 template <class T>
-concept HasReflect = requires(TypeBuilder& b) { T::Reflect(b); };
+concept HasReflect = requires(TypeBuilder& b) {
+    T::Reflect(b);
+};
 
 /// The table of reflected types by name and by C++ type.
 class TypeRegistry {
@@ -196,8 +217,9 @@ private:
 };
 
 /// Registers a type at start-up so content can name it. Put it in the type's source file.
-#define PLATFORM_REGISTER_TYPE(Type) \
-    [[maybe_unused]] static const ::Platform::TypeInfo& PLATFORM_CONCAT(_platformType_, __LINE__) = ::Platform::TypeRegistry::Of<Type>()
+#define PLATFORM_REGISTER_TYPE(Type)                                                                \
+    [[maybe_unused]] static const ::Platform::TypeInfo& PLATFORM_CONCAT(_platformType_, __LINE__) = \
+        ::Platform::TypeRegistry::Of<Type>()
 #define PLATFORM_CONCAT_INNER(a, b) a##b
 #define PLATFORM_CONCAT(a, b) PLATFORM_CONCAT_INNER(a, b)
 
@@ -206,9 +228,11 @@ private:
 
 /// Copies one reflected value. A Ref whose handle is in `remap` is pointed at the mapped handle
 /// (cloning points references inside the copied hierarchy at the copies); others are kept.
-void CopyReflectedValue(const TypeDesc& desc, void* dst, const void* src, const std::unordered_map<Handle, Handle>& remap);
+void CopyReflectedValue(const TypeDesc& desc, void* dst, const void* src,
+                        const std::unordered_map<Handle, Handle>& remap);
 /// Copies every reflected field of an object of `type` the same way.
-void CopyReflectedFields(const TypeInfo& type, void* dst, const void* src, const std::unordered_map<Handle, Handle>& remap);
+void CopyReflectedFields(const TypeInfo& type, void* dst, const void* src,
+                         const std::unordered_map<Handle, Handle>& remap);
 
 // ---- implementation details below ----
 
@@ -236,11 +260,21 @@ struct IsOptional<std::optional<T>> : std::true_type {
 /// Which per-frame hooks T overrides. A hook that T declares but hides from outside counts as overridden.
 template <class T>
 constexpr uint32_t HooksOf() {
-    constexpr bool frame = !requires { requires std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>; };
-    constexpr bool after = !requires { requires std::is_same_v<decltype(&T::OnAfterFrame), void (Component::*)()>; };
-    constexpr bool physics = !requires { requires std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>; };
-    constexpr bool enter = !requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>; };
-    constexpr bool exit = !requires { requires std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>; };
+    constexpr bool frame = !requires {
+        requires std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
+    };
+    constexpr bool after = !requires {
+        requires std::is_same_v<decltype(&T::OnAfterFrame), void (Component::*)()>;
+    };
+    constexpr bool physics = !requires {
+        requires std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>;
+    };
+    constexpr bool enter = !requires {
+        requires std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>;
+    };
+    constexpr bool exit = !requires {
+        requires std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>;
+    };
     return (frame ? HookFrame : 0u) | (after ? HookAfterFrame : 0u) | (physics ? HookPhysicsStep : 0u) |
            ((enter || exit) ? HookTrigger : 0u);
 }
@@ -305,7 +339,10 @@ const TypeDesc& DescOf() {
             d.OptionalHas = [](const void* v) { return static_cast<const T*>(v)->has_value(); };
             d.OptionalReset = [](void* v, bool engaged) {
                 auto& o = *static_cast<T*>(v);
-                if (engaged) o.emplace(); else o.reset();
+                if (engaged)
+                    o.emplace();
+                else
+                    o.reset();
             };
             d.OptionalValue = [](void* v) -> void* { return &**static_cast<T*>(v); };
         } else if constexpr (HasReflect<T>) {
@@ -321,7 +358,7 @@ const TypeDesc& DescOf() {
 
 template <class T>
 const TypeInfo& TypeRegistry::Of() {
-    static const TypeInfo& info = [] () -> const TypeInfo& {
+    static const TypeInfo& info = []() -> const TypeInfo& {
         if (TypeInfo* existing = FindById(typeid(T))) return *existing;
         return Build<T>();
     }();

@@ -86,7 +86,8 @@ void SceneObject::ChangeParent(Transform* parent, bool keepWorld) {
         return;
     }
     if (parent && parent->IsChildOf(_transform)) {
-        Log::Error("SetParent: '{}' cannot become a child of its own descendant '{}'", Path(), parent->GetObject().Path());
+        Log::Error("SetParent: '{}' cannot become a child of its own descendant '{}'", Path(),
+                   parent->GetObject().Path());
         return;
     }
     Vec3 worldPos = _transform.Position();
@@ -112,7 +113,8 @@ void SceneObject::ChangeParent(Transform* parent, bool keepWorld) {
             _transform._localRotation = glm::normalize(glm::inverse(parent->Rotation()) * worldRot);
             Vec3 ps = parent->LossyScale();
             auto safeDiv = [](float a, float b) { return std::abs(b) > 1e-8f ? a / b : a; };
-            _transform._localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+            _transform._localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
+                                      safeDiv(worldScale.z, ps.z)};
         } else {
             _transform._localPosition = worldPos;
             _transform._localRotation = worldRot;

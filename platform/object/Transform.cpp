@@ -10,7 +10,9 @@ namespace {
 uint64_t g_changeCounter = 0;
 }
 
-Vec3 Transform::LocalEulerAngles() const { return Rotations::ToEuler(_localRotation); }
+Vec3 Transform::LocalEulerAngles() const {
+    return Rotations::ToEuler(_localRotation);
+}
 
 void Transform::SetLocalPosition(Vec3 p) {
     _localPosition = p;
@@ -27,7 +29,9 @@ void Transform::SetLocalScale(Vec3 s) {
     MarkChanged();
 }
 
-void Transform::SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Rotations::Euler(degrees)); }
+void Transform::SetLocalEulerAngles(Vec3 degrees) {
+    SetLocalRotation(Rotations::Euler(degrees));
+}
 
 void Transform::SetLocalPositionAndRotation(Vec3 p, Quat q) {
     _localPosition = p;
@@ -35,14 +39,18 @@ void Transform::SetLocalPositionAndRotation(Vec3 p, Quat q) {
     MarkChanged();
 }
 
-Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
+Vec3 Transform::Position() const {
+    return Vec3(LocalToWorld()[3]);
+}
 
 Quat Transform::Rotation() const {
     UpdateWorld();
     return _worldRotation;
 }
 
-Vec3 Transform::EulerAngles() const { return Rotations::ToEuler(Rotation()); }
+Vec3 Transform::EulerAngles() const {
+    return Rotations::ToEuler(Rotation());
+}
 
 Vec3 Transform::LossyScale() const {
     UpdateWorld();
@@ -60,7 +68,9 @@ void Transform::SetRotation(Quat q) {
     MarkChanged();
 }
 
-void Transform::SetEulerAngles(Vec3 degrees) { SetRotation(Rotations::Euler(degrees)); }
+void Transform::SetEulerAngles(Vec3 degrees) {
+    SetRotation(Rotations::Euler(degrees));
+}
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
     q = glm::normalize(q);
@@ -74,18 +84,28 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
     MarkChanged();
 }
 
-Vec3 Transform::Forward() const { return Rotation() * Vectors::Forward; }
-Vec3 Transform::Right() const { return Rotation() * Vectors::Right; }
-Vec3 Transform::Up() const { return Rotation() * Vectors::Up; }
+Vec3 Transform::Forward() const {
+    return Rotation() * Vectors::Forward;
+}
+Vec3 Transform::Right() const {
+    return Rotation() * Vectors::Right;
+}
+Vec3 Transform::Up() const {
+    return Rotation() * Vectors::Up;
+}
 
-void Transform::SetForward(Vec3 forward) { SetRotation(Rotations::LookRotation(forward, Vectors::Up)); }
+void Transform::SetForward(Vec3 forward) {
+    SetRotation(Rotations::LookRotation(forward, Vectors::Up));
+}
 
 void Transform::LookAt(Vec3 worldPoint, Vec3 up) {
     Vec3 d = worldPoint - Position();
     if (LengthSquared(d) > 1e-12f) SetRotation(Rotations::LookRotation(d, up));
 }
 
-void Transform::Translate(Vec3 worldOffset) { SetPosition(Position() + worldOffset); }
+void Transform::Translate(Vec3 worldOffset) {
+    SetPosition(Position() + worldOffset);
+}
 
 void Transform::Rotate(Vec3 degrees, bool worldSpace) {
     Quat r = Rotations::Euler(degrees);
@@ -100,11 +120,21 @@ const Mat4& Transform::LocalToWorld() const {
     return _localToWorld;
 }
 
-Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
-Vec3 Transform::TransformPoint(Vec3 local) const { return Platform::TransformPoint(LocalToWorld(), local); }
-Vec3 Transform::InverseTransformPoint(Vec3 world) const { return Platform::TransformPoint(WorldToLocal(), world); }
-Vec3 Transform::TransformDirection(Vec3 local) const { return Rotation() * local; }
-Vec3 Transform::InverseTransformDirection(Vec3 world) const { return glm::inverse(Rotation()) * world; }
+Mat4 Transform::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    return Platform::TransformPoint(LocalToWorld(), local);
+}
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    return Platform::TransformPoint(WorldToLocal(), world);
+}
+Vec3 Transform::TransformDirection(Vec3 local) const {
+    return Rotation() * local;
+}
+Vec3 Transform::InverseTransformDirection(Vec3 world) const {
+    return glm::inverse(Rotation()) * world;
+}
 
 Transform& Transform::Root() {
     Transform* t = this;
@@ -137,8 +167,12 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->_parent)

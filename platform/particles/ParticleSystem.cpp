@@ -31,7 +31,9 @@ void ParticleSystem::Stop(bool clear) {
     CheckStopped();
 }
 
-void ParticleSystem::Clear() { _particles.clear(); }
+void ParticleSystem::Clear() {
+    _particles.clear();
+}
 
 void ParticleSystem::Simulate(float seconds) {
     if (seconds < 0.f) seconds = 0.f;
@@ -85,7 +87,8 @@ void ParticleSystem::Emit(int count) {
     const float directionLength = glm::length(_direction);
     for (int i = 0; i < count; ++i) {
         Particle p;
-        p.Position = origin + (_shapeRadius > 0.f ? Random::OnUnitSphere() * (_shapeRadius * Random::Value()) : Vec3(0.f));
+        p.Position =
+            origin + (_shapeRadius > 0.f ? Random::OnUnitSphere() * (_shapeRadius * Random::Value()) : Vec3(0.f));
         Vec3 dir = Random::OnUnitSphere();
         if (directionLength > 1e-5f) {
             dir = _direction / directionLength + dir * _spread;
@@ -142,6 +145,8 @@ std::span<const ParticleQuad> ParticleSystem::DrawParticles() const {
     return _drawQuads;
 }
 
-void ParticleSystem::OnFrame() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::OnFrame() {
+    Simulate(Time::DeltaTime());
+}
 
 }  // namespace Platform

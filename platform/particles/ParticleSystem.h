@@ -103,7 +103,10 @@ public:
     void SetStartSpeed(float speed) { _startSpeed = speed; }
     void SetStartSize(float size) { _startSize = size; }
     void SetEndSize(float size) { _endSize = size; }
-    void SetColors(Rgba start, Rgba end) { _startColor = start; _endColor = end; }
+    void SetColors(Rgba start, Rgba end) {
+        _startColor = start;
+        _endColor = end;
+    }
     void SetGravityModifier(float modifier) { _gravityModifier = modifier; }
 
     void OnEnable() override;

@@ -10,7 +10,9 @@ class CapsuleCollider : public Collider {
 public:
     static void Reflect(TypeBuilder& b) {
         Collider::Reflect(b);
-        b.Field("_radius", &CapsuleCollider::_radius).Field("_height", &CapsuleCollider::_height).Field("_axis", &CapsuleCollider::_axis);
+        b.Field("_radius", &CapsuleCollider::_radius)
+            .Field("_height", &CapsuleCollider::_height)
+            .Field("_axis", &CapsuleCollider::_axis);
     }
 
     /// Radius in local units, before scale.

@@ -1,8 +1,8 @@
 #include "platform/physics/Collider.h"
 
+#include "platform/object/SceneObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/object/SceneObject.h"
 
 namespace Platform {
 
@@ -34,7 +34,9 @@ Rigidbody* Collider::AttachedRigidbody() const {
     return nullptr;
 }
 
-void Collider::OnEnable() { PhysicsWorld::Instance().AddCollider(*this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Instance().AddCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (_world) _world->RemoveCollider(*this);

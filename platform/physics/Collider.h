@@ -19,7 +19,9 @@ class Collider : public Component {
 public:
     static void Reflect(TypeBuilder& b) {
         Component::Reflect(b);
-        b.Field("_center", &Collider::_center).Field("_isTrigger", &Collider::_isTrigger).Field("_material", &Collider::_material);
+        b.Field("_center", &Collider::_center)
+            .Field("_isTrigger", &Collider::_isTrigger)
+            .Field("_material", &Collider::_material);
     }
 
     /// Centre of the shape in the object's local space (scaled with the object).

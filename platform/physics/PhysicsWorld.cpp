@@ -24,11 +24,21 @@ constexpr float MinScale = 1e-4f;
 constexpr int KindCollider = 0;
 constexpr int KindBody = 1;
 
-btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
-Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-Quat FromBt(const btQuaternion& q) { return Quat{q.w(), q.x(), q.y(), q.z()}; }
-btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.Rotation()), ToBt(t.Position())); }
+btVector3 ToBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quat FromBt(const btQuaternion& q) {
+    return Quat{q.w(), q.x(), q.y(), q.z()};
+}
+btTransform PoseOf(const Transform& t) {
+    return btTransform(ToBt(t.Rotation()), ToBt(t.Position()));
+}
 
 Vec3 SafeScale(Vec3 s) {
     auto fix = [](float v) { return std::max(std::fabs(v), MinScale); };
@@ -167,7 +177,8 @@ struct PhysicsWorld::Impl {
     void CollectExits(uint32_t serial, std::vector<TriggerPair>& out);
     void DeliverPair(const TriggerPair& p, bool enter);
     [[nodiscard]] bool Valid(int slot, uint32_t serial) const {
-        return slot >= 0 && size_t(slot) < Colliders.size() && Colliders[size_t(slot)].C && Colliders[size_t(slot)].Serial == serial;
+        return slot >= 0 && size_t(slot) < Colliders.size() && Colliders[size_t(slot)].C &&
+               Colliders[size_t(slot)].Serial == serial;
     }
     [[nodiscard]] bool WantsTriggers(QueryTriggers t) const {
         return t == QueryTriggers::Collide || (t == QueryTriggers::UseGlobal && Owner->QueriesHitTriggers());
@@ -238,7 +249,8 @@ static void BuildShape(ColliderRecord& r, Vec3 scale) {
                 r.MeshIndices.insert(r.MeshIndices.end(), idx.begin() + long(t), idx.begin() + long(t) + 3);
             }
             if (dropped > 0)
-                Log::Error("{}: {} mesh triangles point outside the {} vertices and are left out", r.C->Path(), dropped, v.size());
+                Log::Error("{}: {} mesh triangles point outside the {} vertices and are left out", r.C->Path(), dropped,
+                           v.size());
             if (r.MeshIndices.size() < 3) {
                 // An empty mesh collides with nothing.
                 r.Shape = std::make_unique<btEmptyShape>();
@@ -267,8 +279,9 @@ static Collider* ColliderOf(PhysicsWorld::Impl& w, const btCollisionObject* o, i
     } else {
         const BodyRecord& b = w.Bodies[static_cast<size_t>(o->getUserIndex())];
         if (b.Solids.empty()) return nullptr;
-        slot = (b.Compound && index >= 0 && static_cast<size_t>(index) < b.Solids.size()) ? b.Solids[static_cast<size_t>(index)]
-                                                                                        : b.Solids.front();
+        slot = (b.Compound && index >= 0 && static_cast<size_t>(index) < b.Solids.size())
+                   ? b.Solids[static_cast<size_t>(index)]
+                   : b.Solids.front();
     }
     if (slot < 0) return nullptr;
     if (slotOut) *slotOut = slot;
@@ -301,7 +314,9 @@ PhysicsWorld::~PhysicsWorld() {
         }
 }
 
-PhysicsWorld& PhysicsWorld::Instance() { return Engine::Current().GetOrAddService<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Instance() {
+    return Engine::Current().GetOrAddService<PhysicsWorld>();
+}
 
 void PhysicsWorld::SetGravity(Vec3 gravity) {
     _gravity = gravity;
@@ -341,7 +356,8 @@ void PhysicsWorld::Apply(const PhysicsSettings& settings) {
     for (const LayerPair& p : settings.IgnoredLayerPairs) {
         const int a = Layers::NameToLayer(p.A), b = Layers::NameToLayer(p.B);
         if (a < 0 || b < 0)
-            throw std::invalid_argument(fmt::format("PhysicsSettings '{}': no layer named '{}'", settings.Name(), a < 0 ? p.A : p.B));
+            throw std::invalid_argument(
+                fmt::format("PhysicsSettings '{}': no layer named '{}'", settings.Name(), a < 0 ? p.A : p.B));
         ignored.emplace_back(a, b);
     }
     SetGravity(settings.Gravity);
@@ -372,7 +388,9 @@ int PhysicsWorld::ColliderCount() const {
     return static_cast<int>(_impl->Colliders.size() - _impl->FreeColliders.size());
 }
 
-void PhysicsWorld::Shutdown() { _impl->ShuttingDown = true; }
+void PhysicsWorld::Shutdown() {
+    _impl->ShuttingDown = true;
+}
 
 // ---------------------------------------------------------------- registration
 
@@ -485,7 +503,8 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
 
     btRigidBody& body = *b.Body;
     body.setCollisionShape(shape);
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags =
+        body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     btVector3 inertia(0, 0, 0);
     const float mass = std::max(rb._mass, 0.001f);
     if (rb._isKinematic) {
@@ -500,7 +519,8 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
     body.setCollisionFlags(flags);
     body.updateInertiaTensor();
     body.setDamping(DampingFor(rb._drag), DampingFor(rb._angularDrag));
-    body.setAngularFactor(btVector3(rb._freezeRotationX ? 0.f : 1.f, rb._freezeRotationY ? 0.f : 1.f, rb._freezeRotationZ ? 0.f : 1.f));
+    body.setAngularFactor(
+        btVector3(rb._freezeRotationX ? 0.f : 1.f, rb._freezeRotationY ? 0.f : 1.f, rb._freezeRotationZ ? 0.f : 1.f));
     if (!b.Solids.empty()) ApplyMaterial(body, *Colliders[size_t(b.Solids[0])].C);
     int bodyFlags = body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
     if (!rb._useGravity) bodyFlags |= BT_DISABLE_WORLD_GRAVITY;
@@ -575,7 +595,8 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
             }
         };
         deliver(self.GetObject());
-        if (Rigidbody* rb = self.AttachedRigidbody(); rb && &rb->GetObject() != &self.GetObject()) deliver(rb->GetObject());
+        if (Rigidbody* rb = self.AttachedRigidbody(); rb && &rb->GetObject() != &self.GetObject())
+            deliver(rb->GetObject());
     };
     for (Collider* other : partners) {
         if (!other) continue;
@@ -756,7 +777,8 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
                     World.removeRigidBody(b.Body.get());
                     b.InWorld = false;
                 }
-                for (int c : b.Solids) BuildShape(Colliders[size_t(c)], SafeScale(Colliders[size_t(c)].C->GetTransform().LossyScale()));
+                for (int c : b.Solids)
+                    BuildShape(Colliders[size_t(c)], SafeScale(Colliders[size_t(c)].C->GetTransform().LossyScale()));
                 RebuildBody(int(i));
             } else {
                 body.setWorldTransform(PoseOf(t) * b.ComOffset);
@@ -829,7 +851,9 @@ void PhysicsWorld::Impl::WriteBack() {
     }
 }
 
-void PhysicsWorld::SyncTransforms() { _impl->SyncBeforeStep(); }
+void PhysicsWorld::SyncTransforms() {
+    _impl->SyncBeforeStep();
+}
 
 void PhysicsWorld::StepPhysics(float stepSeconds) {
     Impl& w = *_impl;
@@ -869,7 +893,8 @@ void PhysicsWorld::Impl::DeliverPair(const TriggerPair& p, bool enter) {
             }
         };
         deliver(self.GetObject());
-        if (Rigidbody* rb = self.AttachedRigidbody(); rb && &rb->GetObject() != &self.GetObject()) deliver(rb->GetObject());
+        if (Rigidbody* rb = self.AttachedRigidbody(); rb && &rb->GetObject() != &self.GetObject())
+            deliver(rb->GetObject());
     };
     // A callback may remove either collider; the other side then hears of it from the removal.
     auto stillPaired = [&] {
@@ -923,10 +948,13 @@ void PhysicsWorld::AfterPhysicsStep() {
     if (w.Found.empty() && w.Pairs.empty()) return;
 
     std::vector<TriggerPair> exits, enters;
-    std::set_difference(w.Pairs.begin(), w.Pairs.end(), w.Found.begin(), w.Found.end(), std::back_inserter(exits), byKey);
-    std::set_difference(w.Found.begin(), w.Found.end(), w.Pairs.begin(), w.Pairs.end(), std::back_inserter(enters), byKey);
+    std::set_difference(w.Pairs.begin(), w.Pairs.end(), w.Found.begin(), w.Found.end(), std::back_inserter(exits),
+                        byKey);
+    std::set_difference(w.Found.begin(), w.Found.end(), w.Pairs.begin(), w.Pairs.end(), std::back_inserter(enters),
+                        byKey);
     std::vector<TriggerPair> kept;
-    std::set_intersection(w.Pairs.begin(), w.Pairs.end(), w.Found.begin(), w.Found.end(), std::back_inserter(kept), byKey);
+    std::set_intersection(w.Pairs.begin(), w.Pairs.end(), w.Found.begin(), w.Found.end(), std::back_inserter(kept),
+                          byKey);
     w.Pairs.swap(kept);
     for (const TriggerPair& p : exits) w.DeliverPair(p, false);
     for (const TriggerPair& p : enters) {
@@ -953,7 +981,9 @@ struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
     uint32_t Mask;
     bool Triggers;
     int Child = -1;
-    [[nodiscard]] bool needsCollision(btBroadphaseProxy* proxy) const override { return PassesFilter(proxy, Mask, Triggers); }
+    [[nodiscard]] bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return PassesFilter(proxy, Mask, Triggers);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         Child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -966,7 +996,9 @@ struct AllRay final : btCollisionWorld::AllHitsRayResultCallback {
     uint32_t Mask;
     bool Triggers;
     std::vector<int> Children;
-    [[nodiscard]] bool needsCollision(btBroadphaseProxy* proxy) const override { return PassesFilter(proxy, Mask, Triggers); }
+    [[nodiscard]] bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return PassesFilter(proxy, Mask, Triggers);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         Children.push_back(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
         return AllHitsRayResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -979,7 +1011,9 @@ struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback {
     uint32_t Mask;
     bool Triggers;
     int Child = -1;
-    [[nodiscard]] bool needsCollision(btBroadphaseProxy* proxy) const override { return PassesFilter(proxy, Mask, Triggers); }
+    [[nodiscard]] bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return PassesFilter(proxy, Mask, Triggers);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         Child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -991,7 +1025,8 @@ struct AabbCandidates final : btBroadphaseAabbCallback {
     bool Triggers = true;
     std::vector<const btCollisionObject*> Found;
     bool process(const btBroadphaseProxy* proxy) override {
-        if (PassesFilter(proxy, Mask, Triggers)) Found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (PassesFilter(proxy, Mask, Triggers))
+            Found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return true;
     }
 };
@@ -1091,7 +1126,8 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Ve
     return hit;
 }
 
-std::vector<Collider*> PhysicsWorld::Impl::Overlap(btCollisionShape& shape, const btTransform& pose, uint32_t mask, bool triggers) {
+std::vector<Collider*> PhysicsWorld::Impl::Overlap(btCollisionShape& shape, const btTransform& pose, uint32_t mask,
+                                                   bool triggers) {
     btCollisionObject query;
     query.setCollisionShape(&shape);
     query.setWorldTransform(pose);
@@ -1102,7 +1138,8 @@ std::vector<Collider*> PhysicsWorld::Impl::Overlap(btCollisionShape& shape, cons
     cb.Triggers = triggers;
     Broadphase.aabbTest(lo, hi, cb);
 
-    auto touches = [&](const btCollisionObject* other, const btCollisionShape* otherShape, const btTransform& otherPose, int index) {
+    auto touches = [&](const btCollisionObject* other, const btCollisionShape* otherShape, const btTransform& otherPose,
+                       int index) {
         btCollisionObjectWrapper wa(nullptr, &shape, &query, pose, -1, -1);
         btCollisionObjectWrapper wb(nullptr, otherShape, other, otherPose, -1, index);
         btCollisionAlgorithm* algo = Dispatcher.findAlgorithm(&wa, &wb, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
@@ -1126,7 +1163,8 @@ std::vector<Collider*> PhysicsWorld::Impl::Overlap(btCollisionShape& shape, cons
             const ColliderRecord& r = Colliders[size_t(b.Solids[i])];
             bool hit;
             if (b.Compound)
-                hit = touches(o, b.Compound->getChildShape(int(i)), o->getWorldTransform() * b.Compound->getChildTransform(int(i)), int(i));
+                hit = touches(o, b.Compound->getChildShape(int(i)),
+                              o->getWorldTransform() * b.Compound->getChildTransform(int(i)), int(i));
             else
                 hit = touches(o, o->getCollisionShape(), o->getWorldTransform(), -1);
             if (hit) hits.emplace_back(r.Serial, r.C);
@@ -1144,12 +1182,15 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Q
     Vec3 h = glm::max(glm::abs(halfExtents), Vec3(MinScale));
     btBoxShape box(ToBt(h));
     box.setMargin(std::min(0.04f, std::min(h.x, std::min(h.y, h.z)) * 0.2f));
-    return _impl->Overlap(box, btTransform(ToBt(glm::normalize(rotation)), ToBt(center)), layerMask, _impl->WantsTriggers(triggers));
+    return _impl->Overlap(box, btTransform(ToBt(glm::normalize(rotation)), ToBt(center)), layerMask,
+                          _impl->WantsTriggers(triggers));
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t layerMask, QueryTriggers triggers) {
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,
+                                                   QueryTriggers triggers) {
     btSphereShape sphere(std::max(radius, MinScale));
-    return _impl->Overlap(sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), layerMask, _impl->WantsTriggers(triggers));
+    return _impl->Overlap(sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), layerMask,
+                          _impl->WantsTriggers(triggers));
 }
 
 // ---------------------------------------------------------------- drawing help
@@ -1202,4 +1243,3 @@ void PhysicsWorld::EndInterpolatedPoses() {
 }
 
 }  // namespace Platform
-

@@ -76,7 +76,8 @@ public:
                                                     uint32_t layerMask = Layers::Everything,
                                                     QueryTriggers triggers = QueryTriggers::UseGlobal);
     /// Colliders whose shape overlaps a sphere; ordered by when they joined the world.
-    [[nodiscard]] std::vector<Collider*> OverlapSphere(Vec3 center, float radius, uint32_t layerMask = Layers::Everything,
+    [[nodiscard]] std::vector<Collider*> OverlapSphere(Vec3 center, float radius,
+                                                       uint32_t layerMask = Layers::Everything,
                                                        QueryTriggers triggers = QueryTriggers::UseGlobal);
     /// Pushes moved transforms into the world now, so queries see them before the next step.
     void SyncTransforms();

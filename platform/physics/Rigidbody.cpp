@@ -41,7 +41,9 @@ void Rigidbody::SetFreezeRotation(bool x, bool y, bool z) {
     if (_world) _world->RefreshBody(*this);
 }
 
-Vec3 Rigidbody::Velocity() const { return _world ? _world->BodyVelocity(*this) : _velocity; }
+Vec3 Rigidbody::Velocity() const {
+    return _world ? _world->BodyVelocity(*this) : _velocity;
+}
 
 void Rigidbody::SetVelocity(Vec3 velocity) {
     if (_world)
@@ -50,7 +52,9 @@ void Rigidbody::SetVelocity(Vec3 velocity) {
         _velocity = velocity;
 }
 
-Vec3 Rigidbody::AngularVelocity() const { return _world ? _world->BodyAngularVelocity(*this) : _angularVelocity; }
+Vec3 Rigidbody::AngularVelocity() const {
+    return _world ? _world->BodyAngularVelocity(*this) : _angularVelocity;
+}
 
 void Rigidbody::SetAngularVelocity(Vec3 velocity) {
     if (_world)
@@ -78,11 +82,17 @@ Quat Rigidbody::Rotation() const {
     return _world ? _world->BodyRotation(*this) : GetTransform().Rotation();
 }
 
-void Rigidbody::MovePosition(Vec3 position) { _pendingPosition = position; }
+void Rigidbody::MovePosition(Vec3 position) {
+    _pendingPosition = position;
+}
 
-void Rigidbody::MoveRotation(Quat rotation) { _pendingRotation = rotation; }
+void Rigidbody::MoveRotation(Quat rotation) {
+    _pendingRotation = rotation;
+}
 
-void Rigidbody::OnEnable() { PhysicsWorld::Instance().AddBody(*this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Instance().AddBody(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (_world) _world->RemoveBody(*this);

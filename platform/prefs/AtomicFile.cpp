@@ -43,7 +43,9 @@ bool SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::string AtomicFile::TempPrefix(const std::filesystem::path& file) { return file.filename().string() + ".tmp-"; }
+std::string AtomicFile::TempPrefix(const std::filesystem::path& file) {
+    return file.filename().string() + ".tmp-";
+}
 
 FileStatus AtomicFile::Replace(const std::filesystem::path& file, std::string_view contents) {
     const std::filesystem::path folder = file.parent_path();

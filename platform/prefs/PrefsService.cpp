@@ -26,6 +26,8 @@ void PrefsService::EndFrame() {
     if (_store->IsDirty()) _store->Save();
 }
 
-void PrefsService::Shutdown() { _store->Save(); }
+void PrefsService::Shutdown() {
+    _store->Save();
+}
 
 }  // namespace Platform

@@ -40,7 +40,9 @@ const T* Find(const PrefsValues& values, std::string_view key) {
 
 PrefsStore::PrefsStore() = default;
 
-PrefsStore::PrefsStore(std::filesystem::path folder) : _folder(std::move(folder)) { Load(); }
+PrefsStore::PrefsStore(std::filesystem::path folder) : _folder(std::move(folder)) {
+    Load();
+}
 
 std::filesystem::path PrefsStore::FilePath() const {
     return _folder ? *_folder / std::string(FileName) : std::filesystem::path();
@@ -68,9 +70,10 @@ void PrefsStore::Load() {
     std::filesystem::rename(file, aside, ec);
     if (ec) {
         _writeBlocked = true;
-        Log::Error("Prefs: {} cannot be read ({}) and cannot be set aside as {} ({}); it is left untouched, "
-                   "the game starts from defaults and changes are kept in memory only",
-                   file.string(), reason, aside.string(), ec.message());
+        Log::Error(
+            "Prefs: {} cannot be read ({}) and cannot be set aside as {} ({}); it is left untouched, "
+            "the game starts from defaults and changes are kept in memory only",
+            file.string(), reason, aside.string(), ec.message());
         return;
     }
     _setAside = aside;
@@ -93,7 +96,9 @@ std::string PrefsStore::GetString(std::string_view key, std::string def) const {
     return v ? *v : std::move(def);
 }
 
-bool PrefsStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+bool PrefsStore::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
 
 void PrefsStore::Put(std::string_view key, PrefsValue value, const char* operation) {
     if (!PrefsFormat::IsValidUtf8(key)) {
@@ -110,7 +115,9 @@ void PrefsStore::Put(std::string_view key, PrefsValue value, const char* operati
     }
 }
 
-void PrefsStore::SetInt(std::string_view key, int value) { Put(key, static_cast<int32_t>(value), "SetInt"); }
+void PrefsStore::SetInt(std::string_view key, int value) {
+    Put(key, static_cast<int32_t>(value), "SetInt");
+}
 
 void PrefsStore::SetFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {
@@ -150,8 +157,9 @@ bool PrefsStore::Save() {
     if (_writeBlocked) return false;
     std::error_code ec;
     std::filesystem::create_directories(*_folder, ec);
-    FileStatus status = ec ? FileStatus{FileStatus::Kind::Failed, "cannot create " + _folder->string() + ": " + ec.message()}
-                           : AtomicFile::Replace(FilePath(), PrefsFormat::Serialize(_values));
+    FileStatus status =
+        ec ? FileStatus{FileStatus::Kind::Failed, "cannot create " + _folder->string() + ": " + ec.message()}
+           : AtomicFile::Replace(FilePath(), PrefsFormat::Serialize(_values));
     if (!status.Ok()) {
         if (!_failureLogged)
             Log::Error("Prefs: saving {} failed ({}); the values stay in memory and the next save retries",

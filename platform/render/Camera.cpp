@@ -87,7 +87,9 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     return {(clip.x / clip.w) * 0.5f + 0.5f, (clip.y / clip.w) * 0.5f + 0.5f, depth};
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
     // A point at distance z along the forward axis, on the line through the viewport point.
@@ -98,7 +100,9 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
     return t.Position() + t.Forward() * viewport.z + t.Up() * y + t.Right() * x;
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
 
 Vec3 Camera::ViewportToScreenPoint(Vec3 viewport) const {
     Vec4 r = PixelRect();

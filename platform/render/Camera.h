@@ -24,7 +24,10 @@ public:
     void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
     [[nodiscard]] float NearClip() const { return _nearClip; }
     [[nodiscard]] float FarClip() const { return _farClip; }
-    void SetClipPlanes(float nearClip, float farClip) { _nearClip = nearClip; _farClip = farClip; }
+    void SetClipPlanes(float nearClip, float farClip) {
+        _nearClip = nearClip;
+        _farClip = farClip;
+    }
     /// The viewport rectangle as (x, y, width, height) in fractions of the screen, origin bottom-left.
     [[nodiscard]] Vec4 Viewport() const { return _viewport; }
     void SetViewport(Vec4 rect) { _viewport = rect; }

@@ -27,7 +27,8 @@ Font::Font() {
     _atlas.assign(size_t(_atlasSize) * _atlasSize, 0);
     _bakedChars.resize(sizeof(stbtt_bakedchar) * CharCount);
     auto* chars = reinterpret_cast<stbtt_bakedchar*>(_bakedChars.data());
-    if (stbtt_BakeFontBitmap(ttf.data(), 0, BakePixels, _atlas.data(), _atlasSize, _atlasSize, FirstChar, CharCount, chars) == 0)
+    if (stbtt_BakeFontBitmap(ttf.data(), 0, BakePixels, _atlas.data(), _atlasSize, _atlasSize, FirstChar, CharCount,
+                             chars) == 0)
         throw std::runtime_error(std::string("Font: cannot bake ") + FontFile);
     stbtt_fontinfo info;
     stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0));

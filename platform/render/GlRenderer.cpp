@@ -7,8 +7,8 @@
 #include "platform/render/RenderFrame.h"
 
 #include <epoxy/gl.h>
-#include <glm/gtc/type_ptr.hpp>
 #include <stb_image.h>
+#include <glm/gtc/type_ptr.hpp>
 
 #include <cmath>
 #include <unordered_map>
@@ -234,7 +234,8 @@ GLuint GlRenderer::State::TextureFor(const std::string& name) {
             t = MakeTexture(w, h, data, true);
             stbi_image_free(data);
         } else {
-            Log::Warning("GlRenderer: cannot load texture {} ({}); drawing it plain white", name, stbi_failure_reason());
+            Log::Warning("GlRenderer: cannot load texture {} ({}); drawing it plain white", name,
+                         stbi_failure_reason());
         }
     }
     Textures.emplace(name, t);
@@ -253,9 +254,11 @@ GpuMesh& GlRenderer::State::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
     g.Version = mesh->Version();
     glBindVertexArray(g.Vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.Vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->Vertices().size() * sizeof(Mesh::Vertex)), mesh->Vertices().data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->Vertices().size() * sizeof(Mesh::Vertex)), mesh->Vertices().data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.Ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->Indices().size() * sizeof(uint32_t)), mesh->Indices().data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->Indices().size() * sizeof(uint32_t)), mesh->Indices().data(),
+                 GL_STATIC_DRAW);
     const auto stride = GLsizei(sizeof(Mesh::Vertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Mesh::Vertex, Position)));
@@ -297,8 +300,8 @@ void GlRenderer::State::UploadInstances(const std::vector<const MeshBatch*>& bat
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(InstanceCapacity * sizeof(Mat4)), nullptr, GL_STREAM_DRAW);
     for (size_t i = 0; i < batches.size(); ++i)
         if (!batches[i]->Instances.empty())
-            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offsets[i] * sizeof(Mat4)), GLsizeiptr(batches[i]->Instances.size() * sizeof(Mat4)),
-                            batches[i]->Instances.data());
+            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offsets[i] * sizeof(Mat4)),
+                            GLsizeiptr(batches[i]->Instances.size() * sizeof(Mat4)), batches[i]->Instances.data());
 }
 
 void GlRenderer::State::DrawBatches(const std::vector<const MeshBatch*>& batches, Program& program, bool setMaterials) {
@@ -312,7 +315,8 @@ void GlRenderer::State::DrawBatches(const std::vector<const MeshBatch*>& batches
         glBindVertexArray(g.Vao);
         glBindBuffer(GL_ARRAY_BUFFER, InstanceBuffer);
         for (GLuint k = 0; k < 4; ++k)
-            glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4), reinterpret_cast<void*>(offsets[i] * sizeof(Mat4) + k * sizeof(Vec4)));
+            glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                                  reinterpret_cast<void*>(offsets[i] * sizeof(Mat4) + k * sizeof(Vec4)));
         if (setMaterials && b.Surface != current) {
             current = b.Surface;
             Rgba c = current->Color();
@@ -325,7 +329,8 @@ void GlRenderer::State::DrawBatches(const std::vector<const MeshBatch*>& batches
         }
         const Mesh::Submesh& sm = b.Geometry->Submeshes()[size_t(b.Submesh)];
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.IndexCount), GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(size_t(sm.FirstIndex) * sizeof(uint32_t)), GLsizei(b.Instances.size()));
+                                reinterpret_cast<void*>(size_t(sm.FirstIndex) * sizeof(uint32_t)),
+                                GLsizei(b.Instances.size()));
         ++Stats.DrawCalls;
         if (setMaterials) {
             ++Stats.MeshBatches;
@@ -352,10 +357,14 @@ void GlRenderer::State::DrawImmediate(const std::vector<ImmediateBatch>& batches
         if (bytes > StreamCapacity) StreamCapacity = std::max(bytes, StreamCapacity * 2);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(StreamCapacity), nullptr, GL_STREAM_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), b.Vertices.data());
-        if (b.DepthTest) glEnable(GL_DEPTH_TEST);
-        else glDisable(GL_DEPTH_TEST);
-        if (b.Blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        if (b.DepthTest)
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
+        if (b.Blend == BlendMode::Additive)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, TextureFor(b.Texture));
         glDrawArrays(b.Lines ? GL_LINES : GL_TRIANGLES, 0, GLsizei(b.Vertices.size()));
@@ -397,8 +406,10 @@ bool GlRenderer::Start(std::string& error) {
                 (desktop ? "; OpenGL 3.3 core is needed" : " (ES); OpenGL ES 3.0 is needed");
         return false;
     }
-    const std::string header = desktop ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-    if (!Link(_s->Lit, header, LitVertex, LitFragment, error) || !Link(_s->Depth, header, DepthVertex, DepthFragment, error) ||
+    const std::string header =
+        desktop ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    if (!Link(_s->Lit, header, LitVertex, LitFragment, error) ||
+        !Link(_s->Depth, header, DepthVertex, DepthFragment, error) ||
         !Link(_s->Color, header, ColorVertexShader, ColorFragmentShader, error))
         return false;
 
@@ -407,7 +418,8 @@ bool GlRenderer::Start(std::string& error) {
 
     glGenTextures(1, &_s->ShadowTexture);
     glBindTexture(GL_TEXTURE_2D, _s->ShadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ShadowMapSize, ShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ShadowMapSize, ShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -32,6 +32,8 @@ void Light::OnDisable() {
     _registered = false;
 }
 
-Vec3 Light::Direction() const { return Normalize(GetTransform().Forward()); }
+Vec3 Light::Direction() const {
+    return Normalize(GetTransform().Forward());
+}
 
 }  // namespace Platform

@@ -35,15 +35,24 @@ public:
     [[nodiscard]] static Material& Create(std::string name, Rgba color = Rgba::White());
 
     [[nodiscard]] Rgba Color() const { return _color; }
-    void SetColor(Rgba color) { _color = color; ++_version; }
+    void SetColor(Rgba color) {
+        _color = color;
+        ++_version;
+    }
     /// The colour's alpha; below 1 the material is drawn blended after opaque surfaces.
     [[nodiscard]] float Alpha() const { return _color.a; }
-    void SetAlpha(float alpha) { _color.a = alpha; ++_version; }
+    void SetAlpha(float alpha) {
+        _color.a = alpha;
+        ++_version;
+    }
     [[nodiscard]] bool IsTransparent() const { return _color.a < 0.999f; }
 
     /// Content path of the main texture (PNG/JPEG in the content folder), or "" for none.
     [[nodiscard]] const std::string& Texture() const { return _texture; }
-    void SetTexture(std::string contentPath) { _texture = std::move(contentPath); ++_version; }
+    void SetTexture(std::string contentPath) {
+        _texture = std::move(contentPath);
+        ++_version;
+    }
 
     /// The offset of a named texture slot; (0, 0) when it was never set.
     [[nodiscard]] Vec2 GetTextureOffset(std::string_view slot) const;
@@ -51,7 +60,10 @@ public:
 
     /// False draws the surface in its plain colour, without light or shadow.
     [[nodiscard]] bool Lit() const { return _lit; }
-    void SetLit(bool lit) { _lit = lit; ++_version; }
+    void SetLit(bool lit) {
+        _lit = lit;
+        ++_version;
+    }
     /// Whether surfaces with this material throw shadows.
     [[nodiscard]] bool CastShadows() const { return _castShadows; }
 

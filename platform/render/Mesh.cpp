@@ -50,8 +50,7 @@ std::shared_ptr<Mesh> MakePlane() {
     IndexList i;
     const int n = 10;
     for (int z = 0; z <= n; ++z)
-        for (int x = 0; x <= n; ++x)
-            v.push_back({{x - 5.f, 0, z - 5.f}, {0, 1, 0}, {x / float(n), z / float(n)}});
+        for (int x = 0; x <= n; ++x) v.push_back({{x - 5.f, 0, z - 5.f}, {0, 1, 0}, {x / float(n), z / float(n)}});
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x) {
             uint32_t a = z * (n + 1) + x, b = a + 1, c = a + n + 1, d = c + 1;
@@ -73,7 +72,8 @@ std::shared_ptr<Mesh> Revolve(const std::string& name, const std::vector<std::ar
             float c = std::cos(a), sn = std::sin(a);
             const auto& p = profile[r];
             Vec3 normal = Normalize(Vec3{p[2] * sn, p[3], p[2] * c});
-            v.push_back({{p[0] * sn, p[1], p[0] * c}, normal, {float(s) / float(segments), float(r) / float(rings - 1)}});
+            v.push_back(
+                {{p[0] * sn, p[1], p[0] * c}, normal, {float(s) / float(segments), float(r) / float(rings - 1)}});
         }
     }
     const uint32_t stride = static_cast<uint32_t>(segments) + 1;
@@ -115,7 +115,12 @@ std::shared_ptr<Mesh> MakeCapsule() {
 std::shared_ptr<Mesh> MakeCylinder() {
     // Side rings with radial normals, then flat caps as rings that share their centre.
     return Revolve("Cylinder",
-                   {{0.f, -1.f, 0, -1}, {0.5f, -1.f, 0, -1}, {0.5f, -1.f, 1, 0}, {0.5f, 1.f, 1, 0}, {0.5f, 1.f, 0, 1}, {0.f, 1.f, 0, 1}},
+                   {{0.f, -1.f, 0, -1},
+                    {0.5f, -1.f, 0, -1},
+                    {0.5f, -1.f, 1, 0},
+                    {0.5f, 1.f, 1, 0},
+                    {0.5f, 1.f, 0, 1},
+                    {0.f, 1.f, 0, 1}},
                    24);
 }
 
@@ -157,7 +162,8 @@ void Mesh::SetGeometry(std::vector<Vertex> vertices, std::vector<uint32_t> indic
             throw std::invalid_argument("Mesh::SetGeometry: submesh range outside the indices of mesh " + _name);
     for (uint32_t i : indices)
         if (i >= vertices.size())
-            throw std::invalid_argument("Mesh::SetGeometry: index " + std::to_string(i) + " beyond the vertices of mesh " + _name);
+            throw std::invalid_argument("Mesh::SetGeometry: index " + std::to_string(i) +
+                                        " beyond the vertices of mesh " + _name);
     _vertices = std::move(vertices);
     _indices = std::move(indices);
     _submeshes = std::move(submeshes);
@@ -193,7 +199,8 @@ std::shared_ptr<Mesh> Mesh::Combine(std::span<const MeshCombinePart> parts, std:
             if (remap[i] == UINT32_MAX) {
                 remap[i] = static_cast<uint32_t>(vertices.size());
                 const Vertex& v = src._vertices[i];
-                vertices.push_back({TransformPoint(part.Transform, v.Position), Normalize(normalMatrix * v.Normal), v.Uv});
+                vertices.push_back(
+                    {TransformPoint(part.Transform, v.Position), Normalize(normalMatrix * v.Normal), v.Uv});
             }
         }
         for (uint32_t k = 0; k < sm.IndexCount; k += 3) {
@@ -216,13 +223,26 @@ std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveShape shape) {
     auto& slot = cache[shape];
     if (!slot) {
         switch (shape) {
-            case PrimitiveShape::Box: slot = MakeBox(); break;
-            case PrimitiveShape::Sphere: slot = MakeSphere(); break;
-            case PrimitiveShape::Capsule: slot = MakeCapsule(); break;
-            case PrimitiveShape::Cylinder: slot = MakeCylinder(); break;
-            case PrimitiveShape::Plane: slot = MakePlane(); break;
-            case PrimitiveShape::Cone: slot = MakeCone(); break;
-            case PrimitiveShape::None: break;
+            case PrimitiveShape::Box:
+                slot = MakeBox();
+                break;
+            case PrimitiveShape::Sphere:
+                slot = MakeSphere();
+                break;
+            case PrimitiveShape::Capsule:
+                slot = MakeCapsule();
+                break;
+            case PrimitiveShape::Cylinder:
+                slot = MakeCylinder();
+                break;
+            case PrimitiveShape::Plane:
+                slot = MakePlane();
+                break;
+            case PrimitiveShape::Cone:
+                slot = MakeCone();
+                break;
+            case PrimitiveShape::None:
+                break;
         }
     }
     return slot;
@@ -255,10 +275,14 @@ std::shared_ptr<Mesh> Mesh::ParseObj(std::string_view text, const std::string& s
             float c[3] = {0, 0, 0};
             int n = key == "vt" ? 2 : 3;
             for (int k = 0; k < n; ++k)
-                if (!ParseFloat(NextWord(line), c[k])) fail("expected " + std::to_string(n) + " numbers after " + std::string(key));
-            if (key == "v") positions.push_back({c[0], c[1], c[2]});
-            else if (key == "vn") normals.push_back({c[0], c[1], c[2]});
-            else uvs.push_back({c[0], c[1]});
+                if (!ParseFloat(NextWord(line), c[k]))
+                    fail("expected " + std::to_string(n) + " numbers after " + std::string(key));
+            if (key == "v")
+                positions.push_back({c[0], c[1], c[2]});
+            else if (key == "vn")
+                normals.push_back({c[0], c[1], c[2]});
+            else
+                uvs.push_back({c[0], c[1]});
         } else if (key == "f") {
             std::vector<uint32_t> corners;
             for (std::string_view w = NextWord(line); !w.empty(); w = NextWord(line)) {
@@ -276,7 +300,8 @@ std::shared_ptr<Mesh> Mesh::ParseObj(std::string_view text, const std::string& s
                 if (ref[0] < 0) fail("face corner without a position");
                 auto [it, fresh] = known.try_emplace(ref, static_cast<uint32_t>(vertices.size()));
                 if (fresh)
-                    vertices.push_back({positions[ref[0]], ref[2] >= 0 ? normals[ref[2]] : Vec3{0}, ref[1] >= 0 ? uvs[ref[1]] : Vec2{0}});
+                    vertices.push_back({positions[ref[0]], ref[2] >= 0 ? normals[ref[2]] : Vec3{0},
+                                        ref[1] >= 0 ? uvs[ref[1]] : Vec2{0}});
                 corners.push_back(it->second);
             }
             if (corners.size() < 3) fail("a face needs three corners");
@@ -294,7 +319,8 @@ std::shared_ptr<Mesh> Mesh::ParseObj(std::string_view text, const std::string& s
     // Corners without authored normals get the area-weighted normal of their faces.
     std::vector<Vec3> accumulated(vertices.size(), Vec3{0});
     for (size_t k = 0; k < indices.size(); k += 3) {
-        Vec3 a = vertices[indices[k]].Position, b = vertices[indices[k + 1]].Position, c = vertices[indices[k + 2]].Position;
+        Vec3 a = vertices[indices[k]].Position, b = vertices[indices[k + 1]].Position,
+             c = vertices[indices[k + 2]].Position;
         Vec3 n = Cross(b - a, c - a);
         for (int j = 0; j < 3; ++j) accumulated[indices[k + j]] += n;
     }

@@ -12,8 +12,10 @@ void MeshFilter::Reflect(TypeBuilder& b) {
 
 std::shared_ptr<const Mesh> MeshFilter::SharedMesh() const {
     if (!_mesh) {
-        if (!_meshPath.empty()) _mesh = Mesh::LoadObj(_meshPath);
-        else _mesh = Mesh::Primitive(_shape);
+        if (!_meshPath.empty())
+            _mesh = Mesh::LoadObj(_meshPath);
+        else
+            _mesh = Mesh::Primitive(_shape);
     }
     return _mesh;
 }

@@ -19,9 +19,15 @@ public:
     [[nodiscard]] std::shared_ptr<const Mesh> SharedMesh() const;
     /// Replaces the mesh (null goes back to the authored shape or file).
     void SetSharedMesh(std::shared_ptr<const Mesh> mesh) { _mesh = std::move(mesh); }
-    void SetShape(PrimitiveShape shape) { _shape = shape; _mesh.reset(); }
+    void SetShape(PrimitiveShape shape) {
+        _shape = shape;
+        _mesh.reset();
+    }
     [[nodiscard]] PrimitiveShape Shape() const { return _shape; }
-    void SetMeshPath(std::string contentPath) { _meshPath = std::move(contentPath); _mesh.reset(); }
+    void SetMeshPath(std::string contentPath) {
+        _meshPath = std::move(contentPath);
+        _mesh.reset();
+    }
 
 private:
     PrimitiveShape _shape = PrimitiveShape::None;

@@ -31,7 +31,9 @@ void MeshRenderer::OnDisable() {
     _registered = false;
 }
 
-Material* MeshRenderer::SharedMaterial() const { return _materials.empty() ? nullptr : _materials[0].Get(); }
+Material* MeshRenderer::SharedMaterial() const {
+    return _materials.empty() ? nullptr : _materials[0].Get();
+}
 
 std::vector<Material*> MeshRenderer::SharedMaterials() const {
     std::vector<Material*> out;
@@ -56,7 +58,8 @@ Material& MeshRenderer::GetMaterial(size_t index) {
     if (!_ownMaterials[index]) {
         Material* shared = index < _materials.size() ? _materials[index].Get() : nullptr;
         if (!shared)
-            throw std::out_of_range("MeshRenderer::GetMaterial: no material in slot " + std::to_string(index) + " of " + Path());
+            throw std::out_of_range("MeshRenderer::GetMaterial: no material in slot " + std::to_string(index) + " of " +
+                                    Path());
         _ownMaterials[index] = shared->Copy();
         _ownMaterials[index]->SetName(shared->Name() + " (Instance)");
     }

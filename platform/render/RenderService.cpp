@@ -3,7 +3,9 @@
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
+#include "platform/nav/NavSurface.h"
 #include "platform/object/SceneObject.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugLines.h"
 #include "platform/render/Font.h"
@@ -17,11 +19,9 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/TrailRenderer.h"
-#include "platform/nav/NavSurface.h"
-#include "platform/physics/PhysicsWorld.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <stb_image_write.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -43,11 +43,13 @@ namespace {
 
 // A quad of two triangles from four corners given counter-clockwise as the viewer sees them.
 void PushQuad(std::vector<ColorVertex>& v, const Vec3 (&p)[4], Vec4 uv, Rgba c) {
-    const ColorVertex a{p[0], {uv.x, uv.y}, c}, b{p[1], {uv.z, uv.y}, c}, d{p[2], {uv.z, uv.w}, c}, e{p[3], {uv.x, uv.w}, c};
+    const ColorVertex a{p[0], {uv.x, uv.y}, c}, b{p[1], {uv.z, uv.y}, c}, d{p[2], {uv.z, uv.w}, c},
+        e{p[3], {uv.x, uv.w}, c};
     v.insert(v.end(), {a, b, d, a, d, e});
 }
 
-ImmediateBatch& BatchFor(std::vector<ImmediateBatch>& list, const std::string& texture, BlendMode blend, bool depthTest, bool lines) {
+ImmediateBatch& BatchFor(std::vector<ImmediateBatch>& list, const std::string& texture, BlendMode blend, bool depthTest,
+                         bool lines) {
     for (ImmediateBatch& b : list)
         if (b.Texture == texture && b.Blend == blend && b.DepthTest == depthTest && b.Lines == lines) return b;
     list.push_back({texture, blend, depthTest, lines, {}});
@@ -119,7 +121,9 @@ bool PixelImage::SavePng(const std::string& path) const {
 RenderService::RenderService() = default;
 RenderService::~RenderService() = default;
 
-RenderService& RenderService::Instance() { return Engine::Current().GetOrAddService<RenderService>(); }
+RenderService& RenderService::Instance() {
+    return Engine::Current().GetOrAddService<RenderService>();
+}
 
 RenderService* RenderService::Find() {
     return Engine::HasCurrent() ? Engine::Current().FindService<RenderService>() : nullptr;
@@ -132,7 +136,9 @@ bool RenderService::StartGpu(std::string& error) {
     return true;
 }
 
-void RenderService::StopGpu() { _gpu.reset(); }
+void RenderService::StopGpu() {
+    _gpu.reset();
+}
 
 void RenderService::Shutdown() {}
 
@@ -152,7 +158,9 @@ void RenderService::RemoveFrom(std::vector<T*>& list, T& item) {
     if (it != list.end()) list.erase(it);
 }
 
-void RenderService::Add(MeshRenderer& r) { AddTo(_meshRenderers, r); }
+void RenderService::Add(MeshRenderer& r) {
+    AddTo(_meshRenderers, r);
+}
 void RenderService::Remove(MeshRenderer& r) {
     // Many renderers: swap-remove keeps this cheap; their order does not matter after batching.
     auto it = std::find(_meshRenderers.begin(), _meshRenderers.end(), &r);
@@ -160,18 +168,42 @@ void RenderService::Remove(MeshRenderer& r) {
     *it = _meshRenderers.back();
     _meshRenderers.pop_back();
 }
-void RenderService::Add(Camera& c) { AddTo(_cameras, c); }
-void RenderService::Remove(Camera& c) { RemoveFrom(_cameras, c); }
-void RenderService::Add(Light& l) { AddTo(_lights, l); }
-void RenderService::Remove(Light& l) { RemoveFrom(_lights, l); }
-void RenderService::Add(SpriteRenderer& s) { AddTo(_sprites, s); }
-void RenderService::Remove(SpriteRenderer& s) { RemoveFrom(_sprites, s); }
-void RenderService::Add(TextMesh& t) { AddTo(_texts, t); }
-void RenderService::Remove(TextMesh& t) { RemoveFrom(_texts, t); }
-void RenderService::Add(TrailRenderer& t) { AddTo(_trails, t); }
-void RenderService::Remove(TrailRenderer& t) { RemoveFrom(_trails, t); }
-void RenderService::Add(ParticleDrawSource& p) { AddTo(_particles, p); }
-void RenderService::Remove(ParticleDrawSource& p) { RemoveFrom(_particles, p); }
+void RenderService::Add(Camera& c) {
+    AddTo(_cameras, c);
+}
+void RenderService::Remove(Camera& c) {
+    RemoveFrom(_cameras, c);
+}
+void RenderService::Add(Light& l) {
+    AddTo(_lights, l);
+}
+void RenderService::Remove(Light& l) {
+    RemoveFrom(_lights, l);
+}
+void RenderService::Add(SpriteRenderer& s) {
+    AddTo(_sprites, s);
+}
+void RenderService::Remove(SpriteRenderer& s) {
+    RemoveFrom(_sprites, s);
+}
+void RenderService::Add(TextMesh& t) {
+    AddTo(_texts, t);
+}
+void RenderService::Remove(TextMesh& t) {
+    RemoveFrom(_texts, t);
+}
+void RenderService::Add(TrailRenderer& t) {
+    AddTo(_trails, t);
+}
+void RenderService::Remove(TrailRenderer& t) {
+    RemoveFrom(_trails, t);
+}
+void RenderService::Add(ParticleDrawSource& p) {
+    AddTo(_particles, p);
+}
+void RenderService::Remove(ParticleDrawSource& p) {
+    RemoveFrom(_particles, p);
+}
 
 std::vector<Camera*> RenderService::Cameras() const {
     std::vector<Camera*> out;
@@ -284,11 +316,13 @@ std::unique_ptr<RenderFrame> RenderService::BuildFrame() {
     // (read from those services only when they exist; none is made for drawing).
     std::vector<ColorVertex> debugVertices;
     if (DebugLines* lines = Engine::Current().FindService<DebugLines>(); lines && lines->IsEnabled()) {
-        for (const DebugLines::Segment& s : lines->Segments()) debugVertices.insert(debugVertices.end(), {{s.A, {0, 0}, s.Color}, {s.B, {0, 0}, s.Color}});
+        for (const DebugLines::Segment& s : lines->Segments())
+            debugVertices.insert(debugVertices.end(), {{s.A, {0, 0}, s.Color}, {s.B, {0, 0}, s.Color}});
         std::vector<DebugLine> views;
         if (auto* physics = Engine::Current().FindService<PhysicsWorld>()) physics->CollectDebugLines(views);
         if (auto* nav = Engine::Current().FindService<NavSurface>()) nav->CollectDebugLines(views);
-        for (const DebugLine& l : views) debugVertices.insert(debugVertices.end(), {{l.From, {0, 0}, l.Color}, {l.To, {0, 0}, l.Color}});
+        for (const DebugLine& l : views)
+            debugVertices.insert(debugVertices.end(), {{l.From, {0, 0}, l.Color}, {l.To, {0, 0}, l.Color}});
     }
 
     const double now = Time::GameTime();
@@ -310,10 +344,10 @@ std::unique_ptr<RenderFrame> RenderService::BuildFrame() {
             if (!s->IsActiveAndEnabled()) continue;
             const Transform& t = s->GetTransform();
             Vec2 h = s->Size() * 0.5f;
-            Vec3 p[4] = {t.TransformPoint({-h.x, -h.y, 0}), t.TransformPoint({h.x, -h.y, 0}), t.TransformPoint({h.x, h.y, 0}),
-                         t.TransformPoint({-h.x, h.y, 0})};
-            PushQuad(BatchFor(pass.Immediate, s->Sprite(), BlendMode::Alpha, !s->Overlay(), false).Vertices, p, {0, 0, 1, 1},
-                     s->Color());
+            Vec3 p[4] = {t.TransformPoint({-h.x, -h.y, 0}), t.TransformPoint({h.x, -h.y, 0}),
+                         t.TransformPoint({h.x, h.y, 0}), t.TransformPoint({-h.x, h.y, 0})};
+            PushQuad(BatchFor(pass.Immediate, s->Sprite(), BlendMode::Alpha, !s->Overlay(), false).Vertices, p,
+                     {0, 0, 1, 1}, s->Color());
         }
         for (TrailRenderer* trail : _trails) {
             if (!trail->IsActiveAndEnabled() || trail->Points().size() < 2) continue;
@@ -333,16 +367,23 @@ std::unique_ptr<RenderFrame> RenderService::BuildFrame() {
                 c0.a *= l0;
                 c1.a *= l1;
                 Vec3 a = pts[i].Position, b = pts[i + 1].Position;
-                out.insert(out.end(), {{a - s0, {0, 0}, c0}, {b - s1, {1, 0}, c1}, {b + s1, {1, 1}, c1},
-                                       {a - s0, {0, 0}, c0}, {b + s1, {1, 1}, c1}, {a + s0, {0, 1}, c0}});
+                out.insert(out.end(), {{a - s0, {0, 0}, c0},
+                                       {b - s1, {1, 0}, c1},
+                                       {b + s1, {1, 1}, c1},
+                                       {a - s0, {0, 0}, c0},
+                                       {b + s1, {1, 1}, c1},
+                                       {a + s0, {0, 1}, c0}});
             }
         }
         for (ParticleDrawSource* ps : _particles) {
             std::string tex = ps->DrawTexture();
             if (tex.empty()) tex = DotTextureName;
-            auto& out = BatchFor(pass.Immediate, tex, ps->DrawAdditive() ? BlendMode::Additive : BlendMode::Alpha, true, false).Vertices;
+            auto& out =
+                BatchFor(pass.Immediate, tex, ps->DrawAdditive() ? BlendMode::Additive : BlendMode::Alpha, true, false)
+                    .Vertices;
             for (const ParticleQuad& q : ps->DrawParticles()) {
-                float c = std::cos(Radians(q.Rotation)) * q.Size * 0.5f, s = std::sin(Radians(q.Rotation)) * q.Size * 0.5f;
+                float c = std::cos(Radians(q.Rotation)) * q.Size * 0.5f,
+                      s = std::sin(Radians(q.Rotation)) * q.Size * 0.5f;
                 Vec3 r = camRight * c + camUp * s, u = camUp * c - camRight * s;
                 Vec3 p[4] = {q.Position - r - u, q.Position + r - u, q.Position + r + u, q.Position - r + u};
                 PushQuad(out, p, {0, 0, 1, 1}, q.Color);
@@ -352,8 +393,9 @@ std::unique_ptr<RenderFrame> RenderService::BuildFrame() {
             if (!text->IsActiveAndEnabled() || text->Text().empty()) continue;
             const Transform& t = text->GetTransform();
             Vec3 scale = t.LossyScale();
-            PushText(BatchFor(pass.Immediate, FontTextureName, BlendMode::Alpha, true, false).Vertices, text->Text(), t.Position(),
-                     t.Right() * scale.x, t.Up() * scale.y, text->CharacterSize(), text->Anchor(), text->Color(), true);
+            PushText(BatchFor(pass.Immediate, FontTextureName, BlendMode::Alpha, true, false).Vertices, text->Text(),
+                     t.Position(), t.Right() * scale.x, t.Up() * scale.y, text->CharacterSize(), text->Anchor(),
+                     text->Color(), true);
         }
         if (!debugVertices.empty()) {
             auto& out = BatchFor(pass.Immediate, "", BlendMode::Alpha, false, true).Vertices;
@@ -364,8 +406,8 @@ std::unique_ptr<RenderFrame> RenderService::BuildFrame() {
 
     for (const ScreenItem& item : _screenItems) {
         if (item.IsText) {
-            PushText(BatchAtEnd(frame->Screen, FontTextureName).Vertices, item.Text,
-                     {item.Rect.x, item.Rect.y, 0}, {1, 0, 0}, {0, 1, 0}, item.Height, TextAnchor::Left, item.Color, false);
+            PushText(BatchAtEnd(frame->Screen, FontTextureName).Vertices, item.Text, {item.Rect.x, item.Rect.y, 0},
+                     {1, 0, 0}, {0, 1, 0}, item.Height, TextAnchor::Left, item.Color, false);
         } else {
             Vec4 r = item.Rect;
             Vec3 p[4] = {{r.x, r.y, 0}, {r.x + r.z, r.y, 0}, {r.x + r.z, r.y + r.w, 0}, {r.x, r.y + r.w, 0}};

@@ -9,7 +9,9 @@ namespace Platform {
 
 AnalyticsOutlet::AnalyticsOutlet() : _journal(&EventJournal::Current()) {}
 
-AnalyticsOutlet& AnalyticsOutlet::Current() { return Engine::Current().GetOrAddService<AnalyticsOutlet>(); }
+AnalyticsOutlet& AnalyticsOutlet::Current() {
+    return Engine::Current().GetOrAddService<AnalyticsOutlet>();
+}
 
 void AnalyticsOutlet::DesignEvent(std::string_view name) {
     _journal->Append("analytics.design", {{"name", std::string(name)}});

@@ -18,7 +18,9 @@ EventJournal::~EventJournal() {
     CloseFile();
 }
 
-EventJournal& EventJournal::Current() { return Engine::Current().GetOrAddService<EventJournal>(); }
+EventJournal& EventJournal::Current() {
+    return Engine::Current().GetOrAddService<EventJournal>();
+}
 
 void EventJournal::Open(const std::filesystem::path& folder) {
     Flush();
@@ -46,14 +48,15 @@ void EventJournal::Append(std::string_view kind, std::vector<JournalField> field
     line["time"] = double(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()) / 1000.0;
     line["kind"] = std::string(kind);
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
-    for (JournalField& f : fields)
-        std::visit([&](auto& v) { values[f.Name] = std::move(v); }, f.Value);
+    for (JournalField& f : fields) std::visit([&](auto& v) { values[f.Name] = std::move(v); }, f.Value);
     line["fields"] = std::move(values);
     // Invalid UTF-8 in a name is replaced rather than failing the event.
     _pending.push_back(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
-bool EventJournal::Flush() { return _pending.empty() || WriteTo(File()); }
+bool EventJournal::Flush() {
+    return _pending.empty() || WriteTo(File());
+}
 
 bool EventJournal::WriteTo(const std::filesystem::path& file) {
     if (_pending.empty()) return true;

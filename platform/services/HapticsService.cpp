@@ -11,7 +11,9 @@ HapticsService::HapticsService(std::unique_ptr<HapticsBackend> backend) : _backe
     if (!_backend) _backend = std::make_unique<SdlHapticsBackend>();
 }
 
-HapticsService& HapticsService::Current() { return Engine::Current().GetOrAddService<HapticsService>(); }
+HapticsService& HapticsService::Current() {
+    return Engine::Current().GetOrAddService<HapticsService>();
+}
 
 void HapticsService::Play(HapticKind kind, bool vibrationFallback, bool gamepadRumble, int controller) {
     const int value = int(kind);

@@ -7,7 +7,9 @@ namespace Platform {
 
 PublisherServices::PublisherServices() : _journal(&EventJournal::Current()) {}
 
-PublisherServices& PublisherServices::Current() { return Engine::Current().GetOrAddService<PublisherServices>(); }
+PublisherServices& PublisherServices::Current() {
+    return Engine::Current().GetOrAddService<PublisherServices>();
+}
 
 void PublisherServices::Start() {
     if (_started) return;

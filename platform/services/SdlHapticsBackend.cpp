@@ -7,7 +7,9 @@
 namespace Platform {
 namespace {
 
-std::string KindName(HapticKind kind) { return EnumInfoOf(static_cast<HapticKind*>(nullptr)).NameOf(int64_t(kind)); }
+std::string KindName(HapticKind kind) {
+    return EnumInfoOf(static_cast<HapticKind*>(nullptr)).NameOf(int64_t(kind));
+}
 
 }  // namespace
 
@@ -48,7 +50,8 @@ void SdlHapticsBackend::Play(const HapticPulse& pulse) {
     if (rumble.Milliseconds == 0) return;
     auto* controller = static_cast<SDL_GameController*>(ControllerFor(pulse.Controller));
     if (controller && SDL_GameControllerRumble(controller, rumble.Low, rumble.High, rumble.Milliseconds) == 0) return;
-    Log::Debug("Haptics: {0} pulse ({1})", KindName(pulse.Kind), controller ? "the controller cannot rumble" : "no game controller");
+    Log::Debug("Haptics: {0} pulse ({1})", KindName(pulse.Kind),
+               controller ? "the controller cannot rumble" : "no game controller");
 }
 
 }  // namespace Platform

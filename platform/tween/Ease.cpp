@@ -13,14 +13,22 @@ float Evaluate(Ease ease, float t) {
     if (t >= 1.f) return 1.f;
     using E = tweeny::easing;
     switch (ease) {
-        case Ease::Linear: return E::linear.run(t, 0.f, 1.f);
-        case Ease::InSine: return E::sinusoidalIn.run(t, 0.f, 1.f);
-        case Ease::OutSine: return E::sinusoidalOut.run(t, 0.f, 1.f);
-        case Ease::InOutSine: return E::sinusoidalInOut.run(t, 0.f, 1.f);
-        case Ease::InBack: return E::backIn.run(t, 0.f, 1.f);
-        case Ease::OutBack: return E::backOut.run(t, 0.f, 1.f);
-        case Ease::InOutQuint: return E::quinticInOut.run(t, 0.f, 1.f);
-        case Ease::OutQuad: return E::quadraticOut.run(t, 0.f, 1.f);
+        case Ease::Linear:
+            return E::linear.run(t, 0.f, 1.f);
+        case Ease::InSine:
+            return E::sinusoidalIn.run(t, 0.f, 1.f);
+        case Ease::OutSine:
+            return E::sinusoidalOut.run(t, 0.f, 1.f);
+        case Ease::InOutSine:
+            return E::sinusoidalInOut.run(t, 0.f, 1.f);
+        case Ease::InBack:
+            return E::backIn.run(t, 0.f, 1.f);
+        case Ease::OutBack:
+            return E::backOut.run(t, 0.f, 1.f);
+        case Ease::InOutQuint:
+            return E::quinticInOut.run(t, 0.f, 1.f);
+        case Ease::OutQuad:
+            return E::quadraticOut.run(t, 0.f, 1.f);
     }
     return t;
 }

@@ -73,7 +73,9 @@ void Tween::Kill(bool complete) {
     if (auto* r = Live(_id)) TweenService::Instance().Kill(*r, complete);
 }
 
-bool Tween::IsActive() const { return Live(_id) != nullptr; }
+bool Tween::IsActive() const {
+    return Live(_id) != nullptr;
+}
 
 bool Tween::IsPlaying() const {
     auto* r = Live(_id);

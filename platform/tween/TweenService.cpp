@@ -14,7 +14,9 @@ uint64_t g_nextTweenId = 1;
 
 TweenService::~TweenService() = default;
 
-TweenService& TweenService::Instance() { return Engine::Current().GetOrAddService<TweenService>(); }
+TweenService& TweenService::Instance() {
+    return Engine::Current().GetOrAddService<TweenService>();
+}
 
 TweenService::Record& TweenService::Create(std::unique_ptr<TweenTrack> track, float duration, bool isSequence) {
     auto r = std::make_unique<Record>();
@@ -36,7 +38,8 @@ TweenService::Record* TweenService::Find(uint64_t id) const {
 
 void TweenService::Nest(Record& sequence, Record& child, float start) {
     if (!sequence.IsSequence) throw std::logic_error("Sequence: the handle is not a sequence");
-    if (sequence.Begun || sequence.Parent) throw std::logic_error("Sequence: cannot add to a sequence that has begun or is nested");
+    if (sequence.Begun || sequence.Parent)
+        throw std::logic_error("Sequence: cannot add to a sequence that has begun or is nested");
     if (&sequence == &child || child.Parent || child.Begun)
         throw std::logic_error("Sequence: the tween is already nested or running");
     if (child.Loops < 0) throw std::logic_error("Sequence: a tween with endless loops cannot be nested");
@@ -68,7 +71,8 @@ void TweenService::Nest(Record& sequence, Record& child, float start) {
 
 void TweenService::NestCallback(Record& sequence, std::function<void()> callback, float start) {
     if (!sequence.IsSequence) throw std::logic_error("Sequence: the handle is not a sequence");
-    if (sequence.Begun || sequence.Parent) throw std::logic_error("Sequence: cannot add to a sequence that has begun or is nested");
+    if (sequence.Begun || sequence.Parent)
+        throw std::logic_error("Sequence: cannot add to a sequence that has begun or is nested");
     Item item;
     item.Start = std::max(0.f, start);
     item.Callback = std::move(callback);

@@ -60,8 +60,8 @@ public:
     };
     struct Item {
         float Start = 0.f;
-        std::unique_ptr<Record> Child;     // a nested tween, or
-        std::function<void()> Callback;    // a callback
+        std::unique_ptr<Record> Child;   // a nested tween, or
+        std::function<void()> Callback;  // a callback
         bool Fired = false;
     };
 

@@ -49,7 +49,8 @@ private:
 // Hops: the position moves along the straight line while each hop adds a parabola of height `power`.
 class JumpTrack final : public TweenTrack {
 public:
-    JumpTrack(Transform& t, Vec3 end, float power, int jumps) : _t(t), _end(end), _power(power), _jumps(std::max(1, jumps)) {}
+    JumpTrack(Transform& t, Vec3 end, float power, int jumps)
+        : _t(t), _end(end), _power(power), _jumps(std::max(1, jumps)) {}
     void Capture() override { _start = _t.Position(); }
     void Apply(float e, int passes) override {
         Vec3 span = _end - _start;
@@ -75,7 +76,8 @@ Tween Float(float from, float to, float seconds, std::function<void(float)> onVa
     return Make<float>(TweenTarget{}, std::make_unique<ValueTrack<float>>(from, std::move(onValue), to), seconds);
 }
 
-Tween To(const TweenTarget& target, std::function<float()> get, std::function<void(float)> set, float end, float seconds) {
+Tween To(const TweenTarget& target, std::function<float()> get, std::function<void(float)> set, float end,
+         float seconds) {
     return MakeValue<float>(target, std::move(get), std::move(set), end, seconds);
 }
 Tween To(const TweenTarget& target, std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 end, float seconds) {
@@ -89,12 +91,14 @@ Tween To(const TweenTarget& target, std::function<Rgba()> get, std::function<voi
 }
 
 Tween Move(Transform& t, Vec3 end, float seconds) {
-    return To(t, std::function<Vec3()>([&t] { return t.Position(); }), [&t](Vec3 v) { t.SetPosition(v); }, end, seconds);
+    return To(
+        t, std::function<Vec3()>([&t] { return t.Position(); }), [&t](Vec3 v) { t.SetPosition(v); }, end, seconds);
 }
 
 Tween MoveLocal(Transform& t, Vec3 end, float seconds) {
-    return To(t, std::function<Vec3()>([&t] { return t.LocalPosition(); }), [&t](Vec3 v) { t.SetLocalPosition(v); }, end,
-              seconds);
+    return To(
+        t, std::function<Vec3()>([&t] { return t.LocalPosition(); }), [&t](Vec3 v) { t.SetLocalPosition(v); }, end,
+        seconds);
 }
 
 Tween Rotate(Transform& t, Vec3 endDegrees, float seconds) {
@@ -106,10 +110,13 @@ Tween RotateLocal(Transform& t, Vec3 endDegrees, float seconds) {
 }
 
 Tween Scale(Transform& t, Vec3 end, float seconds) {
-    return To(t, std::function<Vec3()>([&t] { return t.LocalScale(); }), [&t](Vec3 v) { t.SetLocalScale(v); }, end, seconds);
+    return To(
+        t, std::function<Vec3()>([&t] { return t.LocalScale(); }), [&t](Vec3 v) { t.SetLocalScale(v); }, end, seconds);
 }
 
-Tween Scale(Transform& t, float end, float seconds) { return Scale(t, Vec3(end), seconds); }
+Tween Scale(Transform& t, float end, float seconds) {
+    return Scale(t, Vec3(end), seconds);
+}
 
 Tween Jump(Transform& t, Vec3 end, float power, int jumps, float seconds) {
     return Make<Vec3>(t, std::make_unique<JumpTrack>(t, end, power, jumps), seconds).SetEase(Ease::Linear);

@@ -15,7 +15,8 @@ namespace Platform::Tweens {
 /// A plain float from `from` to `to`, handed to `onValue` on every advance.
 Tween Float(float from, float to, float seconds, std::function<void(float)> onValue);
 /// A value read through `get` when the tween begins and written through `set`, for the given target.
-Tween To(const TweenTarget& target, std::function<float()> get, std::function<void(float)> set, float end, float seconds);
+Tween To(const TweenTarget& target, std::function<float()> get, std::function<void(float)> set, float end,
+         float seconds);
 Tween To(const TweenTarget& target, std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 end, float seconds);
 Tween To(const TweenTarget& target, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end, float seconds);
 Tween To(const TweenTarget& target, std::function<Rgba()> get, std::function<void(Rgba)> set, Rgba end, float seconds);

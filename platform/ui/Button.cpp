@@ -45,7 +45,9 @@ void Button::OnPointerClick(const PointerEventData&) {
     if (IsInteractable()) OnClick.Raise();
 }
 
-void Button::OnFrame() { RefreshTint(); }
+void Button::OnFrame() {
+    RefreshTint();
+}
 
 void Button::OnDisable() {
     _pressed = false;

@@ -52,7 +52,9 @@ float Canvas::ScaleFactor() const {
     return std::exp2(w + (h - w) * m);
 }
 
-void Canvas::OnEnable() { UiService::Instance().Register(*this); }
+void Canvas::OnEnable() {
+    UiService::Instance().Register(*this);
+}
 
 void Canvas::OnAfterFrame() {
     if (auto* ui = Engine::Current().FindService<UiService>()) ui->SubmitFrame();

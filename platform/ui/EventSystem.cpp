@@ -47,7 +47,9 @@ void CallAll(SceneObject& o, const char* what, F&& call) {
 
 }  // namespace
 
-EventSystem& EventSystem::Instance() { return Engine::Current().GetOrAddService<EventSystem>(); }
+EventSystem& EventSystem::Instance() {
+    return Engine::Current().GetOrAddService<EventSystem>();
+}
 
 bool EventSystem::IsPointerOverUi() const {
     auto* ui = Engine::Current().FindService<UiService>();
@@ -73,7 +75,8 @@ void EventSystem::SampleInput() {
             _press = up ? up : down;
             if (down) {
                 PointerEventData data{position, Ref<SceneObject>(&hit->GetObject()), _press};
-                CallAll<IPointerDownHandler>(*down, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+                CallAll<IPointerDownHandler>(*down, "OnPointerDown",
+                                             [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
             }
         }
     }
@@ -85,7 +88,8 @@ void EventSystem::SampleInput() {
             CallAll<IPointerUpHandler>(*press, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
         SceneObject* target = _clickTarget.Get();
         if (target && hit && FindUp<IPointerClickHandler>(hit->GetObject()) == target)
-            CallAll<IPointerClickHandler>(*target, "OnPointerClick", [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+            CallAll<IPointerClickHandler>(*target, "OnPointerClick",
+                                          [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
         _press = nullptr;
         _clickTarget = nullptr;
     }

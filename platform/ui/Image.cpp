@@ -8,7 +8,9 @@ namespace Platform {
 
 PLATFORM_REGISTER_TYPE(Platform::Image);
 
-void Sprite::Reflect(TypeBuilder& b) { b.Field("Texture", &Sprite::Texture).Field("Uv", &Sprite::Uv); }
+void Sprite::Reflect(TypeBuilder& b) {
+    b.Field("Texture", &Sprite::Texture).Field("Uv", &Sprite::Uv);
+}
 
 void Image::Reflect(TypeBuilder& b) {
     Graphic::Reflect(b);
@@ -20,11 +22,15 @@ void Image::Reflect(TypeBuilder& b) {
         .Field("_fillAmount", &Image::_fillAmount);
 }
 
-void Image::SetFillAmount(float f) { _fillAmount = std::isfinite(f) ? std::clamp(f, 0.f, 1.f) : 0.f; }
+void Image::SetFillAmount(float f) {
+    _fillAmount = std::isfinite(f) ? std::clamp(f, 0.f, 1.f) : 0.f;
+}
 
 namespace {
 // The texture coordinate of a point at fractions (fx, fy) of the box.
-Vec2 UvAt(const Vec4& uv, float fx, float fy) { return {uv.x + (uv.z - uv.x) * fx, uv.y + (uv.w - uv.y) * fy}; }
+Vec2 UvAt(const Vec4& uv, float fx, float fy) {
+    return {uv.x + (uv.z - uv.x) * fx, uv.y + (uv.w - uv.y) * fy};
+}
 
 void Push(UiDrawList& out, Vec2 min, Vec2 max, Rgba color, const Sprite& s, Vec2 f0, Vec2 f1) {
     Vec2 uv0 = UvAt(s.Uv, f0.x, f0.y);
@@ -53,7 +59,8 @@ void Image::Emit(UiDrawList& out, const UiBox& box, float alpha, float) const {
     if (_fillAmount <= 0.f) return;
     if (_fillMethod == FillMethod::Horizontal) {
         if (_fillOrigin == 1)
-            Push(out, {box.Max.x - size.x * _fillAmount, box.Min.y}, box.Max, color, _sprite, {1 - _fillAmount, 0}, {1, 1});
+            Push(out, {box.Max.x - size.x * _fillAmount, box.Min.y}, box.Max, color, _sprite, {1 - _fillAmount, 0},
+                 {1, 1});
         else
             Push(out, box.Min, {box.Min.x + size.x * _fillAmount, box.Max.y}, color, _sprite, {0, 0}, {_fillAmount, 1});
         return;

@@ -33,7 +33,9 @@ std::vector<std::string_view> Lines(const std::string& text) {
 }
 }  // namespace
 
-int Text::LineCount() const { return static_cast<int>(Lines(_text).size()); }
+int Text::LineCount() const {
+    return static_cast<int>(Lines(_text).size());
+}
 
 float Text::PreferredWidth() const {
     const Font& font = Font::Default();
@@ -46,7 +48,9 @@ float Text::PreferredWidth() const {
     return widest * _fontSize / font.LineHeight();
 }
 
-float Text::PreferredHeight() const { return float(LineCount()) * _fontSize * _lineSpacing; }
+float Text::PreferredHeight() const {
+    return float(LineCount()) * _fontSize * _lineSpacing;
+}
 
 void Text::Emit(UiDrawList& out, const UiBox& box, float alpha, float ppu) const {
     if (_text.empty() || _fontSize <= 0) return;

@@ -57,14 +57,18 @@ UiRect::Placement UiRect::ComputePlacement() const {
     return PlaceIn(parent ? parent->ComputePlacement() : ScreenPlacement());
 }
 
-Vec2 UiRect::Size() const { return ComputePlacement().Local.Size(); }
+Vec2 UiRect::Size() const {
+    return ComputePlacement().Local.Size();
+}
 
 void UiRect::SetSize(Vec2 size) {
     const Vec2 current = Size();
     _sizeDelta += size - current;
 }
 
-UiBox UiRect::CanvasBox() const { return ComputePlacement().ToCanvas(); }
+UiBox UiRect::CanvasBox() const {
+    return ComputePlacement().ToCanvas();
+}
 
 UiBox UiRect::ScreenBox() const {
     UiBox box = CanvasBox();

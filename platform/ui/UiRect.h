@@ -35,7 +35,10 @@ public:
     void SetAnchorMin(Vec2 v) { _anchorMin = v; }
     void SetAnchorMax(Vec2 v) { _anchorMax = v; }
     /// Sets both anchors.
-    void SetAnchors(Vec2 min, Vec2 max) { _anchorMin = min; _anchorMax = max; }
+    void SetAnchors(Vec2 min, Vec2 max) {
+        _anchorMin = min;
+        _anchorMax = max;
+    }
     void SetPivot(Vec2 v) { _pivot = v; }
     void SetAnchoredPosition(Vec2 v) { _anchoredPosition = v; }
     void SetSizeDelta(Vec2 v) { _sizeDelta = v; }

@@ -27,11 +27,16 @@ uint8_t RoleOf(Component& c) {
     for (const auto& [t, role] : cache)
         if (t == type) return role;
     uint8_t role = RoleNone;
-    if (dynamic_cast<Graphic*>(&c)) role = RoleGraphic;
-    else if (dynamic_cast<Canvas*>(&c)) role = RoleRect | RoleCanvas;
-    else if (dynamic_cast<UiRect*>(&c)) role = RoleRect;
-    else if (dynamic_cast<CanvasGroup*>(&c)) role = RoleGroup;
-    else if (dynamic_cast<VerticalLayoutGroup*>(&c)) role = RoleLayout;
+    if (dynamic_cast<Graphic*>(&c))
+        role = RoleGraphic;
+    else if (dynamic_cast<Canvas*>(&c))
+        role = RoleRect | RoleCanvas;
+    else if (dynamic_cast<UiRect*>(&c))
+        role = RoleRect;
+    else if (dynamic_cast<CanvasGroup*>(&c))
+        role = RoleGroup;
+    else if (dynamic_cast<VerticalLayoutGroup*>(&c))
+        role = RoleLayout;
     cache.emplace_back(type, role);
     return role;
 }
@@ -50,13 +55,16 @@ void UiService::Register(Canvas& canvas) {
     if (std::find(_canvases.begin(), _canvases.end(), &canvas) == _canvases.end()) _canvases.push_back(&canvas);
 }
 
-void UiService::Unregister(Canvas& canvas) { std::erase(_canvases, &canvas); }
+void UiService::Unregister(Canvas& canvas) {
+    std::erase(_canvases, &canvas);
+}
 
 std::vector<Canvas*> UiService::RootCanvases() const {
     std::vector<Canvas*> roots;
     for (Canvas* c : _canvases)
         if (c->IsAlive() && c->IsActiveAndEnabled() && c->IsRoot()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
     return roots;
 }
 
@@ -122,7 +130,8 @@ void UiService::Walk(SceneObject& object, const UiRect::Placement& parent, float
         out[i].Alpha = alpha;
         out[i].BlocksRaycasts = blocks;
     }
-    for (Transform* child : object.GetTransform().Children()) Walk(child->GetObject(), here, alpha, blocks, ppu, origin, out);
+    for (Transform* child : object.GetTransform().Children())
+        Walk(child->GetObject(), here, alpha, blocks, ppu, origin, out);
 }
 
 Graphic* UiService::Raycast(Vec2 pixel) {

@@ -38,8 +38,10 @@ float VerticalLayoutGroup::ApplyLayout(const UiRect::Placement& ownPlacement) co
         const Vec2 oldSize = r->PlaceIn(ownPlacement).Local.Size();
         float height = (le && le->Enabled() && le->PreferredHeight() >= 0) ? le->PreferredHeight() : oldSize.y;
         float width = oldSize.x;
-        if (_controlChildWidth) width = innerWidth;
-        else if (le && le->Enabled() && le->PreferredWidth() >= 0) width = le->PreferredWidth();
+        if (_controlChildWidth)
+            width = innerWidth;
+        else if (le && le->Enabled() && le->PreferredWidth() >= 0)
+            width = le->PreferredWidth();
         r->SetAnchors({0, 1}, {0, 1});
         r->SetSizeDelta({width, height});
         const Vec2 pivot = r->Pivot();

@@ -81,8 +81,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, WindowError& 
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.Offscreen) flags |= SDL_WINDOW_HIDDEN;
-    w->_impl->Handle = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
-                                        options.Height, flags);
+    w->_impl->Handle = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.Width, options.Height, flags);
     if (!w->_impl->Handle) {
         kind = WindowError::NoGl;
         error = std::string("cannot create an OpenGL window: ") + SDL_GetError();
@@ -107,18 +107,23 @@ bool Window::PumpEvents(InputState& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: m.Quit = true; break;
+            case SDL_QUIT:
+                m.Quit = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) m.Quit = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;  // fingers arrive as finger events
-                PointerButton button = e.button.button == SDL_BUTTON_LEFT ? PointerButton::Primary : PointerButton::Secondary;
+                PointerButton button =
+                    e.button.button == SDL_BUTTON_LEFT ? PointerButton::Primary : PointerButton::Secondary;
                 if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
                 Vec2 p = m.ToPixels(e.button.x, e.button.y);
-                if (e.type == SDL_MOUSEBUTTONDOWN) input.QueuePointerDown(p, button);
-                else input.QueuePointerUp(p, button);
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    input.QueuePointerDown(p, button);
+                else
+                    input.QueuePointerUp(p, button);
                 break;
             }
             case SDL_MOUSEMOTION:
@@ -141,7 +146,8 @@ bool Window::PumpEvents(InputState& input) {
             case SDL_KEYUP:
                 input.QueueKeyUp(KeyName(e.key.keysym.sym));
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     Vec2Int size = DrawableSize();
@@ -149,7 +155,9 @@ bool Window::PumpEvents(InputState& input) {
     return !m.Quit;
 }
 
-void Window::Present() { SDL_GL_SwapWindow(_impl->Handle); }
+void Window::Present() {
+    SDL_GL_SwapWindow(_impl->Handle);
+}
 
 Vec2Int Window::DrawableSize() const {
     int w = 0, h = 0;
@@ -166,18 +174,30 @@ int Window::DisplayRefreshRate() const {
 
 std::string Window::KeyName(int sdlKeycode) {
     switch (sdlKeycode) {
-        case SDLK_BACKQUOTE: return "Backquote";
-        case SDLK_SPACE: return "Space";
-        case SDLK_RETURN: return "Return";
-        case SDLK_ESCAPE: return "Escape";
-        case SDLK_TAB: return "Tab";
-        case SDLK_BACKSPACE: return "Backspace";
-        case SDLK_MINUS: return "Minus";
-        case SDLK_EQUALS: return "Equals";
-        case SDLK_COMMA: return "Comma";
-        case SDLK_PERIOD: return "Period";
-        case SDLK_SLASH: return "Slash";
-        default: break;
+        case SDLK_BACKQUOTE:
+            return "Backquote";
+        case SDLK_SPACE:
+            return "Space";
+        case SDLK_RETURN:
+            return "Return";
+        case SDLK_ESCAPE:
+            return "Escape";
+        case SDLK_TAB:
+            return "Tab";
+        case SDLK_BACKSPACE:
+            return "Backspace";
+        case SDLK_MINUS:
+            return "Minus";
+        case SDLK_EQUALS:
+            return "Equals";
+        case SDLK_COMMA:
+            return "Comma";
+        case SDLK_PERIOD:
+            return "Period";
+        case SDLK_SLASH:
+            return "Slash";
+        default:
+            break;
     }
     // SDL's own names ("F1", "A", "Left Shift") without spaces.
     std::string name = SDL_GetKeyName(SDL_Keycode(sdlKeycode));

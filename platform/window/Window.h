@@ -28,7 +28,8 @@ enum class WindowError { None, NoDisplay, NoGl };
 class Window {
 public:
     /// Opens the window and makes its GL context current; null with the reason when it cannot.
-    [[nodiscard]] static std::unique_ptr<Window> Open(const WindowOptions& options, WindowError& kind, std::string& error);
+    [[nodiscard]] static std::unique_ptr<Window> Open(const WindowOptions& options, WindowError& kind,
+                                                      std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

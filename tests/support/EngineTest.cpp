@@ -7,15 +7,23 @@ EngineTest::EngineTest() {
     _engine = std::make_unique<Platform::Engine>();
 }
 
-EngineTest::~EngineTest() { _engine.reset(); }
+EngineTest::~EngineTest() {
+    _engine.reset();
+}
 
 void EngineTest::StepFrames(int count, float frameSeconds) {
     for (int i = 0; i < count; ++i) _engine->RunFrame(frameSeconds);
 }
 
-void EngineTest::PointerDown(Platform::Vec2 position) { _engine->Input().QueuePointerDown(position); }
-void EngineTest::PointerMove(Platform::Vec2 position) { _engine->Input().QueuePointerMove(position); }
-void EngineTest::PointerUp(Platform::Vec2 position) { _engine->Input().QueuePointerUp(position); }
+void EngineTest::PointerDown(Platform::Vec2 position) {
+    _engine->Input().QueuePointerDown(position);
+}
+void EngineTest::PointerMove(Platform::Vec2 position) {
+    _engine->Input().QueuePointerMove(position);
+}
+void EngineTest::PointerUp(Platform::Vec2 position) {
+    _engine->Input().QueuePointerUp(position);
+}
 
 void EngineTest::SecondaryClick() {
     _engine->Input().QueuePointerDown({0, 0}, Platform::PointerButton::Secondary);

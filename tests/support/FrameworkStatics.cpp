@@ -1,10 +1,10 @@
 #include "tests/support/FrameworkStatics.h"
 
 #include "core/runtime/boot/Initializer.h"
-#include "core/runtime/scenes/LevelsTreeController.h"
-#include "core/runtime/pools/PoolsManager.h"
-#include "core/runtime/scenes/SceneManager.h"
 #include "core/runtime/boot/Settings.h"
+#include "core/runtime/pools/PoolsManager.h"
+#include "core/runtime/scenes/LevelsTreeController.h"
+#include "core/runtime/scenes/SceneManager.h"
 #include "game/world/AnalyticsManager.h"
 
 namespace Testing {

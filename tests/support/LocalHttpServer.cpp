@@ -25,7 +25,9 @@ LocalHttpServer::LocalHttpServer(bool answer, std::string body) : _body(std::mov
     if (answer) _thread = std::thread([this] { Serve(); });
 }
 
-LocalHttpServer::~LocalHttpServer() { Stop(); }
+LocalHttpServer::~LocalHttpServer() {
+    Stop();
+}
 
 std::string LocalHttpServer::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(_port) + path;

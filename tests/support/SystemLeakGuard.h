@@ -12,8 +12,12 @@ namespace Testing {
 class SystemLeakGuard {
 public:
 #if defined(__SANITIZE_ADDRESS__)
-    SystemLeakGuard() { __lsan_disable(); }
-    ~SystemLeakGuard() { __lsan_enable(); }
+    SystemLeakGuard() {
+        __lsan_disable();
+    }
+    ~SystemLeakGuard() {
+        __lsan_enable();
+    }
 #else
     SystemLeakGuard() {}  // user-provided, so a guard held only for its scope is not an unused variable
     ~SystemLeakGuard() {}

@@ -11,7 +11,8 @@ using namespace Platform;
 Vec3 CatmullRomSpline::Position(float t, Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3) {
     const float t2 = t * t;
     const float t3 = t2 * t;
-    return 0.5f * (2.f * p1 + (p2 - p0) * t + (2.f * p0 - 5.f * p1 + 4.f * p2 - p3) * t2 + (-p0 + 3.f * p1 - 3.f * p2 + p3) * t3);
+    return 0.5f * (2.f * p1 + (p2 - p0) * t + (2.f * p0 - 5.f * p1 + 4.f * p2 - p3) * t2 +
+                   (-p0 + 3.f * p1 - 3.f * p2 + p3) * t3);
 }
 
 Vec3 CatmullRomSpline::ControlPoint(std::span<const Vec3> points, int index) {
@@ -47,7 +48,8 @@ void CatmullRomSpline::Draw(std::span<const Vec3> points, float resolution, std:
     }
 
     GizmoDrawer::SetColor({curve.r, curve.g, curve.b, curve.a * 0.5f});
-    for (int i = 0; i + 1 < n; ++i) GizmoDrawer::DrawLine(points[static_cast<size_t>(i)], points[static_cast<size_t>(i) + 1]);
+    for (int i = 0; i + 1 < n; ++i)
+        GizmoDrawer::DrawLine(points[static_cast<size_t>(i)], points[static_cast<size_t>(i) + 1]);
 }
 
 }  // namespace Core::CustomGizmos

@@ -30,7 +30,9 @@ void GizmoDrawer::SetMatrix(const Mat4& matrix) {
     if (GizmoDrawer* d = Live()) d->_matrix = matrix;
 }
 
-bool GizmoDrawer::IsDrawing() { return DebugLines::Enabled(); }
+bool GizmoDrawer::IsDrawing() {
+    return DebugLines::Enabled();
+}
 
 void GizmoDrawer::DrawLine(Vec3 from, Vec3 to) {
     if (!DebugLines::Enabled()) return;
@@ -43,10 +45,18 @@ void GizmoDrawer::EndFrame() {
     _matrix = Mat4(1.f);
 }
 
-GizmoDrawer::ColorScope::ColorScope(Rgba color) : _previous(GizmoDrawer::Color()) { GizmoDrawer::SetColor(color); }
-GizmoDrawer::ColorScope::~ColorScope() { GizmoDrawer::SetColor(_previous); }
+GizmoDrawer::ColorScope::ColorScope(Rgba color) : _previous(GizmoDrawer::Color()) {
+    GizmoDrawer::SetColor(color);
+}
+GizmoDrawer::ColorScope::~ColorScope() {
+    GizmoDrawer::SetColor(_previous);
+}
 
-GizmoDrawer::MatrixScope::MatrixScope(const Mat4& matrix) : _previous(GizmoDrawer::Matrix()) { GizmoDrawer::SetMatrix(matrix); }
-GizmoDrawer::MatrixScope::~MatrixScope() { GizmoDrawer::SetMatrix(_previous); }
+GizmoDrawer::MatrixScope::MatrixScope(const Mat4& matrix) : _previous(GizmoDrawer::Matrix()) {
+    GizmoDrawer::SetMatrix(matrix);
+}
+GizmoDrawer::MatrixScope::~MatrixScope() {
+    GizmoDrawer::SetMatrix(_previous);
+}
 
 }  // namespace Core::CustomGizmos

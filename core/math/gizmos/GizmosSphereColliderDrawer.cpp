@@ -25,7 +25,8 @@ void GizmosSphereColliderDrawer::DrawGizmos() const {
     const float radius = collider->Radius() * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
 
     GizmoDrawer::ColorScope scope(_color);
-    const Vec3 axes[3][2] = {{Vectors::Right, Vectors::Up}, {Vectors::Up, Vectors::Forward}, {Vectors::Forward, Vectors::Right}};
+    const Vec3 axes[3][2] = {
+        {Vectors::Right, Vectors::Up}, {Vectors::Up, Vectors::Forward}, {Vectors::Forward, Vectors::Right}};
     for (const auto& plane : axes) {
         auto at = [&](int i) {
             const float a = 2.f * 3.14159265f * static_cast<float>(i) / SegmentsPerRing;

@@ -12,7 +12,8 @@ class GizmosSphereColliderDrawer : public Platform::Component {
 public:
     static void Reflect(Platform::TypeBuilder& b) {
         Component::Reflect(b);
-        b.Field("_color", &GizmosSphereColliderDrawer::_color).Field("_sphereCollider", &GizmosSphereColliderDrawer::_sphereCollider);
+        b.Field("_color", &GizmosSphereColliderDrawer::_color)
+            .Field("_sphereCollider", &GizmosSphereColliderDrawer::_sphereCollider);
     }
 
     /// Ring lines per great circle of the drawn sphere.

@@ -14,7 +14,8 @@ int SolidCircle::SegmentCount(float angle) {
     return std::max(1, static_cast<int>(std::ceil(turns * static_cast<float>(SegmentsPerTurn) - 1e-4f)));
 }
 
-void SolidCircle::Draw(Vec3 center, Vec3 normal, Vec3 drawFrom, bool isDrawFromCenter, float angle, float radius, Rgba color) {
+void SolidCircle::Draw(Vec3 center, Vec3 normal, Vec3 drawFrom, bool isDrawFromCenter, float angle, float radius,
+                       Rgba color) {
     const Vec3 axis = Normalize(normal);
     if (axis == Vec3(0, 0, 0) || angle == 0.f || radius == 0.f || !std::isfinite(angle)) return;
     angle = std::clamp(angle, -360.f, 360.f);

@@ -15,8 +15,8 @@ public:
     /// degrees (turning about `normal`, counter-clockwise seen from its tip). The sector starts at
     /// `drawFrom` (laid into the plane), or is centred on it when `isDrawFromCenter`. Draws nothing
     /// for a zero normal, angle or radius.
-    static void Draw(Platform::Vec3 center, Platform::Vec3 normal, Platform::Vec3 drawFrom, bool isDrawFromCenter, float angle,
-                     float radius, Platform::Rgba color);
+    static void Draw(Platform::Vec3 center, Platform::Vec3 normal, Platform::Vec3 drawFrom, bool isDrawFromCenter,
+                     float angle, float radius, Platform::Rgba color);
     /// The number of arc lines a sector of `angle` degrees is drawn with.
     [[nodiscard]] static int SegmentCount(float angle);
 };

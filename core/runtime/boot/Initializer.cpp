@@ -2,17 +2,17 @@
 
 #include "core/audio/AudioManager.h"
 #include "core/input/InputController.h"
-#include "core/runtime/timers/MonoUpdator.h"
+#include "core/runtime/boot/InitializeSettingsManager.h"
+#include "core/runtime/boot/OtherSettings.h"
+#include "core/runtime/boot/Settings.h"
 #include "core/runtime/connectivity/NetworkConnection.h"
 #include "core/runtime/connectivity/TapticManager.h"
-#include "core/runtime/boot/InitializeSettingsManager.h"
-#include "core/runtime/scenes/LevelsTreeController.h"
-#include "core/runtime/scenes/LevelsTreeManager.h"
-#include "core/runtime/boot/OtherSettings.h"
 #include "core/runtime/pools/PoolSettingsManager.h"
 #include "core/runtime/pools/PoolsManager.h"
+#include "core/runtime/scenes/LevelsTreeController.h"
+#include "core/runtime/scenes/LevelsTreeManager.h"
 #include "core/runtime/scenes/SceneManager.h"
-#include "core/runtime/boot/Settings.h"
+#include "core/runtime/timers/MonoUpdator.h"
 
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
@@ -33,9 +33,15 @@ bool& InitializedFlag() {
 
 }  // namespace
 
-bool Initializer::IsInitialized() { return InitializedFlag(); }
-void Initializer::SetIsInitialized(bool value) { InitializedFlag() = value; }
-void Initializer::ResetForTests() { InitializedFlag() = false; }
+bool Initializer::IsInitialized() {
+    return InitializedFlag();
+}
+void Initializer::SetIsInitialized(bool value) {
+    InitializedFlag() = value;
+}
+void Initializer::ResetForTests() {
+    InitializedFlag() = false;
+}
 
 void Initializer::OnCreate() {
     if (IsInitialized()) return;
@@ -54,7 +60,8 @@ void Initializer::Initialize() {
         if (Platform::SceneObject* cheatTemplate = init.CheatManagerTemplate.Get())
             (void)Platform::Clone(*cheatTemplate);
         else
-            Platform::Log::Warning("Initializer: the cheat menu is switched on but InitializeSettingsManager has no CheatManagerTemplate");
+            Platform::Log::Warning(
+                "Initializer: the cheat menu is switched on but InitializeSettingsManager has no CheatManagerTemplate");
     }
     if (other.IsSetTargetFrameRate) Platform::Time::SetTargetFrameRate(other.TargetFrameRate);
     Platform::Engine::Current().Input().SetMultiTouch(other.IsMultiTouch);
@@ -63,8 +70,12 @@ void Initializer::Initialize() {
     // Services whose code is not part of this program yet are skipped; each one's own creation
     // step makes it the live instance and keeps it across scene loads.
     Platform::SceneObject::Create("AudioManager").AddComponent<AudioManager>();
-    Platform::SceneObject::Create("LevelsTreeController").AddComponent<LevelsTreeController>().Init(levels.LevelsTree());
-    Platform::SceneObject::Create("PoolsManager").AddComponent<PoolsManager>().Init(Settings::GetSettingsObject<PoolSettingsManager>());
+    Platform::SceneObject::Create("LevelsTreeController")
+        .AddComponent<LevelsTreeController>()
+        .Init(levels.LevelsTree());
+    Platform::SceneObject::Create("PoolsManager")
+        .AddComponent<PoolsManager>()
+        .Init(Settings::GetSettingsObject<PoolSettingsManager>());
     if (init.InputController) Platform::SceneObject::Create("InputController").AddComponent<InputController>();
     if (init.MonoUpdator) Platform::SceneObject::Create("MonoUpdator").AddComponent<MonoUpdator>();
     if (init.NetworkConnection) Platform::SceneObject::Create("NetworkConnection").AddComponent<::NetworkConnection>();

@@ -41,7 +41,9 @@ void Settings::ThrowMissing(const char* typeName) {
     throw std::runtime_error(fmt::format("Settings: no {0} asset in the resource folder {1}", typeName, Folder));
 }
 
-int Settings::FolderLoadCount() { return TheRegistry().Loads; }
+int Settings::FolderLoadCount() {
+    return TheRegistry().Loads;
+}
 
 void Settings::ResetForTests() {
     TheRegistry().Map.clear();

@@ -20,7 +20,8 @@ public:
     /// when the folder holds none.
     template <std::derived_from<Platform::Asset> T>
     [[nodiscard]] static T* GetSettingsObject() {
-        return static_cast<T*>(Lookup(typeid(T), [](const Platform::Asset* a) { return dynamic_cast<const T*>(a) != nullptr; }));
+        return static_cast<T*>(
+            Lookup(typeid(T), [](const Platform::Asset* a) { return dynamic_cast<const T*>(a) != nullptr; }));
     }
     /// The same, throwing std::runtime_error naming T when the folder holds none.
     template <std::derived_from<Platform::Asset> T>

@@ -15,9 +15,13 @@ std::string& DefaultProbeUrl() {
 
 PLATFORM_REGISTER_TYPE(NetworkConnection);
 
-NetworkConnection* NetworkConnection::Instance() { return Core::SingleInstance<NetworkConnection>::Get(); }
+NetworkConnection* NetworkConnection::Instance() {
+    return Core::SingleInstance<NetworkConnection>::Get();
+}
 
-void NetworkConnection::SetDefaultProbeUrl(std::string url) { DefaultProbeUrl() = std::move(url); }
+void NetworkConnection::SetDefaultProbeUrl(std::string url) {
+    DefaultProbeUrl() = std::move(url);
+}
 
 void NetworkConnection::OnCreate() {
     if (!Core::SingleInstance<NetworkConnection>::Claim(*this, true)) return;

@@ -8,7 +8,9 @@
 namespace Core {
 PLATFORM_REGISTER_TYPE(Core::TapticManager);
 
-TapticManager* TapticManager::Instance() { return SingleInstance<TapticManager>::Get(); }
+TapticManager* TapticManager::Instance() {
+    return SingleInstance<TapticManager>::Get();
+}
 
 void TapticManager::OnCreate() {
     (void)SingleInstance<TapticManager>::Claim(*this, true);
@@ -20,8 +22,9 @@ void TapticManager::OnDestroy() {
 
 void TapticManager::CallTaptic(TapticType tapticType) {
     const int value = static_cast<int>(tapticType);
-    const auto kind = (value >= 0 && value < static_cast<int>(TapticType::None)) ? static_cast<Platform::HapticKind>(value)
-                                                                               : Platform::HapticKind::None;
+    const auto kind = (value >= 0 && value < static_cast<int>(TapticType::None))
+                          ? static_cast<Platform::HapticKind>(value)
+                          : Platform::HapticKind::None;
     Platform::HapticsService::Current().Play(kind, true, false, -1);
 }
 

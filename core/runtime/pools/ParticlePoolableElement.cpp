@@ -20,6 +20,8 @@ void ParticlePoolableElement::OnDestroy() {
         particles->OnStopped.Unsubscribe(this, &ParticlePoolableElement::OnParticlesStopped);
 }
 
-void ParticlePoolableElement::OnParticlesStopped() { Return(); }
+void ParticlePoolableElement::OnParticlesStopped() {
+    Return();
+}
 
 }  // namespace Core

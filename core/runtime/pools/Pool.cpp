@@ -22,7 +22,9 @@ Pool& Pool::Create(const Platform::SceneObject& pooledTemplate, int initElements
     return pool;
 }
 
-void Pool::OnStart() { InitItems(); }
+void Pool::OnStart() {
+    InitItems();
+}
 
 void Pool::InitItems() {
     for (int i = 0; i < _initElementsCount; ++i) (void)GetInstance(false);

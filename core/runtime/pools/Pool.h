@@ -30,8 +30,8 @@ public:
 
     /// Makes a pool on a new scene object named `poolName` under `parent` (the active scene's root
     /// when null). No clone is made until the pool's first frame, which makes `initElementsCount`.
-    [[nodiscard]] static Pool& Create(const Platform::SceneObject& pooledTemplate, int initElementsCount, std::string poolName,
-                                      Platform::Transform* parent, PoolType poolContainerType);
+    [[nodiscard]] static Pool& Create(const Platform::SceneObject& pooledTemplate, int initElementsCount,
+                                      std::string poolName, Platform::Transform* parent, PoolType poolContainerType);
 
     /// Hands out a clone, active, and returns it (T = SceneObject) or its component T (null when it
     /// has none). `onBeforeEnable` sees the result within the same call, to place and set it up.

@@ -9,9 +9,13 @@ PLATFORM_REGISTER_TYPE(Core::PoolableElement);
 
 namespace Core {
 
-Core::Pool* PoolableElement::Pool() const { return _pool.Get(); }
+Core::Pool* PoolableElement::Pool() const {
+    return _pool.Get();
+}
 
-void PoolableElement::SetPool(Core::Pool* pool) { _pool = pool; }
+void PoolableElement::SetPool(Core::Pool* pool) {
+    _pool = pool;
+}
 
 void PoolableElement::OnCreate() {
     // Until the clone's first active frame the template's scale stands in, so that a clone handed
@@ -19,7 +23,9 @@ void PoolableElement::OnCreate() {
     _startSize = GetTransform().LocalScale();
 }
 
-void PoolableElement::OnStart() { _startSize = GetTransform().LocalScale(); }
+void PoolableElement::OnStart() {
+    _startSize = GetTransform().LocalScale();
+}
 
 void PoolableElement::Return() {
     GetTransform().SetLocalScale(_startSize);

@@ -12,9 +12,13 @@
 PLATFORM_REGISTER_TYPE(Core::PoolsManager);
 
 namespace Core {
-PoolsManager* PoolsManager::Instance() { return SingleInstance<PoolsManager>::Get(); }
+PoolsManager* PoolsManager::Instance() {
+    return SingleInstance<PoolsManager>::Get();
+}
 
-void PoolsManager::ResetInstanceForTests() { SingleInstance<PoolsManager>::Reset(); }
+void PoolsManager::ResetInstanceForTests() {
+    SingleInstance<PoolsManager>::Reset();
+}
 
 void PoolsManager::Init(Settings::PoolSettingsManager* poolsManager) {
     if (PoolsManager* existing = Instance(); existing && existing != this) {
@@ -26,7 +30,8 @@ void PoolsManager::Init(Settings::PoolSettingsManager* poolsManager) {
     Init(poolsManager, containers);
 }
 
-void PoolsManager::Init(Settings::PoolSettingsManager*, std::span<const Platform::Ref<Settings::PoolsContainer>> containers) {
+void PoolsManager::Init(Settings::PoolSettingsManager*,
+                        std::span<const Platform::Ref<Settings::PoolsContainer>> containers) {
     if (!SingleInstance<PoolsManager>::Claim(*this, true)) return;
     for (const Platform::Ref<Settings::PoolsContainer>& ref : containers) {
         const Settings::PoolsContainer* container = ref.Get();
@@ -35,13 +40,15 @@ void PoolsManager::Init(Settings::PoolSettingsManager*, std::span<const Platform
         if (_keyToPoolData.contains(key))
             throw std::invalid_argument(fmt::format("PoolsManager: pool group {0} is defined twice", key));
         Platform::SceneObject& groupObject = Platform::SceneObject::Create(key, &GetTransform());
-        PoolsGameplayData& data = _keyToPoolData.emplace(key, PoolsGameplayData(container->PoolControllerType)).first->second;
+        PoolsGameplayData& data =
+            _keyToPoolData.emplace(key, PoolsGameplayData(container->PoolControllerType)).first->second;
         for (const Settings::PoolsContainerData& entry : container->Datas) {
             const Platform::SceneObject* pooledTemplate = entry.PoolTemplate.Get();
             if (!pooledTemplate)
                 throw std::invalid_argument(
                     fmt::format("PoolsManager: pool {0} of group {1} has no template", entry.PoolName, key));
-            data.CreatePool(entry.PoolName, entry.PoolName, *pooledTemplate, entry.InitCount, &groupObject.GetTransform());
+            data.CreatePool(entry.PoolName, entry.PoolName, *pooledTemplate, entry.InitCount,
+                            &groupObject.GetTransform());
         }
     }
 }

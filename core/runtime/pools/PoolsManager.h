@@ -5,9 +5,9 @@
 
 #include "core/runtime/pools/Pool.h"
 #include "core/runtime/pools/PoolEnums.h"
+#include "core/runtime/pools/PoolSettingsManager.h"
 #include "core/runtime/pools/PoolsContainer.h"
 #include "core/runtime/pools/PoolsGameplayData.h"
-#include "core/runtime/pools/PoolSettingsManager.h"
 
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
@@ -32,7 +32,8 @@ public:
     /// A second manager destroys its own object instead. The settings asset is not read.
     void Init(Settings::PoolSettingsManager* poolsManager);
     /// The same from a given list of containers, in that order.
-    void Init(Settings::PoolSettingsManager* poolsManager, std::span<const Platform::Ref<Settings::PoolsContainer>> containers);
+    void Init(Settings::PoolSettingsManager* poolsManager,
+              std::span<const Platform::Ref<Settings::PoolsContainer>> containers);
 
     /// The pool of a key; throws std::out_of_range naming the missing group or pool.
     template <PoolKey E>

@@ -4,13 +4,29 @@
 
 namespace Core {
 
-int PrefsContainer::Level() { return Platform::Prefs::GetInt("Level", 0); }
-void PrefsContainer::SetLevel(int value) { Platform::Prefs::SetInt("Level", value); }
-int PrefsContainer::Money() { return Platform::Prefs::GetInt("Money", 0); }
-void PrefsContainer::SetMoney(int value) { Platform::Prefs::SetInt("Money", value); }
-bool PrefsContainer::IsTutorialSell() { return Platform::Prefs::GetInt("IsTutorialSell", 0) == 1; }
-void PrefsContainer::SetIsTutorialSell(bool value) { Platform::Prefs::SetInt("IsTutorialSell", value ? 1 : 0); }
-bool PrefsContainer::IsTutorialUpgrade() { return Platform::Prefs::GetInt("IsTutorialUpgrade", 0) == 1; }
-void PrefsContainer::SetIsTutorialUpgrade(bool value) { Platform::Prefs::SetInt("IsTutorialUpgrade", value ? 1 : 0); }
+int PrefsContainer::Level() {
+    return Platform::Prefs::GetInt("Level", 0);
+}
+void PrefsContainer::SetLevel(int value) {
+    Platform::Prefs::SetInt("Level", value);
+}
+int PrefsContainer::Money() {
+    return Platform::Prefs::GetInt("Money", 0);
+}
+void PrefsContainer::SetMoney(int value) {
+    Platform::Prefs::SetInt("Money", value);
+}
+bool PrefsContainer::IsTutorialSell() {
+    return Platform::Prefs::GetInt("IsTutorialSell", 0) == 1;
+}
+void PrefsContainer::SetIsTutorialSell(bool value) {
+    Platform::Prefs::SetInt("IsTutorialSell", value ? 1 : 0);
+}
+bool PrefsContainer::IsTutorialUpgrade() {
+    return Platform::Prefs::GetInt("IsTutorialUpgrade", 0) == 1;
+}
+void PrefsContainer::SetIsTutorialUpgrade(bool value) {
+    Platform::Prefs::SetInt("IsTutorialUpgrade", value ? 1 : 0);
+}
 
 }  // namespace Core

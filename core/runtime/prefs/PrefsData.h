@@ -33,7 +33,8 @@ public:
     [[nodiscard]] bool IsInCustomPlayerPrefs() const { return _isInCustomPlayerPrefs; }
 
     friend bool operator==(const PrefsData& a, const PrefsData& b) {
-        return a.KeyName == b.KeyName && a.KeyType == b.KeyType && a.DefaultValue.GetValue() == b.DefaultValue.GetValue();
+        return a.KeyName == b.KeyName && a.KeyType == b.KeyType &&
+               a.DefaultValue.GetValue() == b.DefaultValue.GetValue();
     }
 
 private:

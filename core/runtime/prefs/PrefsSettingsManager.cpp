@@ -8,14 +8,18 @@ PLATFORM_REGISTER_TYPE(Core::Settings::PrefsSettingsManager);
 
 namespace Core::Settings {
 
-bool PrefsData::IsInFile() const { return EnumInfoOf(static_cast<PrefsKey*>(nullptr)).ValueOf(KeyName).has_value(); }
+bool PrefsData::IsInFile() const {
+    return EnumInfoOf(static_cast<PrefsKey*>(nullptr)).ValueOf(KeyName).has_value();
+}
 
 void PrefsData::AddKey(PrefsSettingsManager& manager) {
     _isInCustomPlayerPrefs = true;
     manager.AddPrefsData(*this);
 }
 
-void PrefsData::RemoveKey(PrefsSettingsManager& manager) { manager.RemovePrefsData(*this); }
+void PrefsData::RemoveKey(PrefsSettingsManager& manager) {
+    manager.RemovePrefsData(*this);
+}
 
 void PrefsSettingsManager::AddPrefsData(const PrefsData& data) {
     CustomPlayerPrefs.push_back(data);

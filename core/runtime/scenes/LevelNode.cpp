@@ -17,10 +17,16 @@ SceneManager& Service() {
 
 }  // namespace
 
-std::string LevelNode::SceneKey() const { return SceneKeyOf(BuildIndex); }
+std::string LevelNode::SceneKey() const {
+    return SceneKeyOf(BuildIndex);
+}
 
-void LevelNode::Load(LoadSceneType loadSceneMode, bool isAsynk) { Service().ChangeScene(BuildIndex, isAsynk, loadSceneMode); }
+void LevelNode::Load(LoadSceneType loadSceneMode, bool isAsynk) {
+    Service().ChangeScene(BuildIndex, isAsynk, loadSceneMode);
+}
 
-void LevelNode::Unloud() { Service().Unload(BuildIndex); }
+void LevelNode::Unloud() {
+    Service().Unload(BuildIndex);
+}
 
 }  // namespace Core::Levels

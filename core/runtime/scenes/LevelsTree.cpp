@@ -23,7 +23,8 @@ void LevelsTree::GetGropes(std::vector<Platform::Ref<LevelNode>>& forceNodes,
     std::unordered_set<const Node*> seen;
     for (const Node* node = RootNode.Get(); node && node->ConnectedTo;) {
         if (!seen.insert(node).second)
-            throw std::invalid_argument(fmt::format("LevelsTree {0}: the chain loops back at node {1}", Name(), node->Name()));
+            throw std::invalid_argument(
+                fmt::format("LevelsTree {0}: the chain loops back at node {1}", Name(), node->Name()));
         node = node->ConnectedTo.Get();
         if (dynamic_cast<const SequenceNode*>(node)) {
             group = &startSequenceNodes;

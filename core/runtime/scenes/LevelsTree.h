@@ -28,7 +28,8 @@ public:
 
     /// The three groups of the chain, in chain order; a node of another kind stands as null. Throws
     /// std::invalid_argument when the chain leads back into itself (it must end).
-    void GetGropes(std::vector<Platform::Ref<LevelNode>>& forceNodes, std::vector<Platform::Ref<LevelNode>>& startSequenceNodes,
+    void GetGropes(std::vector<Platform::Ref<LevelNode>>& forceNodes,
+                   std::vector<Platform::Ref<LevelNode>>& startSequenceNodes,
                    std::vector<Platform::Ref<LevelNode>>& loopNodes) const;
 };
 

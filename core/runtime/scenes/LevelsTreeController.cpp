@@ -2,8 +2,8 @@
 
 #include "core/runtime/boot/SingleInstance.h"
 
-#include "core/runtime/scenes/LoopNode.h"
 #include "core/runtime/prefs/PrefsContainer.h"
+#include "core/runtime/scenes/LoopNode.h"
 #include "core/runtime/scenes/SequenceNode.h"
 
 #include "platform/log/Log.h"
@@ -18,13 +18,19 @@ PLATFORM_REGISTER_TYPE(Core::LevelsTreeController);
 namespace Core {
 namespace {
 
-Levels::LevelNode* AsLevel(Levels::Node* node) { return dynamic_cast<Levels::LevelNode*>(node); }
+Levels::LevelNode* AsLevel(Levels::Node* node) {
+    return dynamic_cast<Levels::LevelNode*>(node);
+}
 
 }  // namespace
 
-LevelsTreeController* LevelsTreeController::Instance() { return SingleInstance<LevelsTreeController>::Get(); }
+LevelsTreeController* LevelsTreeController::Instance() {
+    return SingleInstance<LevelsTreeController>::Get();
+}
 
-void LevelsTreeController::ResetInstanceForTests() { SingleInstance<LevelsTreeController>::Reset(); }
+void LevelsTreeController::ResetInstanceForTests() {
+    SingleInstance<LevelsTreeController>::Reset();
+}
 
 void LevelsTreeController::Init(Levels::LevelsTree* levelsTree) {
     if (LevelsTreeController* existing = Instance(); existing && existing != this) {
@@ -35,7 +41,8 @@ void LevelsTreeController::Init(Levels::LevelsTree* levelsTree) {
     std::vector<Platform::Ref<Levels::LevelNode>> force, sequence, loop;
     levelsTree->GetGropes(force, sequence, loop);
     if (force.empty() || !force.front())
-        throw std::invalid_argument(fmt::format("LevelsTreeController: level tree {0} has no first force node", levelsTree->Name()));
+        throw std::invalid_argument(
+            fmt::format("LevelsTreeController: level tree {0} has no first force node", levelsTree->Name()));
     (void)SingleInstance<LevelsTreeController>::Claim(*this, true);
     _levelsTree = levelsTree;
     _forceNodes = std::move(force);
@@ -52,7 +59,8 @@ Levels::LevelNode* LevelsTreeController::GetNodeByLevelIndex() const {
     if (level < s) return _startSequenceNodes[static_cast<size_t>(level)].Get();
     const int n = static_cast<int>(_loopNodes.size());
     if (n == 0)
-        throw std::out_of_range(fmt::format("LevelsTreeController: saved level {0} is past the start sequence and the loop is empty", level));
+        throw std::out_of_range(fmt::format(
+            "LevelsTreeController: saved level {0} is past the start sequence and the loop is empty", level));
     const int index = static_cast<int>(std::fmod(static_cast<float>(level - s), static_cast<float>(n)));
     return _loopNodes[static_cast<size_t>(index)].Get();
 }
@@ -74,7 +82,8 @@ void LevelsTreeController::SetNextNode() {
         if (dynamic_cast<Levels::LoopNode*>(next)) {
             candidate = AsLevel(next->ConnectedTo.Get());
         } else if (!next) {
-            if (_loopNodes.empty()) throw std::out_of_range("LevelsTreeController: the chain ended and the loop is empty");
+            if (_loopNodes.empty())
+                throw std::out_of_range("LevelsTreeController: the chain ended and the loop is empty");
             candidate = _loopNodes.front().Get();
         } else {
             candidate = AsLevel(next);

@@ -41,7 +41,9 @@ public:
     /// The node whose scene was asked for last (before the first load, the boot scene's node).
     [[nodiscard]] Levels::LevelNode* CurrentLevelNode() const { return _currentLevelNode.Get(); }
     [[nodiscard]] const std::vector<Platform::Ref<Levels::LevelNode>>& ForceNodes() const { return _forceNodes; }
-    [[nodiscard]] const std::vector<Platform::Ref<Levels::LevelNode>>& StartSequenceNodes() const { return _startSequenceNodes; }
+    [[nodiscard]] const std::vector<Platform::Ref<Levels::LevelNode>>& StartSequenceNodes() const {
+        return _startSequenceNodes;
+    }
     [[nodiscard]] const std::vector<Platform::Ref<Levels::LevelNode>>& LoopNodes() const { return _loopNodes; }
     /// True until the first step into the start sequence.
     [[nodiscard]] bool IsFirstSequenceEnter() const { return _isFirstSequenceEnter; }

@@ -12,7 +12,9 @@ PLATFORM_REGISTER_TYPE(Core::NextSceneLoader);
 
 namespace Core {
 
-void NextSceneLoader::OnStart() { (void)StartRoutine(WaitAndLoad()); }
+void NextSceneLoader::OnStart() {
+    (void)StartRoutine(WaitAndLoad());
+}
 
 Platform::Routine NextSceneLoader::WaitAndLoad() {
     Platform::Scene* scene = GetObject().GetScene();

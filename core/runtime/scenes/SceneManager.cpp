@@ -31,16 +31,23 @@ std::string SceneNameOf(int buildIndex) {
 }
 
 void LogFailure(const char* what, int buildIndex, const std::string& error) {
-    if (Settings::OtherSettings::CoreDebugLog()) Platform::Log::Error("SceneManager: {0} of scene {1} failed: {2}", what, buildIndex, error);
+    if (Settings::OtherSettings::CoreDebugLog())
+        Platform::Log::Error("SceneManager: {0} of scene {1} failed: {2}", what, buildIndex, error);
 }
 
 }  // namespace
 
-std::string SceneKeyOf(int buildIndex) { return std::to_string(buildIndex); }
+std::string SceneKeyOf(int buildIndex) {
+    return std::to_string(buildIndex);
+}
 
-SceneManager* SceneManager::Instance() { return SingleInstance<SceneManager>::Get(); }
+SceneManager* SceneManager::Instance() {
+    return SingleInstance<SceneManager>::Get();
+}
 
-void SceneManager::ResetInstanceForTests() { SingleInstance<SceneManager>::Reset(); }
+void SceneManager::ResetInstanceForTests() {
+    SingleInstance<SceneManager>::Reset();
+}
 
 void SceneManager::OnCreate() {
     if (!SingleInstance<SceneManager>::Claim(*this, true)) return;

@@ -7,9 +7,13 @@
 #include "platform/object/SceneObject.h"
 
 namespace Core {
-MonoUpdator* MonoUpdator::Instance() { return SingleInstance<MonoUpdator>::Get(); }
+MonoUpdator* MonoUpdator::Instance() {
+    return SingleInstance<MonoUpdator>::Get();
+}
 
-void MonoUpdator::OnCreate() { (void)SingleInstance<MonoUpdator>::Claim(*this, true); }
+void MonoUpdator::OnCreate() {
+    (void)SingleInstance<MonoUpdator>::Claim(*this, true);
+}
 
 }  // namespace Core
 

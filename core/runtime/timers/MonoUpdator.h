@@ -25,25 +25,41 @@ public:
     void UnsubscribeOnUpdate(Platform::Subscription token) { _onUpdate.Unsubscribe(token); }
     /// The same with a member callback, removed by (object, method).
     template <class C>
-    void SubscribeOnUpdate(C* object, void (C::*method)()) { _onUpdate.Subscribe(object, method); }
+    void SubscribeOnUpdate(C* object, void (C::*method)()) {
+        _onUpdate.Subscribe(object, method);
+    }
     template <class C>
-    void UnsubscribeOnUpdate(C* object, void (C::*method)()) { _onUpdate.Unsubscribe(object, method); }
+    void UnsubscribeOnUpdate(C* object, void (C::*method)()) {
+        _onUpdate.Unsubscribe(object, method);
+    }
 
     /// Every frame, after all per-frame work of the components.
-    Platform::Subscription SubscribeOnLateUpdate(Callback callback) { return _onLateUpdate.Subscribe(std::move(callback)); }
+    Platform::Subscription SubscribeOnLateUpdate(Callback callback) {
+        return _onLateUpdate.Subscribe(std::move(callback));
+    }
     void UnsubscribeOnLateUpdate(Platform::Subscription token) { _onLateUpdate.Unsubscribe(token); }
     template <class C>
-    void SubscribeOnLateUpdate(C* object, void (C::*method)()) { _onLateUpdate.Subscribe(object, method); }
+    void SubscribeOnLateUpdate(C* object, void (C::*method)()) {
+        _onLateUpdate.Subscribe(object, method);
+    }
     template <class C>
-    void UnsubscribeOnLateUpdate(C* object, void (C::*method)()) { _onLateUpdate.Unsubscribe(object, method); }
+    void UnsubscribeOnLateUpdate(C* object, void (C::*method)()) {
+        _onLateUpdate.Unsubscribe(object, method);
+    }
 
     /// Every fixed physics step (delta time is the step length).
-    Platform::Subscription SubscribeOnFixedUpdate(Callback callback) { return _onFixedUpdate.Subscribe(std::move(callback)); }
+    Platform::Subscription SubscribeOnFixedUpdate(Callback callback) {
+        return _onFixedUpdate.Subscribe(std::move(callback));
+    }
     void UnsubscribeOnFixedUpdate(Platform::Subscription token) { _onFixedUpdate.Unsubscribe(token); }
     template <class C>
-    void SubscribeOnFixedUpdate(C* object, void (C::*method)()) { _onFixedUpdate.Subscribe(object, method); }
+    void SubscribeOnFixedUpdate(C* object, void (C::*method)()) {
+        _onFixedUpdate.Subscribe(object, method);
+    }
     template <class C>
-    void UnsubscribeOnFixedUpdate(C* object, void (C::*method)()) { _onFixedUpdate.Unsubscribe(object, method); }
+    void UnsubscribeOnFixedUpdate(C* object, void (C::*method)()) {
+        _onFixedUpdate.Unsubscribe(object, method);
+    }
 
     /// In a debug drawing pass (RaiseDebugDraw); the running game has none.
     Platform::Subscription SubscribeOnDebugDrawCallback(Callback callback) {
@@ -51,7 +67,9 @@ public:
     }
     void UnsubscribeOnDebugDrawCallback(Platform::Subscription token) { _onDebugDrawCallback.Unsubscribe(token); }
     template <class C>
-    void SubscribeOnDebugDrawCallback(C* object, void (C::*method)()) { _onDebugDrawCallback.Subscribe(object, method); }
+    void SubscribeOnDebugDrawCallback(C* object, void (C::*method)()) {
+        _onDebugDrawCallback.Subscribe(object, method);
+    }
     template <class C>
     void UnsubscribeOnDebugDrawCallback(C* object, void (C::*method)()) {
         _onDebugDrawCallback.Unsubscribe(object, method);

@@ -9,9 +9,13 @@ namespace Core {
 
 Timer::Timer() = default;
 
-Timer::Timer(float time) { StartTimer(time); }
+Timer::Timer(float time) {
+    StartTimer(time);
+}
 
-Timer::~Timer() { StopTimer(); }
+Timer::~Timer() {
+    StopTimer();
+}
 
 Timer& Timer::OnComplete(std::function<void()> callback) {
     _onComplete.Subscribe(std::move(callback));
@@ -28,7 +32,8 @@ void Timer::StartTimer(float time) {
     if (_isStarted && _dispatcher) return;  // running: only the time changes
     MonoUpdator* dispatcher = MonoUpdator::Instance();
     if (!dispatcher)
-        throw std::logic_error("Timer: no MonoUpdator exists to drive it (switch InitializeSettingsManager.MonoUpdator on)");
+        throw std::logic_error(
+            "Timer: no MonoUpdator exists to drive it (switch InitializeSettingsManager.MonoUpdator on)");
     dispatcher->SubscribeOnUpdate(this, &Timer::Update);
     _dispatcher = dispatcher;
     _isStarted = true;

@@ -27,7 +27,8 @@ class AudioManagerTest : public Testing::EngineTest {
 protected:
     AudioManagerTest() {
         auto& audio = Platform::AudioService::Current();
-        _beep = audio.AddClip(Platform::AudioClip::FromSamples("beep", std::vector<float>(4800, 0.5f), 1, 48000));  // 0.1 s
+        _beep =
+            audio.AddClip(Platform::AudioClip::FromSamples("beep", std::vector<float>(4800, 0.5f), 1, 48000));  // 0.1 s
         _hum = audio.AddClip(Platform::AudioClip::FromSamples("hum", std::vector<float>(48000, 0.2f), 1, 48000));
         _settings.SoundGroupDatas = {{"TestEffects", {{"Beep", _beep}, {"Hum", _hum}}}};
         Manager().Init(&_settings);

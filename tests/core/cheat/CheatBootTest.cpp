@@ -3,9 +3,9 @@
 #include "core/cheat/CheatManager.h"
 #include "core/cheat/TestNextLevel.h"
 #include "core/runtime/boot/InitializeSettingsManager.h"
+#include "core/runtime/boot/Settings.h"
 #include "core/runtime/prefs/PrefsContainer.h"
 #include "core/runtime/scenes/SceneManager.h"
-#include "core/runtime/boot/Settings.h"
 #include "core/ui/UiManager.h"
 #include "platform/content/ContentRoot.h"
 #include "platform/content/SceneLoader.h"
@@ -24,12 +24,15 @@ protected:
         Testing::ResetFrameworkStatics();
         Platform::ContentRoot::ResetDir();
         Platform::SceneLoader::Instance().ReloadBuild();
-        auto& init = Core::Settings::Settings::Require<Core::Settings::InitializeSettingsManager>("InitializeSettingsManager");
+        auto& init =
+            Core::Settings::Settings::Require<Core::Settings::InitializeSettingsManager>("InitializeSettingsManager");
         init.CheatManager = true;
         init.IsIncludeCheatManagerInBuild = true;
     }
     ~CheatBootTest() override { Testing::ResetFrameworkStatics(); }
-    bool Loaded(const char* key) { return Core::SceneManager::Instance() && Core::SceneManager::Instance()->IsSceneLoaded(key); }
+    bool Loaded(const char* key) {
+        return Core::SceneManager::Instance() && Core::SceneManager::Instance()->IsSceneLoaded(key);
+    }
 };
 
 TEST_F(CheatBootTest, MenuIsMadeAtBootSurvivesTheChainAndTheNextLevelButtonSkipsAhead) {

@@ -29,11 +29,16 @@ protected:
         for (Platform::Transform* child : body.Children()) {
             Platform::SceneObject& o = child->GetObject();
             if (!o.IsAlive()) continue;
-            if (auto* b = o.GetComponent<Cheat::Button>()) out.push_back("button:" + b->Text());
-            else if (auto* s = o.GetComponent<Space>()) out.push_back("space:" + std::to_string(int(s->GetSpace())));
-            else if (auto* t = o.GetComponent<Title>()) out.push_back("title:" + t->GetTitle());
-            else if (auto* p = o.GetComponent<ParamRef>()) out.push_back("value:" + p->Name());
-            else if (auto* g = o.GetComponent<Group>()) out.push_back("group:" + g->Path);
+            if (auto* b = o.GetComponent<Cheat::Button>())
+                out.push_back("button:" + b->Text());
+            else if (auto* s = o.GetComponent<Space>())
+                out.push_back("space:" + std::to_string(int(s->GetSpace())));
+            else if (auto* t = o.GetComponent<Title>())
+                out.push_back("title:" + t->GetTitle());
+            else if (auto* p = o.GetComponent<ParamRef>())
+                out.push_back("value:" + p->Name());
+            else if (auto* g = o.GetComponent<Group>())
+                out.push_back("group:" + g->Path);
         }
         return out;
     }
@@ -41,7 +46,8 @@ protected:
 
 TEST_F(CheatManagerTest, WithoutAMenuEveryCallDoesNothing) {
     int runs = 0;
-    CheatManager::AddButton("W", "", "B", [&] { ++runs; }, "F1");
+    CheatManager::AddButton(
+        "W", "", "B", [&] { ++runs; }, "F1");
     CheatManager::AddSpace("W", "", 3);
     CheatManager::AddTitle("W", "", "T");
     CheatManager::AddParamRef([] { return std::string("1"); }, "W", "", "P");
@@ -55,21 +61,23 @@ TEST_F(CheatManagerTest, WithoutAMenuEveryCallDoesNothing) {
 TEST_F(CheatManagerTest, WindowsHoldTheirElementsInOrderEndWithASpaceOf5AndLinkToTheRoot) {
     CheatManager& m = Make();
     CheatManager::AddButton(CheatManager::RootWindowName, "", "Add 1000 money", [] {});
-    CheatManager::AddButton("Progression", "", "Set 50% progress", [] {}, "F5");
+    CheatManager::AddButton(
+        "Progression", "", "Set 50% progress", [] {}, "F5");
     CheatManager::AddTitle("Progression", "", "Kills");
     CheatManager::AddParamRef([] { return std::string("7"); }, "Progression", "Params", "_enemiesKilled");
     CheatManager::AddSpace("PlayerUpgradeParams", "", 5.5f);
     CheatManager::BuildCanvas();
-    EXPECT_THAT(m.ElementPaths("Progression"), ElementsAre("/Set 50% progress.button", "/3.space", "/Kills.title", "Params/_enemiesKilled.int_ref"));
+    EXPECT_THAT(m.ElementPaths("Progression"),
+                ElementsAre("/Set 50% progress.button", "/3.space", "/Kills.title", "Params/_enemiesKilled.int_ref"));
     EXPECT_THAT(m.ElementPaths("PlayerUpgradeParams"), ElementsAre("/5.5.space"));
 
     std::vector<Window*> windows = m.Windows();
     ASSERT_EQ(windows.size(), 3u);
     EXPECT_EQ(windows[0]->Title(), "Cheat Menu");
-    EXPECT_THAT(Describe(windows[0]->Body()),
-                ElementsAre("button:Add 1000 money", "space:5", "button:Progression>>", "button:PlayerUpgradeParams>>"));
-    EXPECT_THAT(Describe(windows[1]->Body()), ElementsAre("button:Set 50% progress (F5)", "space:3", "title:Kills", "group:/Params",
-                                                          "space:5", "button:<<Cheat Menu"));
+    EXPECT_THAT(Describe(windows[0]->Body()), ElementsAre("button:Add 1000 money", "space:5", "button:Progression>>",
+                                                          "button:PlayerUpgradeParams>>"));
+    EXPECT_THAT(Describe(windows[1]->Body()), ElementsAre("button:Set 50% progress (F5)", "space:3", "title:Kills",
+                                                          "group:/Params", "space:5", "button:<<Cheat Menu"));
     EXPECT_THAT(Describe(windows[1]->FindGroup("/Params")->Body()), ElementsAre("value:_enemiesKilled"));
     EXPECT_THAT(Describe(windows[2]->Body()), ElementsAre("space:5", "space:5", "button:<<Cheat Menu"));
     EXPECT_FLOAT_EQ(windows[2]->Body().Child(0).GetObject().GetComponent<Space>()->GetSpace(), 5.5f);
@@ -97,9 +105,12 @@ TEST_F(CheatManagerTest, GroupPathsNestAndReuseTheirGroups) {
 
 TEST_F(CheatManagerTest, DuplicateButtonsAndKeyBindingsAreRefusedWithoutATrace) {
     CheatManager& m = Make();
-    CheatManager::AddButton("W", "", "B", [] {}, "F1");
+    CheatManager::AddButton(
+        "W", "", "B", [] {}, "F1");
     EXPECT_THROW(CheatManager::AddButton("W", "", "B", [] {}), std::invalid_argument);
-    EXPECT_THROW(CheatManager::AddButton("W", "", "C", [] {}, "F1"), std::invalid_argument);
+    EXPECT_THROW(CheatManager::AddButton(
+                     "W", "", "C", [] {}, "F1"),
+                 std::invalid_argument);
     EXPECT_THAT(m.ElementPaths("W"), ElementsAre("/B.button"));
     CheatManager::BuildCanvas();
     EXPECT_THAT(Describe(m.FindWindow("W")->Body()), ElementsAre("button:B (F1)", "space:5", "button:<<Cheat Menu"));
@@ -108,7 +119,8 @@ TEST_F(CheatManagerTest, DuplicateButtonsAndKeyBindingsAreRefusedWithoutATrace) 
 TEST_F(CheatManagerTest, SecondaryButtonTogglesKeysRunClosedAndNavigationShowsOneWindow) {
     CheatManager& m = Make();
     int runs = 0;
-    CheatManager::AddButton("Other", "", "Count", [&] { ++runs; }, "F2");
+    CheatManager::AddButton(
+        "Other", "", "Count", [&] { ++runs; }, "F2");
     CheatManager::BuildCanvas();
     StepFrames(1);
     Platform::SceneObject& canvas = m.RootCanvas()->GetObject();
@@ -133,7 +145,12 @@ TEST_F(CheatManagerTest, SecondaryButtonTogglesKeysRunClosedAndNavigationShowsOn
     EXPECT_TRUE(m.FindWindow("Other")->GetObject().ActiveSelf());
     EXPECT_FALSE(m.FindWindow("Cheat Menu")->GetObject().ActiveSelf());
     Window& rebuilt = *m.FindWindow("Other");
-    rebuilt.Body().Child(rebuilt.Body().ChildCount() - 1).GetObject().GetComponent<Cheat::Button>()->UiButton()->OnClick.Raise();
+    rebuilt.Body()
+        .Child(rebuilt.Body().ChildCount() - 1)
+        .GetObject()
+        .GetComponent<Cheat::Button>()
+        ->UiButton()
+        ->OnClick.Raise();
     EXPECT_TRUE(m.FindWindow("Cheat Menu")->GetObject().ActiveSelf());
     EXPECT_FALSE(rebuilt.GetObject().ActiveSelf());
     SecondaryClick();
@@ -145,12 +162,14 @@ TEST_F(CheatManagerTest, SecondaryButtonTogglesKeysRunClosedAndNavigationShowsOn
 TEST_F(CheatManagerTest, ValueDisplaysRefreshEveryPhysicsStepWhileVisible) {
     CheatManager& m = Make();
     int value = 1;
-    CheatManager::AddParamRef([&] { return std::to_string(value); }, CheatManager::RootWindowName, "Params", "_damageValue");
+    CheatManager::AddParamRef([&] { return std::to_string(value); }, CheatManager::RootWindowName, "Params",
+                              "_damageValue");
     CheatManager::BuildCanvas();
     m.Enable();
     StepFrames(1);
     m.Enable();  // the first frame closed it
-    ParamRef& display = *m.FindWindow("Cheat Menu")->FindGroup("/Params")->Body().Child(0).GetObject().GetComponent<ParamRef>();
+    ParamRef& display =
+        *m.FindWindow("Cheat Menu")->FindGroup("/Params")->Body().Child(0).GetObject().GetComponent<ParamRef>();
     value = 42;
     EXPECT_EQ(display.Value(), "1") << "not before a physics step";
     Platform::Time::SetFixedDeltaTime(0.02f);

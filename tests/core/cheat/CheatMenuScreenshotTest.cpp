@@ -24,7 +24,8 @@ protected:
         StepFrames(1);
     }
     static void Keep(const Platform::PixelImage& image, const std::string& name) {
-        if (const char* dir = std::getenv("CRUSHLINE_SCREENSHOT_DIR")) (void)image.SavePng(std::string(dir) + "/" + name);
+        if (const char* dir = std::getenv("CRUSHLINE_SCREENSHOT_DIR"))
+            (void)image.SavePng(std::string(dir) + "/" + name);
     }
     // The pixel at a point of a rectangle's screen box (fractions of its size).
     static Platform::Rgba AtBox(const Platform::PixelImage& image, const Platform::UiBox& box, float fx, float fy) {
@@ -38,7 +39,8 @@ TEST_F(CheatMenuScreenshotTest, OpenMenuCoversTheGameUiAndLabelsDrawOverTheirBut
     Platform::SceneObject& t = Platform::TemplateStore::Instance().Load("templates/CheatManager.json");
     CheatManager& m = *Platform::Clone(t).GetComponent<CheatManager>();
     int money = 0;
-    CheatManager::AddButton(CheatManager::RootWindowName, "", "Add 1000 money", [&] { money += 1000; }, "M");
+    CheatManager::AddButton(
+        CheatManager::RootWindowName, "", "Add 1000 money", [&] { money += 1000; }, "M");
     CheatManager::AddButton(CheatManager::RootWindowName, "", "Drop 5 resources", [] {});
     CheatManager::AddButton("Progression", "", "Set 50% progress", [] {});
     CheatManager::AddParamRef([&] { return std::to_string(money); }, "Progression", "Params", "_enemiesKilled");
@@ -50,7 +52,13 @@ TEST_F(CheatMenuScreenshotTest, OpenMenuCoversTheGameUiAndLabelsDrawOverTheirBut
     Keep(image, "cheat-menu-open.png");
 
     // The start page's label lies under the window panel: dark panel there, no white glyphs.
-    auto* label = UI::UiManager::Instance()->GetPage(PageName::TapToStart).GetObject().GetTransform().Child(0).GetObject().GetComponent<Platform::UiRect>();
+    auto* label = UI::UiManager::Instance()
+                      ->GetPage(PageName::TapToStart)
+                      .GetObject()
+                      .GetTransform()
+                      .Child(0)
+                      .GetObject()
+                      .GetComponent<Platform::UiRect>();
     Platform::UiBox labelBox = label->ScreenBox();
     int bright = 0;
     for (float fx = 0.3f; fx <= 0.7f; fx += 0.01f)

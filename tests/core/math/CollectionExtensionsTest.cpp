@@ -51,7 +51,10 @@ TEST(CollectionExtensionsTest, IndexesOutsideTheArrayChangeNothing) {
         int taken;
     };
     const Case cases[] = {
-        {-1, {1, 2, 3}, 0}, {3, {1, 2, 3}, 0}, {0, {2, 3}, 1}, {2, {1, 2}, 3},
+        {-1, {1, 2, 3}, 0},
+        {3, {1, 2, 3}, 0},
+        {0, {2, 3}, 1},
+        {2, {1, 2}, 3},
     };
     for (const Case& c : cases) {
         std::vector<int> removed{1, 2, 3};
@@ -147,7 +150,8 @@ TEST_F(ComponentLookupTest, GetComponentsFindsTheComponentOnEachObjectOrNull) {
     Other& ob = b.AddComponent<Other>();
     EXPECT_THAT(ArrayExtensions::GetComponents<Marker>(std::vector<Other*>{&oa, &ob, nullptr}),
                 ElementsAre(&ma, nullptr, nullptr));
-    EXPECT_THAT(ListExtensions::GetComponents<Other>(std::vector<Platform::SceneObject*>{&b, &a}), ElementsAre(&ob, &oa));
+    EXPECT_THAT(ListExtensions::GetComponents<Other>(std::vector<Platform::SceneObject*>{&b, &a}),
+                ElementsAre(&ob, &oa));
 }
 
 }  // namespace

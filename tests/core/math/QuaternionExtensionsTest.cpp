@@ -20,11 +20,8 @@ TEST(QuaternionExtensionsTest, LookTargetFallsBackWhenThePositionsAlmostMeet) {
         bool looks;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}, false},
-        {{0, 0, 0}, {0, 0, 0.001f}, false},
-        {{1, 2, 3}, {1, 2, 3.0005f}, false},
-        {{0, 0, 0}, {0, 0, 0.01f}, true},
-        {{0, 0, 0}, {5, 0, 0}, true},
+        {{0, 0, 0}, {0, 0, 0}, false},    {{0, 0, 0}, {0, 0, 0.001f}, false}, {{1, 2, 3}, {1, 2, 3.0005f}, false},
+        {{0, 0, 0}, {0, 0, 0.01f}, true}, {{0, 0, 0}, {5, 0, 0}, true},
     };
     for (const Case& c : cases) {
         const Quat full = QuaternionExtensions::LoockTarget(c.from, c.to, Platform::Vectors::Up, fallback);
@@ -37,7 +34,8 @@ TEST(QuaternionExtensionsTest, LookTargetFallsBackWhenThePositionsAlmostMeet) {
         } else {
             EXPECT_NEAR(Rotations::Angle(full, fallback), 0.f, 0.01f);
             EXPECT_NEAR(Rotations::Angle(shortForm, Rotations::Identity()), 0.f, 0.01f);
-            EXPECT_NEAR(Rotations::Angle(QuaternionExtensions::LoockTarget(c.from, c.to, fallback), fallback), 0.f, 0.01f);
+            EXPECT_NEAR(Rotations::Angle(QuaternionExtensions::LoockTarget(c.from, c.to, fallback), fallback), 0.f,
+                        0.01f);
         }
     }
 }

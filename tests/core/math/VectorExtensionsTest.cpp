@@ -31,7 +31,7 @@ TEST(VectorExtensionsTest, Vector2ClampDoesNotSortTheBordersVector3ClampDoes) {
     const Case cases[] = {
         {{-5, 0.5f}, {0, 1}, {10, 0}, {10, 0.5f}},  // below bottom-left: bottom-left
         {{5, 2}, {0, 1}, {10, 0}, {10, 1}},         // 5 is below the bottom-left 10
-        {{20, -1}, {0, 1}, {10, 0}, {0, 0}},         // not below 10, above 0: top-right
+        {{20, -1}, {0, 1}, {10, 0}, {0, 0}},        // not below 10, above 0: top-right
         {{0.5f, 0.5f}, {1, 1}, {0, 0}, {0.5f, 0.5f}},
     };
     for (const Case& c : cases) {
@@ -77,7 +77,8 @@ TEST(VectorExtensionsTest, CircleAndSphereClamps) {
         {{0, 0, 3}, {0, 0, 0}, 2, 5, {0, 0, 3}, "between: unchanged"},
     };
     for (const Case& c : cases) {
-        ExpectNear(Vector3Extensions::ClampInsideSphere(c.point, c.center, c.minRadius, c.maxRadius), c.expected, c.what);
+        ExpectNear(Vector3Extensions::ClampInsideSphere(c.point, c.center, c.minRadius, c.maxRadius), c.expected,
+                   c.what);
         const Vec2 p2 = Vector2Extensions::ClampInsideCircle({c.point.x, c.point.z}, Vec2(c.center.x, c.center.z),
                                                              c.minRadius, c.maxRadius);
         ExpectNear({p2.x, 0, p2.y}, {c.expected.x, 0, c.expected.z}, c.what);

@@ -78,7 +78,8 @@ TEST_F(MeshCombinerTest, ThreeMeshesOf30000VerticesGiveTwoCombinedMeshes) {
     EXPECT_EQ(second.VertexCount(), 30000u);
     EXPECT_EQ(first.Name(), "Mesh_CombineGroup_Stone_0");
     EXPECT_EQ(combined.GetTransform().Child(1).GetObject().GetComponent<MeshRenderer>()->SharedMaterial(), &stone);
-    for (Transform* t : parent.GetTransform().Children()) EXPECT_FALSE(t->GetObject().ActiveSelf()) << "sources are deactivated";
+    for (Transform* t : parent.GetTransform().Children())
+        EXPECT_FALSE(t->GetObject().ActiveSelf()) << "sources are deactivated";
 }
 
 TEST_F(MeshCombinerTest, VertexLimitIsCountedPerBatchAndAnOversizedMeshStandsAlone) {
@@ -103,12 +104,14 @@ TEST_F(MeshCombinerTest, TwoMaterialsSendEachSubmeshToItsOwnBatchAndCountTheWhol
     auto& parent = Marked("Scenery");
     Piece("two", &parent.GetTransform(), {&stone, &wood}, BigMesh(30000, 2));
     Piece("more", &parent.GetTransform(), {&wood}, BigMesh(39999));
-    SceneObject& combined = MeshCombiner::Combine(MeshCombiner::CalculateCombineMeshesGroup({&parent})[0], nullptr, "G", true);
+    SceneObject& combined =
+        MeshCombiner::Combine(MeshCombiner::CalculateCombineMeshesGroup({&parent})[0], nullptr, "G", true);
     EXPECT_THAT(ChildNames(combined), ElementsAre("Stone_0", "Wood_0", "Wood_1"));
     const Mesh& stonePart = *combined.GetTransform().Child(0).GetObject().GetComponent<MeshFilter>()->SharedMesh();
     const Mesh& woodFirst = *combined.GetTransform().Child(1).GetObject().GetComponent<MeshFilter>()->SharedMesh();
     EXPECT_EQ(stonePart.VertexCount(), 15000u) << "only submesh 0's vertices are copied";
-    EXPECT_EQ(woodFirst.VertexCount(), 15000u) << "30,000 counted for the first renderer push the 39,999 of the second into a mesh of its own";
+    EXPECT_EQ(woodFirst.VertexCount(), 15000u)
+        << "30,000 counted for the first renderer push the 39,999 of the second into a mesh of its own";
 }
 
 TEST_F(MeshCombinerTest, UncombinedMeshKeepsItselfOutAndItsChildrenUnlessItsFlagSaysSo) {
@@ -171,7 +174,8 @@ TEST_F(MeshCombinerTest, CombinedGeometryIsPlacedByEachPartsWorldMatrix) {
     SceneObject& box = Piece("box", &parent.GetTransform(), {&stone});
     box.GetTransform().SetLocalPosition({0, 2, 0});
     box.GetTransform().SetLocalScale({2, 2, 2});
-    SceneObject& combined = MeshCombiner::Combine(MeshCombiner::CalculateCombineMeshesGroup({&parent})[0], nullptr, "G", true);
+    SceneObject& combined =
+        MeshCombiner::Combine(MeshCombiner::CalculateCombineMeshesGroup({&parent})[0], nullptr, "G", true);
     const Mesh& m = *combined.GetTransform().Child(0).GetObject().GetComponent<MeshFilter>()->SharedMesh();
     EXPECT_EQ(m.BoundsMin(), Vec3(9, 1, -1));
     EXPECT_EQ(m.BoundsMax(), Vec3(11, 3, 1));

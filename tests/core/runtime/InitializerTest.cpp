@@ -1,11 +1,11 @@
 // The boot: settings lookups, service creation by flags, loader polling and the timing of the
 // first scene request.
-#include "core/runtime/boot/Initializer.h"
 #include "core/runtime/boot/InitializeSettingsManager.h"
+#include "core/runtime/boot/Initializer.h"
 #include "core/runtime/boot/OtherSettings.h"
-#include "core/runtime/prefs/PrefsSettingsManager.h"
 #include "core/runtime/boot/ServiceInitializer.h"
 #include "core/runtime/boot/Settings.h"
+#include "core/runtime/prefs/PrefsSettingsManager.h"
 #include "tests/core/runtime/RuntimeFixture.h"
 
 #include "platform/loop/Time.h"
@@ -57,19 +57,28 @@ protected:
         Initializer::ResetForTests();
         RuntimeTests::g_loaderCalls.clear();
         WriteBuild(4);
-        Write("levels/F0.json", R"({"type": "Core::Levels::LevelNode", "BuildIndex": 0, "ConnectedTo": {"asset": "levels/F1.json"}})");
-        Write("levels/F1.json", R"({"type": "Core::Levels::LevelNode", "BuildIndex": 1, "ConnectedTo": {"asset": "levels/F2.json"}})");
-        Write("levels/F2.json", R"({"type": "Core::Levels::LevelNode", "BuildIndex": 2, "ConnectedTo": {"asset": "levels/Seq.json"}})");
-        Write("levels/Seq.json", R"({"type": "Core::Levels::SequenceNode", "ConnectedTo": {"asset": "levels/S3.json"}})");
+        Write("levels/F0.json",
+              R"({"type": "Core::Levels::LevelNode", "BuildIndex": 0, "ConnectedTo": {"asset": "levels/F1.json"}})");
+        Write("levels/F1.json",
+              R"({"type": "Core::Levels::LevelNode", "BuildIndex": 1, "ConnectedTo": {"asset": "levels/F2.json"}})");
+        Write("levels/F2.json",
+              R"({"type": "Core::Levels::LevelNode", "BuildIndex": 2, "ConnectedTo": {"asset": "levels/Seq.json"}})");
+        Write("levels/Seq.json",
+              R"({"type": "Core::Levels::SequenceNode", "ConnectedTo": {"asset": "levels/S3.json"}})");
         Write("levels/S3.json", R"({"type": "Core::Levels::LevelNode", "BuildIndex": 3})");
         Write("levels/Root.json", R"({"type": "Core::Levels::RootNode", "ConnectedTo": {"asset": "levels/F0.json"}})");
         Write("levels/Tree.json", R"({"type": "Core::Levels::LevelsTree", "RootNode": {"asset": "levels/Root.json"}})");
         Write("resources/Core/LevelsTreeManager.json",
               R"({"type": "Core::Settings::LevelsTreeManager", "_levelsTree": {"asset": "levels/Tree.json"}})");
         Write("resources/Core/OtherSettings.json", R"({"type": "Core::Settings::OtherSettings"})");
-        Write("templates/A.json", R"({"name": "LoaderA", "components": [{"type": "RuntimeTests::FrameLoader", "_label": "A", "_framesToLoad": 3}]})");
-        Write("templates/B.json", R"({"name": "LoaderB", "components": [{"type": "RuntimeTests::FrameLoader", "_label": "B", "_framesToLoad": 1}]})");
-        Write("templates/Now.json", R"({"name": "LoaderNow", "components": [{"type": "RuntimeTests::FrameLoader", "_label": "X"}]})");
+        Write(
+            "templates/A.json",
+            R"({"name": "LoaderA", "components": [{"type": "RuntimeTests::FrameLoader", "_label": "A", "_framesToLoad": 3}]})");
+        Write(
+            "templates/B.json",
+            R"({"name": "LoaderB", "components": [{"type": "RuntimeTests::FrameLoader", "_label": "B", "_framesToLoad": 1}]})");
+        Write("templates/Now.json",
+              R"({"name": "LoaderNow", "components": [{"type": "RuntimeTests::FrameLoader", "_label": "X"}]})");
         Write("templates/Cheat.json", R"({"name": "CheatMenu"})");
     }
     ~InitializerTest() override { Initializer::ResetForTests(); }
@@ -83,7 +92,8 @@ protected:
     /// The root object of that name in any scene, or null.
     Platform::SceneObject* FindRoot(const std::string& name) {
         for (const auto& scene : Engine().Scenes())
-            for (Platform::Transform* t : scene->Kind() == Platform::SceneKind::Templates ? std::vector<Platform::Transform*>{} : scene->Roots())
+            for (Platform::Transform* t :
+                 scene->Kind() == Platform::SceneKind::Templates ? std::vector<Platform::Transform*>{} : scene->Roots())
                 if (t->GetObject().IsAlive() && t->GetObject().Name() == name) return &t->GetObject();
         return nullptr;
     }
@@ -106,7 +116,8 @@ TEST_F(InitializerTest, OneLoaderLoadedAtOnceIsStartedOnceAndTheLoadComesNextFra
     WriteInit(R"("InputController": false, "ServiceInitializers": [{"template": "templates/Now.json"}])");
     const int64_t bootFrame = Platform::Time::FrameCount();
     Initializer& boot = Boot();
-    EXPECT_THAT(RuntimeTests::g_loaderCalls, ::testing::ElementsAre("X.StartLoad", "X.Loaded@" + std::to_string(bootFrame)));
+    EXPECT_THAT(RuntimeTests::g_loaderCalls,
+                ::testing::ElementsAre("X.StartLoad", "X.Loaded@" + std::to_string(bootFrame)));
     EXPECT_TRUE(boot.PendingLoaders().empty());
     EXPECT_EQ(Current(), 0);
     StepFrames(1);  // the routine resumes at this frame's end
@@ -117,7 +128,8 @@ TEST_F(InitializerTest, OneLoaderLoadedAtOnceIsStartedOnceAndTheLoadComesNextFra
 }
 
 TEST_F(InitializerTest, TwoLoadersFinishingInDifferentFramesAndEmptyEntriesSkipped) {
-    WriteInit(R"("InputController": false, "ServiceInitializers": [null, {"template": "templates/A.json"}, {"template": "templates/B.json"}])");
+    WriteInit(
+        R"("InputController": false, "ServiceInitializers": [null, {"template": "templates/A.json"}, {"template": "templates/B.json"}])");
     Initializer& boot = Boot();
     EXPECT_THAT(RuntimeTests::g_loaderCalls, ::testing::ElementsAre("A.StartLoad", "B.StartLoad"));
     EXPECT_EQ(boot.PendingLoaders().size(), 2u);
@@ -146,7 +158,8 @@ TEST_F(InitializerTest, FlagsDecideWhichServicesExist) {
         ASSERT_NE(o, nullptr) << name;
         EXPECT_EQ(o->GetScene()->Kind(), Platform::SceneKind::Persistent) << name;
     }
-    for (const char* name : {"MonoUpdator", "NetworkConnection", "TapticManager"}) EXPECT_EQ(FindRoot(name), nullptr) << name;
+    for (const char* name : {"MonoUpdator", "NetworkConnection", "TapticManager"})
+        EXPECT_EQ(FindRoot(name), nullptr) << name;
 }
 
 TEST_F(InitializerTest, InputServiceOffMeansNoObject) {
@@ -171,7 +184,9 @@ TEST_F(InitializerTest, CheatMenuNeedsBothFlags) {
         Platform::AssetStore::Instance().Clear();
         Core::Settings::Settings::ResetForTests();
         ResetStatics();
-        WriteInit(std::string(R"("InputController": false, "CheatManagerTemplate": {"template": "templates/Cheat.json"}, )") + c.flags);
+        WriteInit(
+            std::string(R"("InputController": false, "CheatManagerTemplate": {"template": "templates/Cheat.json"}, )") +
+            c.flags);
         Boot();
         EXPECT_EQ(FindRoot("CheatMenu") != nullptr, c.cloned) << c.flags;
         if (Platform::SceneObject* cheat = FindRoot("CheatMenu")) Platform::Destroy(*cheat);
@@ -180,8 +195,9 @@ TEST_F(InitializerTest, CheatMenuNeedsBothFlags) {
 }
 
 TEST_F(InitializerTest, FrameRateOnlyWhenAskedButMultiTouchAlways) {
-    Write("resources/Core/OtherSettings.json",
-          R"({"type": "Core::Settings::OtherSettings", "IsSetTargetFrameRate": false, "TargetFrameRate": 30, "IsMultiTouch": true})");
+    Write(
+        "resources/Core/OtherSettings.json",
+        R"({"type": "Core::Settings::OtherSettings", "IsSetTargetFrameRate": false, "TargetFrameRate": 30, "IsMultiTouch": true})");
     WriteInit(R"("InputController": false)");
     Platform::Time::SetTargetFrameRate(45);
     Boot();

@@ -1,8 +1,8 @@
 // The level order: splitting the chain into groups, saved index to node, and whole runs through
 // the scene service over a build of empty scenes.
+#include "core/runtime/prefs/PrefsContainer.h"
 #include "core/runtime/scenes/LevelsTreeController.h"
 #include "core/runtime/scenes/LoopNode.h"
-#include "core/runtime/prefs/PrefsContainer.h"
 #include "core/runtime/scenes/RootNode.h"
 #include "core/runtime/scenes/SequenceNode.h"
 #include "tests/core/runtime/RuntimeFixture.h"
@@ -40,9 +40,12 @@ public:
             pos = end + 1;
             if (token.empty()) continue;
             Node* node = nullptr;
-            if (token == "|") node = Make<SequenceNode>("sequence");
-            else if (token == "@") node = Make<LoopNode>("loop");
-            else if (token == "?") node = Make<OddNode>("odd");
+            if (token == "|")
+                node = Make<SequenceNode>("sequence");
+            else if (token == "@")
+                node = Make<LoopNode>("loop");
+            else if (token == "?")
+                node = Make<OddNode>("odd");
             else {
                 auto* level = Make<LevelNode>(token);
                 level->BuildIndex = std::stoi(token.substr(1));
@@ -90,9 +93,7 @@ TEST_F(LevelsTreeControllerTest, GroupsOfTheWorkedExampleAndOfOddChains) {
         std::vector<int> force, sequence, loop;
     };
     const Case cases[] = {
-        {Example, {0, 1, 2}, {3, 4, 5}, {6, 7}},
-        {"F0 @ L1 L2", {0}, {}, {1, 2}},
-        {"F0 | @ L1", {0}, {}, {1}},
+        {Example, {0, 1, 2}, {3, 4, 5}, {6, 7}}, {"F0 @ L1 L2", {0}, {}, {1, 2}}, {"F0 | @ L1", {0}, {}, {1}},
         {"F0 | S1 @ L2 | S3", {0}, {1, 3}, {2}},  // a second marker only switches the group again
         {"F0 ? | S1", {0, -1}, {1}, {}},
     };
@@ -113,11 +114,11 @@ TEST_F(LevelsTreeControllerTest, SavedIndexToBuildIndex) {
         int build;
     };
     const Case cases[] = {
-        {Example, 0, 3}, {Example, 1, 4}, {Example, 2, 5}, {Example, 3, 6},  {Example, 4, 7},
-        {Example, 5, 6}, {Example, 10, 7}, {Example, 11, 6},
-        {"F0 | S1 S2 S3 @ L4 L5 L6 L7", 1000, 5},  // (1000 - 3) mod 4 = 1
-        {"F0 | @ L1 L2 L3", 4, 2},                 // no start sequence: 4 mod 3
-        {Example, -3, 3},                          // a damaged negative index counts as the first level
+        {Example, 0, 3},           {Example, 1, 4},  {Example, 2, 5},
+        {Example, 3, 6},           {Example, 4, 7},  {Example, 5, 6},
+        {Example, 10, 7},          {Example, 11, 6}, {"F0 | S1 S2 S3 @ L4 L5 L6 L7", 1000, 5},  // (1000 - 3) mod 4 = 1
+        {"F0 | @ L1 L2 L3", 4, 2},  // no start sequence: 4 mod 3
+        {Example, -3, 3},           // a damaged negative index counts as the first level
     };
     for (const Case& c : cases) {
         Chain chain(c.chain);
@@ -145,9 +146,9 @@ TEST_F(LevelsTreeControllerTest, RunWithSavedIndexFourLoadsBuildSevenThenFollows
         int expectedBuild;
     };
     const Step steps[] = {
-        {LoadSceneType::Single, true, 1},     // boot
-        {LoadSceneType::Additive, true, 2},   // UI root
-        {LoadSceneType::Additive, true, 7},   // world root enters the sequence: index 4 -> L1
+        {LoadSceneType::Single, true, 1},    // boot
+        {LoadSceneType::Additive, true, 2},  // UI root
+        {LoadSceneType::Additive, true, 7},  // world root enters the sequence: index 4 -> L1
     };
     for (const Step& s : steps) {
         controller.LoadNextScene(s.mode, s.async);

@@ -49,7 +49,8 @@ TEST_F(PoolTest, FirstFrameMakesInitCountAtRestAndGetGrowsByOne) {
     Pool& pool = Pool::Create(bone, 3, "BonePool", nullptr, PoolType::Default);
     EXPECT_EQ(pool.AllItems().Size(), 0u);
     StepFrames(1);
-    EXPECT_THAT(ChildNames(pool.GetObject()), ::testing::ElementsAre("Pooled_Bone_0", "Pooled_Bone_1", "Pooled_Bone_2"));
+    EXPECT_THAT(ChildNames(pool.GetObject()),
+                ::testing::ElementsAre("Pooled_Bone_0", "Pooled_Bone_1", "Pooled_Bone_2"));
     for (Transform* child : pool.GetTransform().Children()) EXPECT_FALSE(child->GetObject().ActiveSelf());
     EXPECT_EQ(pool.DisabledItems().Size(), 3u);
 
@@ -192,9 +193,7 @@ protected:
         _refs.emplace_back(_assets.back().get());
         return *_assets.back();
     }
-    Core::PoolsManager& MakeManager() {
-        return SceneObject::Create("PoolsManager").AddComponent<Core::PoolsManager>();
-    }
+    Core::PoolsManager& MakeManager() { return SceneObject::Create("PoolsManager").AddComponent<Core::PoolsManager>(); }
     std::vector<std::unique_ptr<Core::Settings::PoolsContainer>> _assets;
     std::vector<Platform::Ref<Core::Settings::PoolsContainer>> _refs;
 };

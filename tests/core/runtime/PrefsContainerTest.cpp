@@ -58,7 +58,8 @@ TEST_F(PrefsContainerTest, DefaultsWrittenAsSourceLiterals) {
         PrefsEnum type;
         const char* text;
     };
-    for (Case c : {Case{PrefsEnum::Int, "42"}, Case{PrefsEnum::Float, "1.5f"}, Case{PrefsEnum::String, "\"abc\""}, Case{PrefsEnum::Bool, "0"}}) {
+    for (Case c : {Case{PrefsEnum::Int, "42"}, Case{PrefsEnum::Float, "1.5f"}, Case{PrefsEnum::String, "\"abc\""},
+                   Case{PrefsEnum::Bool, "0"}}) {
         v.KeyType = c.type;
         EXPECT_EQ(v.GetValue(), c.text);
     }

@@ -2,10 +2,10 @@
 // fills with a build list, scenes and assets, and the framework's service statics cleared.
 #pragma once
 
-#include "core/runtime/scenes/LevelsTreeController.h"
-#include "core/runtime/pools/PoolsManager.h"
-#include "core/runtime/scenes/SceneManager.h"
 #include "core/runtime/boot/Settings.h"
+#include "core/runtime/pools/PoolsManager.h"
+#include "core/runtime/scenes/LevelsTreeController.h"
+#include "core/runtime/scenes/SceneManager.h"
 
 #include "platform/content/AssetStore.h"
 #include "platform/content/ContentRoot.h"
@@ -13,10 +13,10 @@
 #include "tests/support/EngineTest.h"
 #include "tests/support/FrameworkStatics.h"
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace Testing {
 
@@ -24,9 +24,9 @@ class RuntimeTest : public EngineTest {
 protected:
     RuntimeTest() {
         ResetStatics();
-        _scratch = std::filesystem::temp_directory_path() /
-                   ("crushline-runtime-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _scratch =
+            std::filesystem::temp_directory_path() / ("crushline-runtime-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(_scratch);
         std::filesystem::create_directories(_scratch);
         Platform::ContentRoot::SetDir(_scratch);

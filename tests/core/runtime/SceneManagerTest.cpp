@@ -22,7 +22,9 @@ protected:
         Platform::SceneLoader::Instance().SetObjectsPerFrame(1);
         Core::SceneManager& s = MakeSceneManager();
         s.OnSceneLoadingEnded.Subscribe([this](LoadSceneResult r, const std::string& name) {
-            events.push_back(std::string(EnumInfoOf(static_cast<LoadSceneResult*>(nullptr)).NameOf(static_cast<int64_t>(r))) + " " + name);
+            events.push_back(
+                std::string(EnumInfoOf(static_cast<LoadSceneResult*>(nullptr)).NameOf(static_cast<int64_t>(r))) + " " +
+                name);
         });
         s.OnSceneLoadingProcess.Subscribe([this](float p) {
             events.push_back("progress");

@@ -146,7 +146,9 @@ protected:
         o.AddComponent<UiManager>().EditorSetup({}, PageName::TapToStart, Main);
     }
     Popup& popup = MakePopup("Booster", PageName::BoosterPopup);
-    Platform::UiRect& Menu() { return *popup.GetObject().GetTransform().Find("Menu")->GetObject().GetComponent<Platform::UiRect>(); }
+    Platform::UiRect& Menu() {
+        return *popup.GetObject().GetTransform().Find("Menu")->GetObject().GetComponent<Platform::UiRect>();
+    }
     CanvasGroup& Group() { return *popup.GetComponent<CanvasGroup>(); }
 };
 
@@ -161,12 +163,11 @@ TEST_F(PopupTest, ExitEdgeFollowsTheFlagsLeftWinsAndNoFlagMeansUp) {
         Vec2 Target;
     };
     const Case cases[] = {
-        {false, false, false, true, {0, -canvas.y}},   // the default
-        {false, true, true, false, {-canvas.x, 50}},   // left wins over right
-        {false, false, true, false, {canvas.x, 50}},
-        {true, false, false, false, {0, canvas.y}},
-        {false, false, false, false, {0, canvas.y}},   // no flag: up
-        {false, true, false, true, {-canvas.x, 50}},   // a side beats down
+        {false, false, false, true, {0, -canvas.y}},  // the default
+        {false, true, true, false, {-canvas.x, 50}},  // left wins over right
+        {false, false, true, false, {canvas.x, 50}}, {true, false, false, false, {0, canvas.y}},
+        {false, false, false, false, {0, canvas.y}},  // no flag: up
+        {false, true, false, true, {-canvas.x, 50}},  // a side beats down
     };
     for (const Case& c : cases) {
         popup.EditorSetDirections(c.Up, c.Left, c.Right, c.Down);
@@ -195,7 +196,8 @@ TEST_F(PopupTest, MenuSlidesWhileTheGroupTakesNoInputAndCloseButtonsHideIt) {
     EXPECT_EQ(Menu().AnchoredPosition(), popup.StartMenuAnchoredPosition());
 
     // Tap the close button (top-right corner of the menu).
-    Platform::UiRect& close = *Menu().GetObject().GetTransform().Find("Close")->GetObject().GetComponent<Platform::UiRect>();
+    Platform::UiRect& close =
+        *Menu().GetObject().GetTransform().Find("Close")->GetObject().GetComponent<Platform::UiRect>();
     const Vec2 at = close.ScreenBox().Center();
     PointerDown(at);
     StepFrames(1);

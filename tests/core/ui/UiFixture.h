@@ -52,7 +52,8 @@ protected:
     Core::UI::Popup& MakePopup(const std::string& name, Core::PageName pageName) {
         Platform::SceneObject& o = PageObject(name);
         o.AddComponent<Platform::CanvasGroup>();
-        auto& background = Platform::SceneObject::Create("Background", &o.GetTransform()).AddComponent<Platform::UiRect>();
+        auto& background =
+            Platform::SceneObject::Create("Background", &o.GetTransform()).AddComponent<Platform::UiRect>();
         background.GetObject().AddComponent<Platform::CanvasGroup>();
         background.GetObject().AddComponent<Platform::Image>();
         auto& menu = Platform::SceneObject::Create("Menu", &o.GetTransform()).AddComponent<Platform::UiRect>();

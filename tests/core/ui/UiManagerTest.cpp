@@ -12,10 +12,10 @@
 
 #include <gmock/gmock.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -48,7 +48,8 @@ protected:
 TEST_F(UiManagerTest, RegistrationHidesEveryPageOnceAndShowsTheStartPage) {
     UiManager& m = Manager();
     StepFrames(1);
-    EXPECT_THAT(Calls, ElementsAre("TapToStart.hide!", "Gameplay.hide!", "Black.hide!", "Booster.hide!", "TapToStart.show!"));
+    EXPECT_THAT(Calls,
+                ElementsAre("TapToStart.hide!", "Gameplay.hide!", "Black.hide!", "Booster.hide!", "TapToStart.show!"));
     EXPECT_TRUE(tap.GetObject().ActiveSelf());
     EXPECT_TRUE(tap.GetCanvas()->Enabled());
     EXPECT_FALSE(gameplay.GetObject().ActiveSelf());
@@ -110,7 +111,8 @@ TEST_F(UiManagerTest, OverlaysLeaveTheBasePageAloneAndHidingTheBaseLeavesNone) {
 
 TEST_F(UiManagerTest, DuplicatePageNamesStopRegistrationWithAnError) {
     SetActivePage& twin = MakePage<SetActivePage>("Twin", PageName::GameplayPage, PageType::Base);
-    twin.OnPageActiveChanged.Subscribe([this](bool a, bool) { Calls.push_back(std::string("Twin.") + (a ? "show" : "hide")); });
+    twin.OnPageActiveChanged.Subscribe(
+        [this](bool a, bool) { Calls.push_back(std::string("Twin.") + (a ? "show" : "hide")); });
     MakeManager({tap, gameplay, twin, black}, PageName::TapToStart);
     StepFrames(1);
     EXPECT_TRUE(Log.Contains(Platform::LogLevel::Error, "two pages are named GameplayPage"));

@@ -80,7 +80,9 @@ TEST_F(AnimatorContentTest, FaultyMachineFileIsNamedWhenFirstPlayed) {
     Animator& a = zombie.AddComponent<Animator>();
     a.SetStateMachine(&machine);
     StepFrames(2);
-    EXPECT_EQ(Log.Count("AnimationStateMachine 'anim/Broken.json': transition 0 (Idle -> Run) leads to unknown state 'Run'"), 1);
+    EXPECT_EQ(
+        Log.Count("AnimationStateMachine 'anim/Broken.json': transition 0 (Idle -> Run) leads to unknown state 'Run'"),
+        1);
 }
 
 }  // namespace

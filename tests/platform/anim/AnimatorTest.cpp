@@ -1,8 +1,8 @@
 // Animation state machines: transitions on parameter changes, trigger consumption, entry
 // callbacks, procedural poses and cross-fades, Play at a normalised time, disabling, and the
 // handling of undeclared parameters and faulty definitions.
-#include "platform/anim/Animator.h"
 #include "platform/anim/AnimationStateMachine.h"
+#include "platform/anim/Animator.h"
 #include "tests/support/EngineTest.h"
 
 #include <gmock/gmock.h>
@@ -45,7 +45,8 @@ std::unique_ptr<AnimationStateMachine> ZombieMachine() {
     m->Parameters = {{"Moving", P::Bool}, {"Hit", P::Trigger}, {"Speed", P::Float}, {"Variant", P::Int}};
     PoseTrack walkArm{"Body/Arm", {{0.f, {0, 0, 0}, {0, 0, 0}}, {1.f, {0, 2, 0}, {0, 90, 0}}}};
     m->States = {State("Idle"), State("Walk", {walkArm}), State("Hit", {}, false)};
-    m->Transitions = {Transition("Idle", "Walk", {{"Moving", M::If}}), Transition("Walk", "Idle", {{"Moving", M::IfNot}})};
+    m->Transitions = {Transition("Idle", "Walk", {{"Moving", M::If}}),
+                      Transition("Walk", "Idle", {{"Moving", M::IfNot}})};
     AnimatorTransition hit = Transition("", "Hit", {{"Hit", M::If}});
     hit.FromAnyState = true;
     m->Transitions.push_back(hit);
@@ -295,7 +296,8 @@ TEST_F(AnimatorTest, UndeclaredOrMistypedParameterIsLoggedOnceAndIgnored) {
     StepFrames(1);
     EXPECT_EQ(a.CurrentStateName(), "Idle");
     EXPECT_EQ(Log.Count("no parameter 'Flying'"), 1);
-    EXPECT_TRUE(Log.Contains(LogLevel::Warning, "parameter 'Moving' of state machine 'Zombie' is a bool, not a trigger"));
+    EXPECT_TRUE(
+        Log.Contains(LogLevel::Warning, "parameter 'Moving' of state machine 'Zombie' is a bool, not a trigger"));
     EXPECT_FALSE(a.GetBool("Moving"));
     EXPECT_FALSE(a.HasParameter("Flying"));
     EXPECT_TRUE(a.HasParameter("Moving"));
@@ -355,9 +357,11 @@ INSTANTIATE_TEST_SUITE_P(
                        "leads to unknown state 'Run'"},
         BadMachineCase{"unknown source state", [](AnimationStateMachine& m) { m.Transitions[0].From = "Sit"; },
                        "starts at unknown state 'Sit'"},
-        BadMachineCase{"unknown parameter", [](AnimationStateMachine& m) { m.Transitions[0].Conditions[0].Parameter = "Run"; },
+        BadMachineCase{"unknown parameter",
+                       [](AnimationStateMachine& m) { m.Transitions[0].Conditions[0].Parameter = "Run"; },
                        "tests unknown parameter 'Run'"},
-        BadMachineCase{"mode unfit for type", [](AnimationStateMachine& m) { m.Transitions[0].Conditions[0].Mode = M::Greater; },
+        BadMachineCase{"mode unfit for type",
+                       [](AnimationStateMachine& m) { m.Transitions[0].Conditions[0].Mode = M::Greater; },
                        "tests Bool parameter 'Moving' with Greater"},
         BadMachineCase{"duplicate state", [](AnimationStateMachine& m) { m.States[1].Name = "Idle"; },
                        "state 'Idle' is declared twice"},
@@ -367,7 +371,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "default state 'Sleep'"},
         BadMachineCase{"keys out of order", [](AnimationStateMachine& m) { m.States[1].Tracks[0].Keys[1].Time = -1.f; },
                        "key 1 comes before"},
-        BadMachineCase{"always-firing transition", [](AnimationStateMachine& m) { m.Transitions[0].Conditions.clear(); },
+        BadMachineCase{"always-firing transition",
+                       [](AnimationStateMachine& m) { m.Transitions[0].Conditions.clear(); },
                        "neither conditions nor an exit time"},
         BadMachineCase{"no states", [](AnimationStateMachine& m) { m.States.clear(); }, "it has no states"}),
     [](const ::testing::TestParamInfo<BadMachineCase>& info) {

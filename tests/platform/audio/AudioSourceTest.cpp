@@ -56,7 +56,7 @@ TEST_F(AudioSourceTest, OneShotEndsWhenItsLengthHasPassed) {
     StepFrames(29);  // 29/60 s mixed
     EXPECT_TRUE(s.IsPlaying());
     EXPECT_NEAR(s.PlaybackTime(), 29.0 / 60.0, 1e-6);
-    StepFrames(1);   // 0.5 s mixed: the clip has run out
+    StepFrames(1);  // 0.5 s mixed: the clip has run out
     EXPECT_FALSE(s.IsPlaying());
     EXPECT_EQ(Audio.BusyVoiceCount(), 0);
 }
@@ -66,7 +66,7 @@ TEST_F(AudioSourceTest, ContentClipIsResampledAndEndsOnTime) {
     ASSERT_TRUE(coin);
     EXPECT_EQ(coin->SampleRate(), AudioService::PreferredRate);
     EXPECT_NEAR(coin->Length(), 0.38, 1e-3);
-    EXPECT_EQ(Audio.LoadClip("sounds/coin.wav"), coin);  // cached
+    EXPECT_EQ(Audio.LoadClip("sounds/coin.wav"), coin);              // cached
     Ref<AudioClip> music = Audio.LoadClip("sounds/music_loop.wav");  // authored at 22050 Hz
     EXPECT_NEAR(music->Length(), 4.0, 1e-3);
 
@@ -74,7 +74,7 @@ TEST_F(AudioSourceTest, ContentClipIsResampledAndEndsOnTime) {
     s.Play();
     StepFrames(22);  // 0.367 s
     EXPECT_TRUE(s.IsPlaying());
-    StepFrames(2);   // 0.4 s
+    StepFrames(2);  // 0.4 s
     EXPECT_FALSE(s.IsPlaying());
 }
 
@@ -279,7 +279,10 @@ TEST(AudioDevice, UnopenableDeviceGoesOnSilentWithOneWarning) {
         for (int i = 0; i < 7; ++i) engine.RunFrame(1.f / 60.f);
         EXPECT_FALSE(s.IsPlaying());
     }
-    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+    if (old)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

@@ -58,13 +58,15 @@ TEST(Mixer, PitchChangesTheStepThroughTheClip) {
     };
     // Double pitch skips every other sample; half pitch, or a clip at half the mixer rate,
     // interpolates half-way between neighbours.
-    const Case cases[] = {{2.f, 48000, 10, 21.f}, {0.5f, 48000, 11, 6.5f}, {1.f, 24000, 11, 6.5f}, {1.5f, 48000, 3, 5.5f}};
+    const Case cases[] = {
+        {2.f, 48000, 10, 21.f}, {0.5f, 48000, 11, 6.5f}, {1.f, 24000, 11, 6.5f}, {1.5f, 48000, 3, 5.5f}};
     for (const Case& c : cases) {
         Mixer mixer(48000);
         ClipSamples clip = Ramp(200, c.ClipRate);
         mixer.Send(PlayCommand(clip, {1.f, 1.f, c.Pitch, false}));
         auto out = Render(mixer, 20);
-        EXPECT_NEAR(out[size_t(c.Frame) * 2], c.Expected / 1000.f, 1e-6f) << "pitch " << c.Pitch << " rate " << c.ClipRate;
+        EXPECT_NEAR(out[size_t(c.Frame) * 2], c.Expected / 1000.f, 1e-6f)
+            << "pitch " << c.Pitch << " rate " << c.ClipRate;
     }
 }
 
@@ -184,8 +186,8 @@ TEST(Spatial, DistanceFallOffIsClampedInverseDistance) {
     struct Case {
         float Distance, Min, Max, Expected;
     };
-    const Case cases[] = {{0.f, 1.f, 10.f, 1.f},    {0.5f, 1.f, 10.f, 1.f}, {4.f, 1.f, 10.f, 0.25f},
-                          {10.f, 2.f, 10.f, 0.2f},  {50.f, 2.f, 10.f, 0.2f}, {3.f, 5.f, 2.f, 1.f},
+    const Case cases[] = {{0.f, 1.f, 10.f, 1.f},   {0.5f, 1.f, 10.f, 1.f},  {4.f, 1.f, 10.f, 0.25f},
+                          {10.f, 2.f, 10.f, 0.2f}, {50.f, 2.f, 10.f, 0.2f}, {3.f, 5.f, 2.f, 1.f},
                           {NAN, 1.f, 10.f, 0.1f}};
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(Platform::DistanceGain(c.Distance, c.Min, c.Max), c.Expected)

@@ -6,12 +6,12 @@
 #include "platform/content/ContentRoot.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/content/TemplateStore.h"
-#include "tests/support/EngineTest.h"
 #include "tests/platform/content/ContentProbe.h"
+#include "tests/support/EngineTest.h"
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <string>
 
 namespace Testing {
@@ -30,9 +30,9 @@ protected:
 
     /// Switches to an empty scratch content folder.
     void UseScratchContent() {
-        _scratch = std::filesystem::temp_directory_path() /
-                   ("crushline-content-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _scratch =
+            std::filesystem::temp_directory_path() / ("crushline-content-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(_scratch);
         std::filesystem::create_directories(_scratch);
         Platform::ContentRoot::SetDir(_scratch);

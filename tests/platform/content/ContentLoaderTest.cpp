@@ -13,9 +13,9 @@ namespace {
 
 using namespace Platform;
 using Testing::ContentProbe;
+using ::testing::ElementsAre;
 using Testing::ProbeMode;
 using Testing::ProbeSettings;
-using ::testing::ElementsAre;
 
 class ContentLoaderTest : public Testing::ContentTest {};
 
@@ -198,7 +198,9 @@ TEST_F(ContentLoaderTest, FilesOfARegisteredExtensionLoadThroughTheirLoader) {
     AssetStore::RegisterFileLoader("probe", &LoadProbeFile);
     Write("settings/Raw.probe", "raw");
     Write("settings/Broken.probe", "raw");
-    Write("scenes/S.json", R"({"objects": [{"name": "A", "components": [{"type": "Testing::ContentProbe", "_settings": {"asset": "settings/Raw.probe"}}]}]})");
+    Write(
+        "scenes/S.json",
+        R"({"objects": [{"name": "A", "components": [{"type": "Testing::ContentProbe", "_settings": {"asset": "settings/Raw.probe"}}]}]})");
     Write("build.json", R"({"scenes": ["scenes/S.json"]})");
     Loader().ReloadBuild();
     Scene& scene = LoadNow(0);

@@ -18,7 +18,8 @@ class SceneLoaderTest : public Testing::ContentTest {
 protected:
     SceneLoaderTest() {
         Loader().OnSceneLoaded.Subscribe([this](Scene& s, LoadSceneMode mode) {
-            Events.push_back("loaded:" + s.Name() + ":" + std::to_string(s.BuildIndex()) + (mode == LoadSceneMode::Single ? ":single" : ":additive"));
+            Events.push_back("loaded:" + s.Name() + ":" + std::to_string(s.BuildIndex()) +
+                             (mode == LoadSceneMode::Single ? ":single" : ":additive"));
         });
         Loader().OnSceneUnloaded.Subscribe([this](Scene& s) { Events.push_back("unloaded:" + s.Name()); });
     }
@@ -152,14 +153,16 @@ TEST_F(SceneLoaderTest, AsynchronousUnloadFinishesAtTheNextFrame) {
 TEST_F(SceneLoaderTest, BadContentFailsTheLoadWithTheFileAndPlaceAndLeavesNothing) {
     UseScratchContent();
     Write("build.json", R"({"scenes": ["scenes/Bad.json", "scenes/Unparsable.json"]})");
-    Write("scenes/Bad.json", R"({"objects": [{"name": "A", "components": [{"type": "Testing::ContentProbe", "_speed": "x"}]}]})");
+    Write("scenes/Bad.json",
+          R"({"objects": [{"name": "A", "components": [{"type": "Testing::ContentProbe", "_speed": "x"}]}]})");
     Write("scenes/Unparsable.json", "{");
     size_t before = Engine().ObjectCount();
 
     auto op = Loader().LoadSceneAsync(0, LoadSceneMode::Single);
     ASSERT_TRUE(StepUntil([&] { return op->IsDone(); }));
     EXPECT_TRUE(op->Failed());
-    EXPECT_THAT(op->Error(), ::testing::HasSubstr("scenes/Bad.json: /objects/0/components/0/_speed: expected a number"));
+    EXPECT_THAT(op->Error(),
+                ::testing::HasSubstr("scenes/Bad.json: /objects/0/components/0/_speed: expected a number"));
     EXPECT_TRUE(Log.Contains(LogLevel::Error, "scenes/Bad.json"));
     StepFrames(1);
     EXPECT_EQ(Engine().ObjectCount(), before);

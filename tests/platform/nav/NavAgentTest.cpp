@@ -38,10 +38,12 @@ TEST_F(NavAgentTest, AgentWalksAroundAnObstacleToItsDestination) {
     agent.SetDestination({6, 0, 0});
     float widest = 0.f;
     Transform& t = agent.GetTransform();
-    const bool arrived = StepUntil([&] {
-        widest = std::max(widest, std::fabs(t.Position().z));
-        return Flat(t.Position(), {6, 0, 0}) < 0.5f;
-    }, 900, 0.02f);
+    const bool arrived = StepUntil(
+        [&] {
+            widest = std::max(widest, std::fabs(t.Position().z));
+            return Flat(t.Position(), {6, 0, 0}) < 0.5f;
+        },
+        900, 0.02f);
     EXPECT_TRUE(arrived) << "stopped at " << t.Position().x << ", " << t.Position().z;
     EXPECT_GT(widest, 5.f) << "went round the wall's end";
     EXPECT_NEAR(t.Position().y, 0.f, 0.1f) << "stayed on the ground";
@@ -133,7 +135,11 @@ TEST_F(NavAgentTest, AgentDroppedFromTheAirJoinsTheSurfaceWhenItLands) {
     NavAgent& agent = MakeAgent({-6, 8, 0});
     agent.SetDestination({-6, 0, 8});
     Transform& t = agent.GetTransform();
-    EXPECT_TRUE(StepUntil([&] { return Flat(t.Position(), {-6, 0, 8}) < 0.5f; }, 900, 0.02f))
+    EXPECT_TRUE(StepUntil(
+        [&] {
+            return Flat(t.Position(), {-6, 0, 8}) < 0.5f;
+        },
+        900, 0.02f))
         << "at " << t.Position().x << ", " << t.Position().y << ", " << t.Position().z;
 }
 

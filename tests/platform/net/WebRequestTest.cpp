@@ -3,7 +3,6 @@
 #include "tests/support/EngineTest.h"
 #include "tests/support/LocalHttpServer.h"
 
-
 #include <atomic>
 #include <chrono>
 #include <string>

@@ -23,12 +23,8 @@ struct EulerCase {
 TEST(Rotations, EulerAnglesFollowTheConventions) {
     // z first, then x, then y: yaw 90 turns forward to +X; pitch 90 tips forward down to -Y.
     const EulerCase cases[] = {
-        {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 90, 0}, {1, 0, 0}, {0, 1, 0}},
-        {{90, 0, 0}, {0, -1, 0}, {0, 0, 1}},
-        {{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}},
-        {{0, 90, 90}, {1, 0, 0}, {0, 0, 1}},
-        {{90, 90, 0}, {0, -1, 0}, {1, 0, 0}},
+        {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{0, 90, 0}, {1, 0, 0}, {0, 1, 0}},  {{90, 0, 0}, {0, -1, 0}, {0, 0, 1}},
+        {{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}}, {{0, 90, 90}, {1, 0, 0}, {0, 0, 1}}, {{90, 90, 0}, {0, -1, 0}, {1, 0, 0}},
     };
     for (const EulerCase& c : cases) {
         SCOPED_TRACE(ToString(c.Euler));

@@ -52,32 +52,63 @@ TEST_F(QueryTest, EachQueryFindsWhatItShould) {
         std::vector<std::string> Expected;
     };
     auto all_hits = [](Vec3 from, uint32_t mask, QueryTriggers t) {
-        return [=](QueryTest& q) { return Names(q.World().RaycastAll(from, {1, 0, 0}, PhysicsWorld::Unlimited, mask, t)); };
+        return [=](QueryTest& q) {
+            return Names(q.World().RaycastAll(from, {1, 0, 0}, PhysicsWorld::Unlimited, mask, t));
+        };
     };
     std::vector<Case> cases = {
-        {"ray all, every layer, triggers", all_hits({-5, 0, 0}, all, QueryTriggers::Collide), {"Box", "Sphere", "Trigger", "Capsule"}},
-        {"ray all skips triggers when asked", all_hits({-5, 0, 0}, all, QueryTriggers::Ignore), {"Box", "Sphere", "Capsule"}},
+        {"ray all, every layer, triggers",
+         all_hits({-5, 0, 0}, all, QueryTriggers::Collide),
+         {"Box", "Sphere", "Trigger", "Capsule"}},
+        {"ray all skips triggers when asked",
+         all_hits({-5, 0, 0}, all, QueryTriggers::Ignore),
+         {"Box", "Sphere", "Capsule"}},
         {"ray all on Bot only", all_hits({-5, 0, 0}, bot, QueryTriggers::Collide), {"Sphere", "Capsule"}},
-        {"ray limited to 5 units", [](QueryTest& q) { return Names(q.World().RaycastAll({-5, 0, 0}, {1, 0, 0}, 5.f)); }, {"Box"}},
+        {"ray limited to 5 units",
+         [](QueryTest& q) {
+             return Names(q.World().RaycastAll({-5, 0, 0}, {1, 0, 0}, 5.f));
+         },
+         {"Box"}},
         {"ray that misses", all_hits({-5, 3, 0}, all, QueryTriggers::Collide), {}},
-        {"box overlap along X", [&](QueryTest& q) { return Names(q.World().OverlapBox({0, 0, 0}, {5, 1, 1})); }, {"Box", "Sphere"}},
-        {"turned thin box reaches further", [&](QueryTest& q) {
+        {"box overlap along X",
+         [&](QueryTest& q) {
+             return Names(q.World().OverlapBox({0, 0, 0}, {5, 1, 1}));
+         },
+         {"Box", "Sphere"}},
+        {"turned thin box reaches further",
+         [&](QueryTest& q) {
              return Names(q.World().OverlapBox({3, 0, 0}, {0.2f, 0.2f, 3.6f}, turned));
-         }, {"Box", "Sphere", "Trigger"}},
-        {"thin box unturned misses the neighbours", [&](QueryTest& q) {
+         },
+         {"Box", "Sphere", "Trigger"}},
+        {"thin box unturned misses the neighbours",
+         [&](QueryTest& q) {
              return Names(q.World().OverlapBox({1.5f, 0, 0}, {0.2f, 0.2f, 3.6f}));
-         }, {}},
-        {"box overlap on Bot, no triggers", [&](QueryTest& q) {
+         },
+         {}},
+        {"box overlap on Bot, no triggers",
+         [&](QueryTest& q) {
              return Names(q.World().OverlapBox({5, 0, 0}, {6, 1, 1}, Quat{1, 0, 0, 0}, bot, QueryTriggers::Ignore));
-         }, {"Sphere", "Capsule"}},
-        {"sphere reaches the capsule's surface, not its centre", [](QueryTest& q) {
+         },
+         {"Sphere", "Capsule"}},
+        {"sphere reaches the capsule's surface, not its centre",
+         [](QueryTest& q) {
              return Names(q.World().OverlapSphere({12.8f, 0, 0}, 1.f));
-         }, {"Capsule"}},
-        {"sphere just short of the capsule", [](QueryTest& q) { return Names(q.World().OverlapSphere({13.6f, 0, 0}, 1.f)); }, {}},
-        {"sphere overlap without triggers", [](QueryTest& q) {
+         },
+         {"Capsule"}},
+        {"sphere just short of the capsule",
+         [](QueryTest& q) {
+             return Names(q.World().OverlapSphere({13.6f, 0, 0}, 1.f));
+         },
+         {}},
+        {"sphere overlap without triggers",
+         [](QueryTest& q) {
              return Names(q.World().OverlapSphere({6, 0, 0}, 3.f, Layers::Everything, QueryTriggers::Ignore));
-         }, {"Sphere", "Capsule"}},
-        {"sphere overlap with triggers", [](QueryTest& q) { return Names(q.World().OverlapSphere({6, 0, 0}, 3.f)); },
+         },
+         {"Sphere", "Capsule"}},
+        {"sphere overlap with triggers",
+         [](QueryTest& q) {
+             return Names(q.World().OverlapSphere({6, 0, 0}, 3.f));
+         },
          {"Sphere", "Trigger", "Capsule"}},
     };
     for (const Case& c : cases) EXPECT_EQ(c.Run(*this), c.Expected) << c.Name;
@@ -102,7 +133,8 @@ TEST_F(QueryTest, FirstHitsReportPointNormalDistanceAndCollider) {
     EXPECT_NEAR(cast->Distance, 9.f, 0.02f);
     EXPECT_NEAR(cast->Normal.y, 1.f, 1e-2f);
     EXPECT_FALSE(World().SphereCast({3, 10, 0}, 0.5f, Vectors::Down, 8.f)) << "too short";
-    EXPECT_FALSE(World().SphereCast({3, 10, 0}, 0.5f, Vectors::Down, PhysicsWorld::Unlimited, Layers::GetMask({"Ground"})));
+    EXPECT_FALSE(
+        World().SphereCast({3, 10, 0}, 0.5f, Vectors::Down, PhysicsWorld::Unlimited, Layers::GetMask({"Ground"})));
 }
 
 TEST_F(QueryTest, GlobalSettingDecidesTriggersForDefaultQueries) {
@@ -111,7 +143,8 @@ TEST_F(QueryTest, GlobalSettingDecidesTriggersForDefaultQueries) {
     EXPECT_EQ(trigger()->Collider->Name(), "Trigger");
     World().SetQueriesHitTriggers(false);
     EXPECT_FALSE(trigger());
-    EXPECT_TRUE(World().Raycast({6, 5, 0}, Vectors::Down, PhysicsWorld::Unlimited, Layers::Everything, QueryTriggers::Collide));
+    EXPECT_TRUE(
+        World().Raycast({6, 5, 0}, Vectors::Down, PhysicsWorld::Unlimited, Layers::Everything, QueryTriggers::Collide));
     EXPECT_TRUE(World().OverlapSphere({6, 0, 0}, 0.1f).empty());
 }
 

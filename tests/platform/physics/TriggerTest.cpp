@@ -10,9 +10,9 @@
 namespace {
 
 using namespace Platform;
-using Testing::PhysicsTest;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using Testing::PhysicsTest;
 
 std::vector<std::string> g_events;
 
@@ -141,7 +141,8 @@ TEST_F(TriggerTest, TriggerOnABodysChildMovesWithItAndTellsTheBodyObject) {
     StepFrames(55, 0.02f);  // the volume reaches the crate after about a second
     EXPECT_THAT(g_events, ::testing::Contains("Crate enter Volume"));
     EXPECT_THAT(g_events, ::testing::Contains("Car enter Crate")) << "the body's object hears its child's trigger";
-    EXPECT_THAT(g_events, ::testing::Not(::testing::Contains("Car enter Car"))) << "parts of one body do not trigger each other";
+    EXPECT_THAT(g_events, ::testing::Not(::testing::Contains("Car enter Car")))
+        << "parts of one body do not trigger each other";
     EXPECT_THAT(g_events, ::testing::Not(::testing::Contains("Car enter Aura")));
 }
 

@@ -103,9 +103,15 @@ TEST(PrefsFormatTest, Utf8Validation) {
         bool valid;
     };
     const Case cases[] = {
-        {"plain", true},           {"\xC3\xA9", true},        {"\xE2\x82\xAC", true},   {"\xF0\x9F\x98\x80", true},
-        {"\xC3", false},           {"\xE2\x82", false},       {"\x80", false},          {"\xC0\xAF", false},  // overlong
-        {"\xED\xA0\x80", false},   // surrogate
+        {"plain", true},
+        {"\xC3\xA9", true},
+        {"\xE2\x82\xAC", true},
+        {"\xF0\x9F\x98\x80", true},
+        {"\xC3", false},
+        {"\xE2\x82", false},
+        {"\x80", false},
+        {"\xC0\xAF", false},          // overlong
+        {"\xED\xA0\x80", false},      // surrogate
         {"\xF4\x90\x80\x80", false},  // past U+10FFFF
         {"\xFF", false},
     };

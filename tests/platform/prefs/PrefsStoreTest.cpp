@@ -17,9 +17,9 @@
 namespace {
 
 using namespace Platform;
-using Testing::TempFolder;
 using ::testing::ElementsAre;
 using ::testing::StartsWith;
+using Testing::TempFolder;
 
 class PrefsStoreTest : public ::testing::Test {
 protected:
@@ -131,7 +131,8 @@ TEST_F(PrefsStoreTest, TwoDamagedFilesInTheSameSecondGetDistinctNames) {
 TEST_F(PrefsStoreTest, UnreadableFileThatCannotBeSetAsideIsNeverOverwritten) {
     if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
     TempFolder::Write(File(), "garbage");
-    std::filesystem::permissions(Folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(Folder.Path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     PrefsStore store(Folder.Path());
     EXPECT_TRUE(Log.Contains(LogLevel::Error, "cannot be set aside"));
     store.SetInt("Level", 5);

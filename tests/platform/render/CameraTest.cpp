@@ -78,14 +78,16 @@ TEST_F(CameraTest, ViewportAndScreenAgreeAndTheCentreRayIsTheForwardAxis) {
         Ray centre = cam.ViewportPointToRay({0.5f, 0.5f});
         ExpectNear(centre.Direction, t.Forward(), 1e-4f, "centre ray along forward");
         Vec3 ahead = t.Position() + t.Forward() * 10.f;
-        ExpectNear(cam.WorldToViewportPoint(ahead), {0.5f, 0.5f, 10.f}, 1e-3f, "a point ahead is at the viewport centre");
+        ExpectNear(cam.WorldToViewportPoint(ahead), {0.5f, 0.5f, 10.f}, 1e-3f,
+                   "a point ahead is at the viewport centre");
         // A point to the camera's right and above shows right of and above the centre.
         Vec3 v = cam.WorldToViewportPoint(ahead + t.Right() * 1.f + t.Up() * 1.f);
         EXPECT_GT(v.x, 0.5f);
         EXPECT_GT(v.y, 0.5f);
         Vec3 screen = cam.ViewportToScreenPoint(v);
         ExpectNear(cam.ScreenToViewportPoint(screen), v, 1e-4f, "viewport and screen round trip");
-        ExpectNear(cam.WorldToScreenPoint(ahead), cam.ViewportToScreenPoint({0.5f, 0.5f, 10.f}), 0.01f, "screen of the centre");
+        ExpectNear(cam.WorldToScreenPoint(ahead), cam.ViewportToScreenPoint({0.5f, 0.5f, 10.f}), 0.01f,
+                   "screen of the centre");
         Platform::Destroy(cam.GetObject());
         StepFrames(1);
     }

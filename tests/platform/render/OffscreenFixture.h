@@ -43,7 +43,8 @@ protected:
     /// Fills the active scene from tests/data/render/scenes/RenderTestScene.json.
     void LoadTestScene() {
         Platform::ContentRoot::SetDir(std::string(CRUSHLINE_TEST_DATA_DIR) + "/render");
-        Platform::SceneBuilder builder(Engine().ActiveScene(), Platform::ContentDocument::Read("scenes/RenderTestScene.json"));
+        Platform::SceneBuilder builder(Engine().ActiveScene(),
+                                       Platform::ContentDocument::Read("scenes/RenderTestScene.json"));
         builder.Finish();
     }
 

@@ -40,8 +40,8 @@ protected:
 };
 
 TEST(MeshTest, PrimitivesAreClosedAndFaceOutwards) {
-    for (PrimitiveShape shape : {PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Capsule, PrimitiveShape::Cylinder,
-                                 PrimitiveShape::Cone}) {
+    for (PrimitiveShape shape : {PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Capsule,
+                                 PrimitiveShape::Cylinder, PrimitiveShape::Cone}) {
         auto mesh = Mesh::Primitive(shape);
         ASSERT_TRUE(mesh);
         SCOPED_TRACE(mesh->Name());

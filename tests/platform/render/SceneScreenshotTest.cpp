@@ -12,15 +12,17 @@
 #include "tests/platform/render/OffscreenFixture.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <span>
 #include <vector>
-#include <filesystem>
 
 namespace {
 
 using namespace Platform;
 
-float Brightness(Rgba c) { return (c.r + c.g + c.b) / 3.f; }
+float Brightness(Rgba c) {
+    return (c.r + c.g + c.b) / 3.f;
+}
 
 class SceneScreenshotTest : public Testing::OffscreenFixture {
 protected:
@@ -141,7 +143,8 @@ TEST_F(SceneScreenshotTest, SpritesTextAndParticlesAreDrawnInTheWorld) {
     LoadTestScene();
     const Transform& cam = Camera::Main()->GetTransform();
     SceneObject& sprite = SceneObject::Create("sprite");
-    sprite.GetTransform().SetPositionAndRotation(cam.Position() + cam.Forward() * 8.f + cam.Right() * -1.5f, cam.Rotation());
+    sprite.GetTransform().SetPositionAndRotation(cam.Position() + cam.Forward() * 8.f + cam.Right() * -1.5f,
+                                                 cam.Rotation());
     auto& sr = sprite.AddComponent<SpriteRenderer>();
     sr.SetColor({1, 0, 1});
     sr.SetSize({1, 1});

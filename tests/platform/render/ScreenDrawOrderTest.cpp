@@ -20,10 +20,10 @@ class ScreenDrawOrderTest : public Testing::EngineTest {};
 
 TEST_F(ScreenDrawOrderTest, PanelsAndLabelsKeepTheirOrderAndOnlyNeighboursMerge) {
     RenderService& r = RenderService::Instance();
-    r.DrawScreenQuad({0, 0, 500, 500}, {0.1f, 0.1f, 0.1f, 1});  // window panel
+    r.DrawScreenQuad({0, 0, 500, 500}, {0.1f, 0.1f, 0.1f, 1});     // window panel
     r.DrawScreenText("Cheat Menu", {10, 480}, 20, Rgba::White());  // 9 glyphs: spaces make none
-    r.DrawScreenQuad({10, 300, 200, 60}, {0.3f, 0.3f, 0.3f, 1});  // button panel
-    r.DrawScreenQuad({20, 310, 20, 20}, {1, 0, 0, 1});           // its icon, same texture: merges
+    r.DrawScreenQuad({10, 300, 200, 60}, {0.3f, 0.3f, 0.3f, 1});   // button panel
+    r.DrawScreenQuad({20, 310, 20, 20}, {1, 0, 0, 1});             // its icon, same texture: merges
     r.DrawScreenText("Go", {50, 320}, 20, Rgba::White());
     r.DrawScreenQuad({0, 0, 10, 10}, Rgba::White(), "sprites/Star.png");
     r.DrawScreenQuad({0, 0, 10, 10}, Rgba::White());

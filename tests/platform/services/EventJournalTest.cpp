@@ -5,11 +5,11 @@
 #include "platform/services/PublisherServices.h"
 #include "tests/support/EngineTest.h"
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -30,9 +30,8 @@ std::vector<std::string> ReadLines(const fs::path& file) {
 class EventJournalTest : public Testing::EngineTest {
 protected:
     EventJournalTest() {
-        _folder = fs::temp_directory_path() /
-                  ("crushline-events-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _folder = fs::temp_directory_path() / ("crushline-events-" + std::to_string(::getpid()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_folder);
         EventJournal::Current().Open(_folder / "data");
     }

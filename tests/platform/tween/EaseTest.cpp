@@ -14,7 +14,7 @@ struct Case {
 
 TEST(EaseTest, EveryNamedCurveStartsAtZeroEndsAtOneAndHasItsStandardMidpoint) {
     const Case cases[] = {
-        {"Linear", 0.5f},        {"InSine", 0.2928932f}, {"OutSine", 0.7071068f}, {"InOutSine", 0.5f},
+        {"Linear", 0.5f},        {"InSine", 0.2928932f},  {"OutSine", 0.7071068f}, {"InOutSine", 0.5f},
         {"InBack", -0.0876975f}, {"OutBack", 1.0876975f}, {"InOutQuint", 0.5f},    {"OutQuad", 0.75f},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 // Pointer notices: the topmost target gets pointer-down, clicks need release on the same button,
 // interactable flags and canvas groups gate buttons, and the pressed tint shows while held.
+#include "platform/loop/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/loop/Time.h"
 #include "platform/ui/EventSystem.h"
 #include "tests/platform/ui/UiTestSupport.h"
 #include "tests/support/EngineTest.h"

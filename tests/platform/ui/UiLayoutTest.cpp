@@ -31,11 +31,11 @@ TEST_F(UiLayoutTest, CanvasScalesFromTheReferenceResolution) {
         float Scale;
     };
     const Case cases[] = {
-        {{540, 960}, 0.5f, 0.5f},     // same aspect: half size
-        {{1080, 1920}, 0.5f, 1.f},    // the reference itself
-        {{1080, 1080}, 0.f, 1.f},     // match width
-        {{1080, 1080}, 1.f, 0.5625f}, // match height
-        {{1080, 1080}, 0.5f, 0.75f},  // blend: sqrt(1 * 0.5625)
+        {{540, 960}, 0.5f, 0.5f},      // same aspect: half size
+        {{1080, 1920}, 0.5f, 1.f},     // the reference itself
+        {{1080, 1080}, 0.f, 1.f},      // match width
+        {{1080, 1080}, 1.f, 0.5625f},  // match height
+        {{1080, 1080}, 0.5f, 0.75f},   // blend: sqrt(1 * 0.5625)
     };
     Canvas& canvas = MakeCanvas();
     for (const Case& c : cases) {

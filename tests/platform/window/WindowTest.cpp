@@ -41,9 +41,9 @@ TEST(WindowTest, KeyNamesAreTheEngineNames) {
     };
     // SDL key codes: printable keys are their character; others are scancode | (1 << 30).
     constexpr int Scancode = 1 << 30;
-    for (const Case& c : {Case{27, "Escape"}, Case{58 | Scancode, "F1"}, Case{60 | Scancode, "F3"}, Case{'a', "A"},
-                          Case{' ', "Space"}, Case{'`', "Backquote"}, Case{'\r', "Return"}, Case{225 | Scancode, "LeftShift"},
-                          Case{'7', "7"}})
+    for (const Case& c :
+         {Case{27, "Escape"}, Case{58 | Scancode, "F1"}, Case{60 | Scancode, "F3"}, Case{'a', "A"}, Case{' ', "Space"},
+          Case{'`', "Backquote"}, Case{'\r', "Return"}, Case{225 | Scancode, "LeftShift"}, Case{'7', "7"}})
         EXPECT_EQ(Window::KeyName(c.Key), c.Name);
 }
 

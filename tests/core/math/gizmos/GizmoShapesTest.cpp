@@ -33,7 +33,8 @@ protected:
         return {s.begin(), s.end()};
     }
     static void ExpectNear(Vec3 actual, Vec3 expected, const char* what) {
-        EXPECT_NEAR(Distance(actual, expected), 0.f, 1e-4f) << what << ": " << ToString(actual) << " vs " << ToString(expected);
+        EXPECT_NEAR(Distance(actual, expected), 0.f, 1e-4f)
+            << what << ": " << ToString(actual) << " vs " << ToString(expected);
     }
 };
 
@@ -72,7 +73,8 @@ TEST_F(GizmoShapesTest, CatmullRomSplinePassesThroughItsPointsAndDrawsTheFaintPo
         ExpectNear(lines[static_cast<size_t>(seg * 4)].A, points[static_cast<size_t>(seg)], "segment start");
         ExpectNear(lines[static_cast<size_t>(seg * 4 + 3)].B, points[static_cast<size_t>(seg + 1)], "segment end");
         for (int s = 1; s < 4; ++s)
-            ExpectNear(lines[static_cast<size_t>(seg * 4 + s)].A, lines[static_cast<size_t>(seg * 4 + s - 1)].B, "continuous");
+            ExpectNear(lines[static_cast<size_t>(seg * 4 + s)].A, lines[static_cast<size_t>(seg * 4 + s - 1)].B,
+                       "continuous");
     }
     // Inner segment at t = 0.5: the uniform Catmull-Rom midpoint of (0,0,0),(1,0,0),(2,1,0),(3,1,0).
     ExpectNear(lines[5].B, {1.5f, 0.5f, 0}, "midpoint of the middle segment");
@@ -225,7 +227,10 @@ TEST_F(GizmoShapesTest, MeshDrawerDrawsEachTriangleEdgeOnceThroughTheObjectsPlac
     box.GetTransform().SetLocalScale({2, 2, 2});
     auto mesh = std::make_shared<Mesh>("quad");
     // Two triangles sharing the diagonal: five distinct edges.
-    mesh->SetGeometry({{{0, 0, 0}, {0, 1, 0}, {0, 0}}, {{1, 0, 0}, {0, 1, 0}, {1, 0}}, {{1, 0, 1}, {0, 1, 0}, {1, 1}}, {{0, 0, 1}, {0, 1, 0}, {0, 1}}},
+    mesh->SetGeometry({{{0, 0, 0}, {0, 1, 0}, {0, 0}},
+                       {{1, 0, 0}, {0, 1, 0}, {1, 0}},
+                       {{1, 0, 1}, {0, 1, 0}, {1, 1}},
+                       {{0, 0, 1}, {0, 1, 0}, {0, 1}}},
                       {0, 1, 2, 0, 2, 3});
     box.AddComponent<MeshFilter>().SetSharedMesh(mesh);
     auto& drawer = box.AddComponent<GizmosMeshDrawer>();
