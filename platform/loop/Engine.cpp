@@ -348,6 +348,7 @@ void Engine::Destroy(Component& component) {
     if (!component.IsAlive()) return;
     component.MarkDestroyed();
     RemoveFromHooks(component);
+    component._inDestroyQueue = true;
     _componentDestroyQueue.push_back(&component);
 }
 
@@ -355,7 +356,9 @@ void Engine::RunTeardown() {
     while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
         std::vector<Component*> components;
         components.swap(_componentDestroyQueue);
-        for (Component* c : components) TeardownComponent(*c);
+        // Entries an object's teardown took out (it freed them) read null.
+        for (Component* c : components)
+            if (c) TeardownComponent(*c);
         // Index access: teardown callbacks may append entries, and an ancestor's teardown clears
         // the entries of objects inside its subtree.
         for (size_t i = 0; i < _destroyQueue.size(); ++i) {
@@ -394,6 +397,7 @@ void Engine::RunTeardown() {
 
 void Engine::TeardownComponent(Component& c) {
     SceneObject* owner = c._object;
+    c._inDestroyQueue = false;
     if (c._effectiveActive) {
         c._effectiveActive = false;
         CallHook(c, &Component::OnDisable, "OnDisable");
@@ -444,6 +448,13 @@ void Engine::Teardown(SceneObject& root) {
     }
     for (SceneObject* o : subtree)
         for (auto& c : o->_components) {
+            // A component destroyed on its own and queued goes with its object here: its queued
+            // teardown must not run again on freed memory.
+            if (c->_inDestroyQueue) {
+                std::replace(_componentDestroyQueue.begin(), _componentDestroyQueue.end(), c.get(),
+                             static_cast<Component*>(nullptr));
+                c->_inDestroyQueue = false;
+            }
             if (c->_mayHaveRoutines) StopRoutinesOf(*c);
             if (c->_pendingStart)
                 _pendingStart.erase(std::remove(_pendingStart.begin(), _pendingStart.end(), c.get()),
@@ -503,8 +514,24 @@ void Engine::FinishConstruction(const std::vector<SceneObject*>& roots) {
         if (r->IsAlive()) RefreshActive(*r);
 }
 
-SceneObject& Engine::Clone(const SceneObject& original, Transform* parent) {
+SceneObject& Engine::Clone(const SceneObject& original, Transform* parent, CloneOptions options) {
     std::unordered_map<Handle, Handle> remap;
+    return CloneWithRemap(original, parent, options, remap);
+}
+
+Component& Engine::CloneComponent(const Component& original, Transform* parent, CloneOptions options) {
+    if (!original.IsAlive()) throw NullRefError(fmt::format("cloning a destroyed component of {}", original.Path()));
+    std::unordered_map<Handle, Handle> remap;
+    (void)CloneWithRemap(original.GetObject(), parent, options, remap);
+    auto it = remap.find(original.GetHandle());
+    // The copy's OnCreate or OnEnable may have destroyed it already.
+    Component* copy = it == remap.end() ? nullptr : dynamic_cast<Component*>(ObjectRegistry::Resolve(it->second));
+    if (!copy) throw NullRefError(fmt::format("the copy of {} was destroyed while it was made", original.Path()));
+    return *copy;
+}
+
+SceneObject& Engine::CloneWithRemap(const SceneObject& original, Transform* parent, CloneOptions options,
+                                    std::unordered_map<Handle, Handle>& remap) {
     std::vector<std::pair<Component*, const Component*>> pairs;
 
     auto copyObject = [&](auto& self, const SceneObject& from, Transform* under, bool isRoot) -> SceneObject& {
@@ -512,7 +539,7 @@ SceneObject& Engine::Clone(const SceneObject& original, Transform* parent) {
         if (isRoot) BeginConstruction(to);
         to._tag = from._tag;
         to._layer = from._layer;
-        to._activeSelf = from._activeSelf;
+        to._activeSelf = isRoot && !options.Active ? false : from._activeSelf;
         to._transform._localPosition = from._transform._localPosition;
         to._transform._localRotation = from._transform._localRotation;
         to._transform._localScale = from._transform._localScale;
@@ -718,8 +745,8 @@ void Destroy(SceneObject& object) {
 void Destroy(Component& component) {
     Engine::Current().Destroy(component);
 }
-SceneObject& Clone(const SceneObject& original, Transform* parent) {
-    return Engine::Current().Clone(original, parent);
+SceneObject& Clone(const SceneObject& original, Transform* parent, CloneOptions options) {
+    return Engine::Current().Clone(original, parent, options);
 }
 
 }  // namespace Platform

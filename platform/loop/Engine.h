@@ -55,7 +55,10 @@ public:
     void Destroy(Component& component);
     /// Deep copy of a hierarchy with its components; references inside the copy are remapped to
     /// the copies, others kept. OnCreate (then OnEnable) of the copies run inside this call.
-    SceneObject& Clone(const SceneObject& original, Transform* parent = nullptr);
+    SceneObject& Clone(const SceneObject& original, Transform* parent = nullptr, CloneOptions options = {});
+    /// Clones the component's object and returns the copy of that component (found through the
+    /// copy's reference remap, so dead components on the original do not shift it).
+    Component& CloneComponent(const Component& original, Transform* parent = nullptr, CloneOptions options = {});
     /// Several objects that were made with `BeginConstruction` become live together: every
     /// OnCreate, then OnEnable of the active ones (used by cloning and scene loading).
     void FinishConstruction(const std::vector<SceneObject*>& roots);
@@ -150,6 +153,8 @@ private:
     void Teardown(SceneObject& object);
     void TeardownComponent(Component& c);
     void CallOnCreate(SceneObject& object);
+    SceneObject& CloneWithRemap(const SceneObject& original, Transform* parent, CloneOptions options,
+                                std::unordered_map<Handle, Handle>& remap);
     void DestroyEverything();
 
     Clock _clock;
@@ -181,13 +186,8 @@ private:
 
 /// Clones the template's object and returns the copy of the given component.
 template <class T>
-T& Clone(const T& templateComponent, Transform* parent = nullptr) {
-    SceneObject& copy = Clone(templateComponent.GetObject(), parent);
-    size_t index = 0;
-    const SceneObject& original = templateComponent.GetObject();
-    for (; index < original.ComponentCount(); ++index)
-        if (&original.ComponentAt(index) == &templateComponent) break;
-    return static_cast<T&>(copy.ComponentAt(index));
+T& Clone(const T& templateComponent, Transform* parent = nullptr, CloneOptions options = {}) {
+    return static_cast<T&>(Engine::Current().CloneComponent(templateComponent, parent, options));
 }
 
 }  // namespace Platform

@@ -91,6 +91,7 @@ private:
     bool _started = false;
     bool _pendingStart = false;
     bool _mayHaveRoutines = false;
+    bool _inDestroyQueue = false;  // waiting in the engine's component teardown queue
     SceneObject* _object = nullptr;
     const TypeInfo* _type = nullptr;
 };

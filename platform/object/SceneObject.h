@@ -134,8 +134,15 @@ private:
 /// null at once; teardown happens at the end of the frame.
 void Destroy(SceneObject& object);
 void Destroy(Component& component);
+/// How a copy is made.
+struct CloneOptions {
+    /// False makes the copy's root inactive whatever the original's flag: the copy is made at rest
+    /// (OnCreate runs, OnEnable waits until it is activated).
+    bool Active = true;
+};
+
 /// Deep copy of a hierarchy through the live engine (see Engine::Clone).
-SceneObject& Clone(const SceneObject& original, Transform* parent = nullptr);
+SceneObject& Clone(const SceneObject& original, Transform* parent = nullptr, CloneOptions options = {});
 
 template <class T>
 T* Component::GetComponent() const {

@@ -102,6 +102,34 @@ void TweenService::KillTree(Record& r, int& count, const void* key, bool complet
         if (item.Child) KillTree(*item.Child, count, key, complete);
 }
 
+int TweenService::KillWithin(const SceneObject& root) {
+    std::unordered_set<Handle> lives;
+    std::vector<const SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        lives.insert(o->GetHandle());
+        for (size_t i = 0; i < o->ComponentCount(); ++i) lives.insert(o->ComponentAt(i).GetHandle());
+        for (Transform* child : o->GetTransform().Children()) stack.push_back(&child->GetObject());
+    }
+    int count = 0;
+    for (auto* list : {&_top, &_fresh})
+        for (size_t i = 0; i < list->size(); ++i)
+            if (Record* r = (*list)[i].get()) KillTreeBound(*r, count, lives);
+    return count;
+}
+
+void TweenService::KillTreeBound(Record& r, int& count, const std::unordered_set<Handle>& lives) {
+    if (r.Killed) return;
+    if (!r.Life.IsNull() && lives.contains(r.Life)) {
+        Kill(r, false);
+        ++count;
+        return;
+    }
+    for (Item& item : r.Items)
+        if (item.Child) KillTreeBound(*item.Child, count, lives);
+}
+
 void TweenService::Kill(Record& r, bool complete) {
     if (r.Killed) return;
     if (complete && !r.Done) Complete(r);

@@ -16,9 +16,12 @@
 #include <limits>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Platform {
+
+class SceneObject;
 
 class TweenService final : public EngineService {
 public:
@@ -83,6 +86,9 @@ public:
     /// Kills every tween of the target, nested ones included; with `complete` each jumps to its end
     /// and completes first. Returns how many were killed.
     int Kill(const void* targetKey, bool complete = false);
+    /// Kills, without completion, every tween bound to an object of the hierarchy under `root`
+    /// (the objects, their transforms and components). Returns how many were killed.
+    int KillWithin(const SceneObject& root);
     /// Kills one record (and its nested records).
     void Kill(Record& record, bool complete);
     /// Kills every tween without completion.
@@ -99,6 +105,7 @@ private:
     void ResetPass(Record& r);
     void Complete(Record& r);
     void KillTree(Record& r, int& count, const void* key, bool complete);
+    void KillTreeBound(Record& r, int& count, const std::unordered_set<Handle>& lives);
     void Forget(Record& r);
     static void Call(const std::function<void()>& fn, const char* what);
 

@@ -142,6 +142,12 @@ int Kill(const TweenTarget& target, bool complete) {
     return s ? s->Kill(target.Key, complete) : 0;
 }
 
+int KillWithin(const SceneObject& root) {
+    if (!Engine::HasCurrent()) return 0;
+    auto* s = Engine::Current().FindService<TweenService>();
+    return s ? s->KillWithin(root) : 0;
+}
+
 void KillAll() {
     if (!Engine::HasCurrent()) return;
     if (auto* s = Engine::Current().FindService<TweenService>()) s->KillAll();

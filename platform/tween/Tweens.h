@@ -43,6 +43,8 @@ Tween DelayedCall(float seconds, std::function<void()> callback, bool realTime =
 /// Kills every tween of the target (nested ones too) without completion, or completing them
 /// first when asked. Returns how many were killed.
 int Kill(const TweenTarget& target, bool complete = false);
+/// Kills, without completion, every tween bound to the object, its children or their components.
+int KillWithin(const SceneObject& root);
 /// Kills every tween of the live engine without completion.
 void KillAll();
 /// Live top-level tweens and sequences.

@@ -5,6 +5,7 @@
 
 #include "platform/loop/Engine.h"
 #include "platform/object/Transform.h"
+#include "platform/tween/Tweens.h"
 
 #include "platform/log/Log.h"
 
@@ -31,9 +32,16 @@ void Pool::InitItems() {
 }
 
 Platform::SceneObject& Pool::GetInstance(bool isActive) {
+    Platform::SceneObject& clone = MakeClone(isActive);
+    if (isActive) clone.SetActive(true);
+    return clone;
+}
+
+Platform::SceneObject& Pool::MakeClone(bool handedOut) {
     Platform::SceneObject* pooledTemplate = _pooledTemplate.Get();
     if (!pooledTemplate) throw std::runtime_error(fmt::format("Pool {0}: the pooled template is missing", Name()));
-    Platform::SceneObject& clone = Platform::Clone(*pooledTemplate, &GetTransform());
+    // Made at rest: no OnEnable, no physics body until the clone is handed out.
+    Platform::SceneObject& clone = Platform::Clone(*pooledTemplate, &GetTransform(), {.Active = false});
     PoolableElement& element = _poolContainerType == PoolType::Default
                                    ? clone.AddComponent<PoolableElement>()
                                    : static_cast<PoolableElement&>(clone.AddComponent<ParticlePoolableElement>());
@@ -42,8 +50,7 @@ Platform::SceneObject& Pool::GetInstance(bool isActive) {
     clone.SetName(fmt::format("Pooled_{0}_{1}", pooledTemplate->Name(), _madeCount));
     ++_madeCount;
     _allItems.Add(clone.GetHandle());
-    (isActive ? _activeItems : _disabledItems).Add(clone.GetHandle());
-    if (clone.ActiveSelf() != isActive) clone.SetActive(isActive);
+    (handedOut ? _activeItems : _disabledItems).Add(clone.GetHandle());
     return clone;
 }
 
@@ -60,10 +67,21 @@ Platform::SceneObject& Pool::TakeInstance() {
             continue;
         }
         _activeItems.Add(handle);
-        instance->SetActive(true);
         return *instance;
     }
-    return GetInstance(true);
+    return MakeClone(true);
+}
+
+void Pool::Activate(Platform::SceneObject& instance) {
+    // The callback may have returned or destroyed the clone already.
+    if (instance.IsAlive() && _activeItems.Contains(instance.GetHandle())) instance.SetActive(true);
+}
+
+void Pool::PutBack(Platform::SceneObject& instance) {
+    if (!instance.IsAlive() || !_activeItems.Remove(instance.GetHandle())) return;
+    _disabledItems.Add(instance.GetHandle());
+    instance.SetActive(false);
+    instance.GetTransform().SetParent(&GetTransform(), true);
 }
 
 void Pool::Return(Platform::SceneObject& go) {
@@ -71,6 +89,9 @@ void Pool::Return(Platform::SceneObject& go) {
     _disabledItems.Add(go.GetHandle());
     go.SetActive(false);
     go.GetTransform().SetParent(&GetTransform(), true);
+    // A clone at rest runs nothing: what it started while out stops here.
+    for (Platform::Component* c : go.GetComponentsInChildren<Platform::Component>(true)) c->StopAllRoutines();
+    (void)Platform::Tweens::KillWithin(go);
     if (PoolableElement* element = ElementOf(go)) element->OnReturned.Raise();
 }
 

@@ -1,4 +1,4 @@
-// Pool: owns the clones of one template. Get hands out an inactive clone (cloning a new one when
+// Pool: owns the clones of one template. Get hands out a clone (cloning a new one, at rest, when
 // none is free, without limit) and Return takes it back; clones are never destroyed by the pool.
 // The pool lives on its own scene object, and resting clones are its inactive children.
 #pragma once
@@ -33,8 +33,10 @@ public:
     [[nodiscard]] static Pool& Create(const Platform::SceneObject& pooledTemplate, int initElementsCount,
                                       std::string poolName, Platform::Transform* parent, PoolType poolContainerType);
 
-    /// Hands out a clone, active, and returns it (T = SceneObject) or its component T (null when it
-    /// has none). `onBeforeEnable` sees the result within the same call, to place and set it up.
+    /// Hands out a clone and returns it (T = SceneObject) or its component T (null when it has
+    /// none). `onBeforeEnable` runs while the clone is still at rest, to place and set it up; the
+    /// clone becomes active after it (its OnEnable sees the placement). Should the callback throw,
+    /// the clone goes back to rest and the error passes on.
     template <class T = Platform::SceneObject>
     T* Get(const std::function<void(T*)>& onBeforeEnable = {}) {
         Platform::SceneObject& instance = TakeInstance();
@@ -43,12 +45,20 @@ public:
             result = &instance;
         else
             result = instance.GetComponent<T>();
-        if (onBeforeEnable) onBeforeEnable(result);
+        if (onBeforeEnable) {
+            try {
+                onBeforeEnable(result);
+            } catch (...) {
+                PutBack(instance);
+                throw;
+            }
+        }
+        Activate(instance);
         return result;
     }
 
-    /// Puts a handed-out clone back to rest (inactive, under the pool) and raises its OnReturned.
-    /// An object that is not handed out by this pool is ignored.
+    /// Puts a handed-out clone back to rest (inactive, under the pool), stops its routines, kills
+    /// its tweens and raises its OnReturned. An object that is not handed out by this pool is ignored.
     void Return(Platform::SceneObject& go);
     /// Returns every clone that is handed out at the moment of the call, each once.
     void ReturnAll();
@@ -71,7 +81,12 @@ public:
     void OnStart() override;
 
 private:
+    // A clone at rest, already counted as handed out.
     Platform::SceneObject& TakeInstance();
+    // A new clone at rest, counted as handed out or resting.
+    Platform::SceneObject& MakeClone(bool handedOut);
+    void Activate(Platform::SceneObject& instance);
+    void PutBack(Platform::SceneObject& instance);
 
     PoolType _poolContainerType = PoolType::Default;
     Platform::Ref<Platform::SceneObject> _pooledTemplate;

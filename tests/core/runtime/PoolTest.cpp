@@ -8,6 +8,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/tween/Tweens.h"
 #include "tests/support/EngineTest.h"
 
 #include <gmock/gmock.h>
@@ -125,20 +126,81 @@ TEST_F(PoolTest, ElementReturnRestoresFirstActiveScale) {
     EXPECT_FALSE(clone->ActiveSelf());
 }
 
-TEST_F(PoolTest, GetCallbackSeesActiveCloneAndMissingComponentYieldsNullButCounts) {
-    SceneObject& t = Template("Label");
-    t.AddComponent<Marker>();
-    Pool& pool = Pool::Create(t, 0, "Labels", nullptr, PoolType::Default);
-    bool sawActive = false;
-    Marker* m = pool.Get<Marker>([&](Marker* marker) {
-        sawActive = marker && marker->GetObject().ActiveInHierarchy();
-        marker->GetTransform().SetPosition({1, 2, 3});
-    });
-    EXPECT_TRUE(sawActive);
-    ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->GetTransform().Position(), Vec3(1, 2, 3));
-    EXPECT_EQ(pool.Get<ParticleSystem>(), nullptr);
-    EXPECT_EQ(pool.ActiveItems().Size(), 2u);
+// Counts its enables and notes where its object stood when it was enabled.
+class EnableProbe : public Component {
+public:
+    static void Reflect(TypeBuilder& b) { Component::Reflect(b); }
+    int Enables = 0;
+    int Frames = 0;
+    Vec3 EnabledAt{-1.f};
+    void OnEnable() override {
+        ++Enables;
+        EnabledAt = GetTransform().Position();
+    }
+    Routine CountFrames() {
+        for (;;) {
+            ++Frames;
+            co_await NextFrame{};
+        }
+    }
+};
+
+TEST_F(PoolTest, PrewarmedClonesRestUntilHandedOutAndCallbackPlacesBeforeEnable) {
+    SceneObject& t = Template("Zombie");
+    t.AddComponent<EnableProbe>();
+    Pool& pool = Pool::Create(t, 3, "Zombies", nullptr, PoolType::Default);
+    StepFrames(1);
+    for (Transform* child : pool.GetTransform().Children())
+        EXPECT_EQ(child->GetObject().GetComponent<EnableProbe>()->Enables, 0) << child->GetObject().Name();
+
+    // One from the rest and one made on demand: both placed while at rest, then enabled once.
+    for (int i = 0; i < 4; ++i) {
+        bool sawAtRest = false;
+        EnableProbe* p = pool.Get<EnableProbe>([&](EnableProbe* probe) {
+            sawAtRest = !probe->GetObject().ActiveInHierarchy();
+            probe->GetTransform().SetPosition({1.f, 2.f, float(i)});
+        });
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(sawAtRest);
+        EXPECT_TRUE(p->GetObject().ActiveInHierarchy());
+        EXPECT_EQ(p->Enables, 1);
+        EXPECT_EQ(p->EnabledAt, Vec3(1.f, 2.f, float(i)));
+    }
+    EXPECT_EQ(pool.Get<ParticleSystem>(), nullptr) << "a missing component yields null but still counts";
+    EXPECT_EQ(pool.ActiveItems().Size(), 5u);
+}
+
+TEST_F(PoolTest, CallbackThatThrowsLeavesTheCloneAtRest) {
+    Pool& pool = Pool::Create(Template("Coin"), 1, "Coins", nullptr, PoolType::Default);
+    StepFrames(1);
+    EXPECT_THROW(pool.Get<SceneObject>([](SceneObject*) { throw std::runtime_error("bad placement"); }),
+                 std::runtime_error);
+    EXPECT_EQ(pool.ActiveItems().Size(), 0u);
+    EXPECT_EQ(pool.DisabledItems().Size(), 1u);
+    EXPECT_FALSE(pool.DisabledItems().Items().front()->ActiveSelf());
+}
+
+TEST_F(PoolTest, ReturnStopsTheClonesRoutinesAndKillsItsTweens) {
+    SceneObject& t = Template("Loot");
+    SceneObject::Create("Gem", &t.GetTransform()).AddComponent<EnableProbe>();
+    Pool& pool = Pool::Create(t, 0, "LootPool", nullptr, PoolType::Default);
+    SceneObject* loot = pool.Get();
+    EnableProbe* probe = loot->GetComponentInChildren<EnableProbe>();
+    ASSERT_NE(probe, nullptr);
+    (void)probe->StartRoutine(probe->CountFrames());
+    (void)Tweens::MoveLocal(probe->GetTransform(), {0.f, 10.f, 0.f}, 1.f);
+    (void)Tweens::Scale(loot->GetTransform(), 3.f, 1.f);
+    StepFrames(2);
+    ASSERT_GT(probe->Frames, 1);
+    ASSERT_EQ(Tweens::ActiveCount(), 2u);
+
+    pool.Return(*loot);
+    const int frames = probe->Frames;
+    const Vec3 at = probe->GetTransform().LocalPosition();
+    EXPECT_EQ(Tweens::ActiveCount(), 0u);
+    StepFrames(3);
+    EXPECT_EQ(probe->Frames, frames);
+    EXPECT_EQ(probe->GetTransform().LocalPosition(), at);
 }
 
 TEST_F(PoolTest, DestroyedCloneIsNeverHandedOutAgain) {
@@ -253,3 +315,4 @@ TEST_F(PoolsManagerTest, DuplicateGroupFailsAndSecondManagerRemovesItself) {
 }  // namespace
 
 PLATFORM_REGISTER_TYPE(Marker);
+PLATFORM_REGISTER_TYPE(EnableProbe);

@@ -132,4 +132,18 @@ TEST(TypeRegistry, FindsTypesByTheirCppNameAndKnowsTheirHooks) {
     EXPECT_EQ(TypeRegistry::Of<Range>().Category(), TypeCategory::Struct);
 }
 
+TEST_F(CloneTest, ComponentCloneReturnsTheCopyOfThatComponentWhenADeadOneComesFirst) {
+    SceneObject& o = SceneObject::Create("o");
+    std::vector<Linker*> parts;
+    for (int i = 0; i < 4; ++i) {
+        parts.push_back(&o.AddComponent<Linker>());
+        parts.back()->Count = i;
+    }
+    Destroy(*parts[0]);  // dead until the end of the frame, and skipped by the copy
+    Linker& copy = Clone(*parts[2]);
+    EXPECT_NE(&copy.GetObject(), &o);
+    EXPECT_EQ(copy.Count, 2);
+    EXPECT_EQ(copy.GetObject().GetComponents<Linker>().size(), 3u);
+}
+
 }  // namespace

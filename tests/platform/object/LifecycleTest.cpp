@@ -182,6 +182,33 @@ TEST_F(LifecycleTest, StaleRefStaysNullAfterItsSlotIsReused) {
     EXPECT_TRUE(Ref<SceneObject>(second));
 }
 
+// At its own teardown, destroys another object's component and then that object.
+class TakesOthersDown : public Component {
+public:
+    Ref<Recorder> Victim;
+    void OnDestroy() override {
+        Recorder* v = Victim.Get();
+        if (!v) return;
+        Destroy(*v);
+        Destroy(v->GetObject());
+    }
+};
+
+TEST_F(LifecycleTest, ComponentDestroyedThenItsObjectDuringTeardownIsTornDownOnce) {
+    NoPhysicsSteps();
+    SceneObject& killer = SceneObject::Create("killer");
+    SceneObject& victim = SceneObject::Create("victim");
+    killer.AddComponent<TakesOthersDown>().Victim = &Record(victim, "v");
+    StepFrames(1, 0.01f);
+    g_calls.clear();
+    const size_t objects = Engine().ObjectCount();
+
+    Destroy(killer);
+    StepFrames(2, 0.01f);
+    EXPECT_THAT(g_calls, ElementsAre("v.OnFrame", "v.OnAfterFrame", "v.OnDisable", "v.OnDestroy"));
+    EXPECT_EQ(Engine().ObjectCount(), objects - 2);
+}
+
 class Thrower : public Component {
 public:
     void OnFrame() override { throw std::runtime_error("boom"); }
