@@ -1,0 +1,3 @@
+#include "game/zombies/RandomizeAnimationOnEnter.h"
+
+PLATFORM_REGISTER_TYPE(Crushline::RandomizeAnimationOnEnter);

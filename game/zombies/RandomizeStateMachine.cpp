@@ -1,0 +1,3 @@
+#include "game/zombies/RandomizeStateMachine.h"
+
+PLATFORM_REGISTER_TYPE(Crushline::RandomizeStateMachine);
