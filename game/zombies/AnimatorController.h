@@ -24,9 +24,15 @@ public:
     template <Platform::ReflectedEnum T>
     AnimatorController& AddController(AnimatorParamType paramType) {
         switch (paramType) {
-            case AnimatorParamType::Float: Add<AnimatorFloatController<T, float>>("float", QualifiedTypeName<T>()); break;
-            case AnimatorParamType::Int: Add<AnimatorIntController<T, int>>("int", QualifiedTypeName<T>()); break;
-            case AnimatorParamType::Bool: Add<AnimatorBoolController<T, bool>>("bool", QualifiedTypeName<T>()); break;
+            case AnimatorParamType::Float:
+                Add<AnimatorFloatController<T, float>>("float", QualifiedTypeName<T>());
+                break;
+            case AnimatorParamType::Int:
+                Add<AnimatorIntController<T, int>>("int", QualifiedTypeName<T>());
+                break;
+            case AnimatorParamType::Bool:
+                Add<AnimatorBoolController<T, bool>>("bool", QualifiedTypeName<T>());
+                break;
             case AnimatorParamType::Trigger:
                 Add<AnimatorTriggerController<T, bool>>("trigger", QualifiedTypeName<T>());
                 break;

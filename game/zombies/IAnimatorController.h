@@ -70,8 +70,7 @@ public:
         const std::string name = AnimatorParamName(trigger);
         animator.SetBool(name, static_cast<bool>(value));
         if (Settings::OtherSettings::CoreDebugLog())
-            Platform::Log::Info("AnimatorController: called bool {0} with value {1}", name,
-                                value ? "True" : "False");
+            Platform::Log::Info("AnimatorController: called bool {0} with value {1}", name, value ? "True" : "False");
     }
 };
 

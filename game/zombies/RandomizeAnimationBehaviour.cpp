@@ -15,9 +15,13 @@ void RandomizeAnimationBehaviour::Setup(Platform::Ref<Platform::Animator> animat
     if (IsActiveAndEnabled()) Subscribe();
 }
 
-void RandomizeAnimationBehaviour::OnEnable() { Subscribe(); }
+void RandomizeAnimationBehaviour::OnEnable() {
+    Subscribe();
+}
 
-void RandomizeAnimationBehaviour::OnDisable() { Unsubscribe(); }
+void RandomizeAnimationBehaviour::OnDisable() {
+    Unsubscribe();
+}
 
 void RandomizeAnimationBehaviour::Subscribe() {
     Platform::Animator* animator = _animator.Get();

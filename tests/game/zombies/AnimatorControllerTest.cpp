@@ -54,10 +54,10 @@ AnimatorTransition ToOnTrigger(std::string from, std::string to, std::string tri
 std::unique_ptr<AnimationStateMachine> Machine() {
     auto m = std::make_unique<AnimationStateMachine>();
     m->SetName("Test");
-    m->Parameters = {{"Idle", P::Trigger},      {"Movement", P::Bool},   {"Fallen", P::Bool},
-                     {"StandUp", P::Bool},      {"OnGround", P::Bool},   {"NearPlayer", P::Bool},
-                     {"Gameplay", P::Trigger},  {"PlayerUpgradeView", P::Trigger},
-                     {"Speed", P::Float},       {"RandomIdle", P::Int},  {"Leave", P::Trigger}};
+    m->Parameters = {
+        {"Idle", P::Trigger},  {"Movement", P::Bool},   {"Fallen", P::Bool},      {"StandUp", P::Bool},
+        {"OnGround", P::Bool}, {"NearPlayer", P::Bool}, {"Gameplay", P::Trigger}, {"PlayerUpgradeView", P::Trigger},
+        {"Speed", P::Float},   {"RandomIdle", P::Int},  {"Leave", P::Trigger}};
     m->DefaultState = "Walk";
     m->States = {State("Walk"), State("Idle", "Idles"), State("IdleA", "Idles"), State("IdleB", "Idles")};
     m->Transitions = {ToOnTrigger("", "Idle", "Idle"), ToOnTrigger("", "Walk", "Leave")};
@@ -87,10 +87,12 @@ TEST_F(AnimatorControllerTest, SetWithoutItsWriterLogsTheQualifiedKeyTypeAndChan
     Core::AnimatorController c(animator);
     c.AddController<ZombieAnimationTrigger>(AnimatorParamType::Trigger);
     c.SetBool(ZombieAnimationBool::Fallen, true);
-    EXPECT_TRUE(Log.Contains(LogLevel::Error, "AnimatorController: bool controller Core::ZombieAnimationBool is not added!"));
+    EXPECT_TRUE(
+        Log.Contains(LogLevel::Error, "AnimatorController: bool controller Core::ZombieAnimationBool is not added!"));
     EXPECT_FALSE(animator->GetBool("Fallen"));
     c.SetFloat(ZombieAnimationBool::Fallen, 2.f);
-    EXPECT_TRUE(Log.Contains(LogLevel::Error, "AnimatorController: float controller Core::ZombieAnimationBool is not added!"));
+    EXPECT_TRUE(
+        Log.Contains(LogLevel::Error, "AnimatorController: float controller Core::ZombieAnimationBool is not added!"));
 }
 
 TEST_F(AnimatorControllerTest, SecondRegistrationOfOnePairIsLoggedOnceAndIgnored) {
