@@ -318,6 +318,62 @@ void BM_AgentsStepRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_AgentsStepRatio)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The crowd settings a level of a thousand zombies plays with: the crowd updated every second
+// physics step, and agents more than 25 units from the vehicle steering without avoidance.
+NavCrowdSettings TunedCrowd() {
+    NavCrowdSettings s;
+    s.StepInterval = 2;
+    s.FarDistance = 25.f;
+    s.FarAvoidance = NavAvoidance::None;
+    return s;
+}
+
+// Mean agent-step milliseconds of one fresh crowd over `steps` physics steps after a warm-up.
+double AgentStepMs(int n, const NavCrowdSettings& settings, int steps) {
+    EngineCrowd crowd(n);
+    NavSurface::Instance().SetCrowdSettings(settings);
+    int step = 0;
+    auto once = [&] {
+        const Vec3 target = TargetAt(step++);
+        NavSurface::Instance().SetFocusPoint(target);
+        crowd.StepAgents(target);
+    };
+    for (int i = 0; i < 24; ++i) {
+        once();
+        crowd.StepBodies();
+    }
+    std::chrono::steady_clock::duration total{};
+    for (int i = 0; i < steps; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        once();
+        total += std::chrono::steady_clock::now() - t0;
+        crowd.StepBodies();
+    }
+    return std::chrono::duration<double, std::milli>(total).count() / steps;
+}
+
+// The tuned crowd's agent step against the default one's on the same scene, alternating fresh
+// crowds so that machine load falls on both alike.
+void BM_AgentsTunedVsDefault(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    double defaultMs = 0, tunedMs = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        defaultMs += AgentStepMs(n, {}, 100);
+        tunedMs += AgentStepMs(n, TunedCrowd(), 100);
+        ++rounds;
+    }
+    defaultMs /= rounds;
+    tunedMs /= rounds;
+    state.counters["default_ms"] = defaultMs;
+    state.counters["tuned_ms"] = tunedMs;
+    const std::string suffix = "_N" + std::to_string(n);
+    Bench::Record("agents_default_ms" + suffix, defaultMs);
+    Bench::Record("agents_tuned_ms" + suffix, tunedMs);
+    Bench::Record("agents_tuned_vs_default" + suffix, tunedMs / defaultMs);
+}
+BENCHMARK(BM_AgentsTunedVsDefault)->Arg(1000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
 void BM_NavmeshBuild(benchmark::State& state) {
     Engine engine;
     const NavGeometry level = LevelGeometry();

@@ -28,6 +28,27 @@ void NavAgent::SetMaxSpeed(float speed) {
     _paramsDirty = true;
 }
 
+void NavAgent::SetRadius(float radius) {
+    radius = std::max(radius, 0.01f);
+    if (radius == _radius) return;
+    _radius = radius;
+    _paramsDirty = true;
+}
+
+void NavAgent::SetHeight(float height) {
+    height = std::max(height, 0.01f);
+    if (height == _height) return;
+    _height = height;
+    _paramsDirty = true;
+}
+
+void NavAgent::SetAcceleration(float acceleration) {
+    acceleration = std::max(acceleration, 0.f);
+    if (acceleration == _acceleration) return;
+    _acceleration = acceleration;
+    _paramsDirty = true;
+}
+
 void NavAgent::SetStopped(bool stopped) {
     if (stopped == _isStopped) return;
     _isStopped = stopped;
@@ -44,6 +65,10 @@ bool NavAgent::HasPath() const {
 
 bool NavAgent::PathPending() const {
     return _surface && _surface->AgentPathPending(*this);
+}
+
+NavPathStatus NavAgent::PathStatus() const {
+    return _surface ? _surface->AgentPathStatus(*this) : NavPathStatus::None;
 }
 
 Vec3 NavAgent::DesiredVelocity() const {

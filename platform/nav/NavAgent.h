@@ -10,6 +10,7 @@
 
 #include "platform/loop/Event.h"
 #include "platform/object/Component.h"
+#include "platform/object/Ref.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,6 +18,21 @@
 namespace Platform {
 
 class NavSurface;
+class Rigidbody;
+
+/// Where an agent's path search stands.
+enum class NavPathStatus {
+    /// No destination, or not on a surface.
+    None,
+    /// A search has been asked for and not yet answered.
+    Pending,
+    /// The path reaches the destination.
+    Complete,
+    /// The destination cannot be reached; the path ends at the nearest reachable point.
+    Partial,
+    /// No path: the destination is off the surface, or the search failed.
+    Failed,
+};
 
 class NavAgent : public Component {
 public:
@@ -45,14 +61,23 @@ public:
     /// Seconds between path searches towards a moving destination.
     [[nodiscard]] float RepathInterval() const { return _repathInterval; }
     void SetRepathInterval(float seconds);
+    /// Radius in units that the crowd keeps clear of other agents. Values above the crowd's
+    /// MaxAgentRadius setting are allowed, but neighbours are then only seen within that radius.
     [[nodiscard]] float Radius() const { return _radius; }
+    void SetRadius(float radius);
+    /// Height in units (for the crowd's overlap tests).
     [[nodiscard]] float Height() const { return _height; }
+    void SetHeight(float height);
+    /// Maximum change of velocity in units per second squared.
     [[nodiscard]] float Acceleration() const { return _acceleration; }
+    void SetAcceleration(float acceleration);
 
     /// True once a path search has found a path (it may end short of an unreachable destination).
     [[nodiscard]] bool HasPath() const;
     /// True while a requested path is still being searched.
     [[nodiscard]] bool PathPending() const;
+    /// Whether the last search found a whole path, a partial one or none.
+    [[nodiscard]] NavPathStatus PathStatus() const;
     /// The velocity the agent wants this step, in units per second.
     [[nodiscard]] Vec3 DesiredVelocity() const;
     /// How many path searches this agent has made.
@@ -79,6 +104,9 @@ private:
     float _sinceSearch = 0.f;
     int _searchCount = 0;
     bool _paramsDirty = true;
+    bool _searchFailed = false;  // the last destination was off the surface
+    bool _far = false;           // beyond the surface's far distance from its focus point
+    Ref<Rigidbody> _body;        // the sibling body, looked up again only while missing
 
     NavSurface* _surface = nullptr;
     int32_t _listSlot = -1;

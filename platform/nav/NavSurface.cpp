@@ -53,7 +53,6 @@ struct NavSurface::Impl {
     dtQueryFilter Filter;
     int Capacity = 0;
     int InCrowd = 0;
-    float MaxAgentRadius = 1.f;
     NavBuildSettings Settings;
 
     Impl() {
@@ -77,6 +76,7 @@ NavSurface::NavSurface() : _impl(std::make_unique<Impl>()) {}
 
 NavSurface::~NavSurface() {
     for (NavAgent* a : _agents) {
+        if (!a) continue;
         a->_surface = nullptr;
         a->_listSlot = -1;
         a->_crowdIndex = -1;
@@ -107,7 +107,8 @@ void NavSurface::Shutdown() {
 }
 
 void NavSurface::Clear() {
-    for (NavAgent* a : _agents) a->_crowdIndex = -1;
+    for (NavAgent* a : _agents)
+        if (a) a->_crowdIndex = -1;
     _impl->Reset();
     _warnedNoSurface = false;
 }
@@ -279,14 +280,14 @@ bool NavSurface::Build(const NavGeometry& geometry, const NavBuildSettings& s) {
         return fail("navmesh query");
     }
 
-    for (NavAgent* a : _agents) a->_crowdIndex = -1;
+    for (NavAgent* a : _agents)
+        if (a) a->_crowdIndex = -1;
     _impl->Reset();
     _impl->Mesh = mesh;
     _impl->Query = query;
     _impl->Settings = s;
-    _impl->MaxAgentRadius = std::max(1.f, s.AgentRadius * 2.f);
     _warnedNoSurface = false;
-    RebuildCrowd(std::max(s.MaxAgents, static_cast<int>(_agents.size())));
+    RebuildCrowd(std::max(s.MaxAgents, AgentCount()));
     return true;
 }
 
@@ -294,33 +295,90 @@ bool NavSurface::Build(const NavGeometry& geometry, const NavBuildSettings& s) {
 
 void NavSurface::RebuildCrowd(int capacity) {
     Impl& w = *_impl;
-    for (NavAgent* a : _agents) a->_crowdIndex = -1;
+    for (NavAgent* a : _agents)
+        if (a) a->_crowdIndex = -1;
     dtFreeCrowd(w.Crowd);
     w.Crowd = nullptr;
     w.InCrowd = 0;
     w.Capacity = 0;
     if (!w.Mesh) return;
     w.Crowd = dtAllocCrowd();
-    if (!w.Crowd || !w.Crowd->init(std::max(capacity, 1), w.MaxAgentRadius, w.Mesh)) {
+    if (!w.Crowd || !w.Crowd->init(std::max(capacity, 1), _crowdSettings.MaxAgentRadius, w.Mesh)) {
         Log::Error("NavSurface: the crowd for {} agents could not be made", capacity);
         dtFreeCrowd(w.Crowd);
         w.Crowd = nullptr;
         return;
     }
     w.Capacity = std::max(capacity, 1);
+    ApplyAvoidance();
+    for (NavAgent* a : _agents)
+        if (a) AddToCrowd(*a);
+}
+
+namespace {
+
+// Sampling of the avoidance presets, coarse to fine: (divisions, rings, depth).
+void SetAvoidance(dtCrowd& crowd, int type, NavAvoidance quality) {
     dtObstacleAvoidanceParams avoid;
-    std::memcpy(&avoid, w.Crowd->getObstacleAvoidanceParams(0), sizeof(avoid));
+    std::memcpy(&avoid, crowd.getObstacleAvoidanceParams(type), sizeof(avoid));
     avoid.velBias = 0.5f;
     avoid.adaptiveDivs = 5;
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 1;
-    w.Crowd->setObstacleAvoidanceParams(0, &avoid);
-    for (NavAgent* a : _agents) AddToCrowd(*a);
+    switch (quality) {
+        case NavAvoidance::None:
+        case NavAvoidance::Low:
+            break;
+        case NavAvoidance::Medium:
+            avoid.adaptiveDepth = 2;
+            break;
+        case NavAvoidance::Good:
+            avoid.adaptiveDivs = 7;
+            avoid.adaptiveDepth = 3;
+            break;
+        case NavAvoidance::High:
+            avoid.adaptiveDivs = 7;
+            avoid.adaptiveRings = 3;
+            avoid.adaptiveDepth = 3;
+            break;
+    }
+    crowd.setObstacleAvoidanceParams(type, &avoid);
+}
+
+constexpr unsigned char BaseUpdateFlags =
+    DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+
+}  // namespace
+
+// Avoidance type 0 serves the near agents, type 1 the far ones.
+void NavSurface::ApplyAvoidance() {
+    if (!_impl->Crowd) return;
+    SetAvoidance(*_impl->Crowd, 0, _crowdSettings.Avoidance);
+    SetAvoidance(*_impl->Crowd, 1, _crowdSettings.FarAvoidance);
+}
+
+void NavSurface::SetCrowdSettings(const NavCrowdSettings& settings) {
+    if (!(settings.MaxAgentRadius > 0.f) || settings.StepInterval < 1 || !(settings.FarDistance >= 0.f)) {
+        Log::Error(
+            "NavSurface::SetCrowdSettings: refused (MaxAgentRadius {}, StepInterval {}, FarDistance {}); the "
+            "settings are kept as they were",
+            settings.MaxAgentRadius, settings.StepInterval, settings.FarDistance);
+        return;
+    }
+    const bool remake = settings.MaxAgentRadius != _crowdSettings.MaxAgentRadius;
+    _crowdSettings = settings;
+    for (NavAgent* a : _agents)
+        if (a) a->_paramsDirty = true;  // the far band and its avoidance are chosen again
+    if (remake && _impl->Crowd)
+        RebuildCrowd(_impl->Capacity);
+    else
+        ApplyAvoidance();
 }
 
 void NavSurface::AddAgent(NavAgent& agent) {
     if (agent._surface) return;
     agent._surface = this;
+    agent._body = Ref<Rigidbody>(agent.GetComponent<Rigidbody>());
     agent._listSlot = static_cast<int32_t>(_agents.size());
     _agents.push_back(&agent);
     AddToCrowd(agent);
@@ -330,9 +388,14 @@ void NavSurface::RemoveAgent(NavAgent& agent) {
     if (agent._surface != this) return;
     RemoveFromCrowd(agent);
     const auto slot = static_cast<size_t>(agent._listSlot);
-    _agents[slot] = _agents.back();
-    _agents[slot]->_listSlot = static_cast<int32_t>(slot);
-    _agents.pop_back();
+    if (_stepping) {
+        _agents[slot] = nullptr;
+        ++_removedWhileStepping;
+    } else {
+        _agents[slot] = _agents.back();
+        _agents[slot]->_listSlot = static_cast<int32_t>(slot);
+        _agents.pop_back();
+    }
     agent._listSlot = -1;
     agent._surface = nullptr;
 }
@@ -352,8 +415,8 @@ void NavSurface::AddToCrowd(NavAgent& agent) {
     p.maxSpeed = agent._isStopped ? 0.f : agent._speed;
     p.collisionQueryRange = agent._radius * 12.f;
     p.pathOptimizationRange = agent._radius * 30.f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.updateFlags = BaseUpdateFlags;
+    if (_crowdSettings.Avoidance != NavAvoidance::None) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.separationWeight = 2.f;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
@@ -366,8 +429,9 @@ void NavSurface::AddToCrowd(NavAgent& agent) {
         return;
     }
     agent._crowdIndex = index;
-    agent._paramsDirty = false;
-    agent._searched.reset();  // search afresh on this surface
+    agent._far = false;
+    agent._paramsDirty = true;  // the far band is chosen at the next update
+    agent._searched.reset();    // search afresh on this surface
     ++w.InCrowd;
 }
 
@@ -394,24 +458,44 @@ void NavSurface::Search(NavAgent& agent) {
     agent._sinceSearch = 0.f;
     if (dtStatusFailed(w.Query->findNearestPoly(target, PlacementExtents, &w.Filter, &ref, nearest)) || !ref) {
         w.Crowd->resetMoveTarget(agent._crowdIndex);
+        agent._searchFailed = true;
         return;
     }
+    agent._searchFailed = false;
     w.Crowd->requestMoveTarget(agent._crowdIndex, ref, nearest);
 }
 
 void NavSurface::StepAgents(float seconds) {
     Impl& w = *_impl;
     if (!w.Crowd) {
-        if (!_agents.empty() && !_warnedNoSurface) {
+        if (AgentCount() > 0 && !_warnedNoSurface) {
             _warnedNoSurface = true;
-            Log::Warning("NavSurface: no navigation surface is built; {} agents stand still", _agents.size());
+            Log::Warning("NavSurface: no navigation surface is built; {} agents stand still", AgentCount());
         }
         return;
     }
-    // Handlers of OnBeforePathSearch may remove agents: walk a snapshot and check each is still here.
-    std::vector<NavAgent*> agents = _agents;
-    for (NavAgent* a : agents) {
-        if (a->_surface != this || a->_crowdIndex < 0) continue;
+    _pendingSeconds += seconds;
+    if (_stepsSinceUpdate == 0) {
+        UpdateCrowd(_pendingSeconds);
+        _pendingSeconds = 0.f;
+    } else {
+        CarryVelocities(seconds);
+    }
+    _stepsSinceUpdate = (_stepsSinceUpdate + 1) % _crowdSettings.StepInterval;
+}
+
+void NavSurface::UpdateCrowd(float seconds) {
+    Impl& w = *_impl;
+    const NavCrowdSettings& cs = _crowdSettings;
+    const bool bands = _focus && cs.FarDistance > 0.f;
+    const float farSq = cs.FarDistance * cs.FarDistance;
+    // Handlers of OnBeforePathSearch may add or remove agents: removals leave nulls (see RemoveAgent),
+    // agents added now join at the end and are walked too.
+    _stepping = true;
+    for (size_t i = 0; i < _agents.size(); ++i) {
+        NavAgent* a = _agents[i];
+        if (!w.Crowd) break;  // a handler cleared the surface
+        if (!a || a->_crowdIndex < 0) continue;
         dtCrowdAgent* ag = w.Crowd->getEditableAgent(a->_crowdIndex);
         a->_sinceSearch += seconds;
         if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
@@ -435,11 +519,23 @@ void NavSurface::StepAgents(float seconds) {
                 dtVcopy(ag->npos, p);
             }
         }
-        if (a->_paramsDirty) {
+        const bool far = bands && glm::dot(Vec2(pos.x - _focus->x, pos.z - _focus->z),
+                                           Vec2(pos.x - _focus->x, pos.z - _focus->z)) > farSq;
+        if (a->_paramsDirty || far != a->_far) {
             dtCrowdAgentParams params = ag->params;
             params.maxSpeed = a->_isStopped ? 0.f : a->_speed;
+            params.radius = a->_radius;
+            params.height = a->_height;
+            params.maxAcceleration = a->_acceleration;
+            params.collisionQueryRange = a->_radius * 12.f;
+            params.pathOptimizationRange = a->_radius * 30.f;
+            const NavAvoidance quality = far ? cs.FarAvoidance : cs.Avoidance;
+            params.obstacleAvoidanceType = far ? 1 : 0;
+            params.updateFlags = BaseUpdateFlags;
+            if (quality != NavAvoidance::None) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
             w.Crowd->updateAgentParameters(a->_crowdIndex, &params);
             a->_paramsDirty = false;
+            a->_far = far;
         }
         if (a->_destination) {
             const bool first = !a->_searched;
@@ -447,6 +543,9 @@ void NavSurface::StepAgents(float seconds) {
             if (first || (moved && a->_sinceSearch >= a->_repathInterval)) Search(*a);
         }
     }
+    _stepping = false;
+    CompactAgents();
+    if (!w.Crowd) return;
     w.Crowd->update(seconds, nullptr);
     for (NavAgent* a : _agents) {
         if (a->_crowdIndex < 0 || a->_isStopped) continue;
@@ -454,13 +553,50 @@ void NavSurface::StepAgents(float seconds) {
         if (ag->state != DT_CROWDAGENT_STATE_WALKING || ag->targetState == DT_CROWDAGENT_TARGET_NONE ||
             ag->targetState == DT_CROWDAGENT_TARGET_FAILED)
             continue;
-        if (Rigidbody* rb = a->GetComponent<Rigidbody>(); rb && rb->IsActiveAndEnabled() && !rb->IsKinematic()) {
+        Rigidbody* rb = a->_body.Get();
+        if (!rb) {
+            rb = a->GetComponent<Rigidbody>();
+            a->_body = Ref<Rigidbody>(rb);
+        }
+        if (rb && rb->IsActiveAndEnabled() && !rb->IsKinematic()) {
             const Vec3 v = rb->Velocity();
             rb->SetVelocity({ag->vel[0], v.y, ag->vel[2]});
         } else {
             a->GetTransform().SetPosition(ToVec(ag->npos));
         }
     }
+}
+
+// Between crowd updates: bodies keep the last velocity the crowd gave them (contacts and friction
+// would slow them otherwise); agents without a body move on along it.
+void NavSurface::CarryVelocities(float seconds) {
+    Impl& w = *_impl;
+    for (NavAgent* a : _agents) {
+        if (a->_crowdIndex < 0 || a->_isStopped) continue;
+        const dtCrowdAgent* ag = w.Crowd->getAgent(a->_crowdIndex);
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING || ag->targetState == DT_CROWDAGENT_TARGET_NONE ||
+            ag->targetState == DT_CROWDAGENT_TARGET_FAILED)
+            continue;
+        Rigidbody* rb = a->_body.Get();
+        if (rb && rb->IsActiveAndEnabled() && !rb->IsKinematic()) {
+            const Vec3 v = rb->Velocity();
+            rb->SetVelocity({ag->vel[0], v.y, ag->vel[2]});
+        } else if (!rb) {
+            a->GetTransform().Translate(Vec3(ag->vel[0], 0.f, ag->vel[2]) * seconds);
+        }
+    }
+}
+
+void NavSurface::CompactAgents() {
+    if (_removedWhileStepping == 0) return;
+    size_t out = 0;
+    for (NavAgent* a : _agents) {
+        if (!a) continue;
+        a->_listSlot = static_cast<int32_t>(out);
+        _agents[out++] = a;
+    }
+    _agents.resize(out);
+    _removedWhileStepping = 0;
 }
 
 bool NavSurface::AgentHasPath(const NavAgent& agent) const {
@@ -473,6 +609,23 @@ bool NavSurface::AgentPathPending(const NavAgent& agent) const {
     const unsigned char s = _impl->Crowd->getAgent(agent._crowdIndex)->targetState;
     return s == DT_CROWDAGENT_TARGET_REQUESTING || s == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
            s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+NavPathStatus NavSurface::AgentPathStatus(const NavAgent& agent) const {
+    if (agent._crowdIndex < 0 || !_impl->Crowd || !agent._destination) return NavPathStatus::None;
+    if (agent._searchFailed) return NavPathStatus::Failed;
+    const dtCrowdAgent* ag = _impl->Crowd->getAgent(agent._crowdIndex);
+    switch (ag->targetState) {
+        case DT_CROWDAGENT_TARGET_NONE:
+            return agent._searched ? NavPathStatus::Failed : NavPathStatus::Pending;
+        case DT_CROWDAGENT_TARGET_FAILED:
+            return NavPathStatus::Failed;
+        case DT_CROWDAGENT_TARGET_VALID:
+            // A path that ends short of the target's polygon stops at the nearest reachable point.
+            return ag->corridor.getLastPoly() == ag->targetRef ? NavPathStatus::Complete : NavPathStatus::Partial;
+        default:
+            return NavPathStatus::Pending;
+    }
 }
 
 Vec3 NavSurface::AgentVelocity(const NavAgent& agent) const {

@@ -18,6 +18,25 @@
 namespace Platform {
 
 class NavAgent;
+enum class NavPathStatus;
+
+/// How carefully agents steer round each other; each step up samples more velocities and costs more.
+enum class NavAvoidance { None, Low, Medium, Good, High };
+
+/// How the crowd moves its agents. Chosen for a level at its start; see docs/physics.md.
+struct NavCrowdSettings {
+    /// The largest agent radius the crowd plans for (its neighbour grid and obstacle queries).
+    float MaxAgentRadius = 1.f;
+    /// Avoidance of the agents near the focus point (of every agent while there is no focus point).
+    NavAvoidance Avoidance = NavAvoidance::Low;
+    /// Avoidance of the agents farther than FarDistance from the focus point.
+    NavAvoidance FarAvoidance = NavAvoidance::Low;
+    /// Distance in units from the focus point beyond which FarAvoidance applies; 0 never applies it.
+    float FarDistance = 0.f;
+    /// The crowd is updated every this many physics steps (1 = every step) over the time of those
+    /// steps together; between updates the bodies keep the velocities of the last update.
+    int StepInterval = 1;
+};
 
 /// How a navigation surface is built. Lengths in world units, angles in degrees.
 struct NavBuildSettings {
@@ -70,7 +89,15 @@ public:
     /// The surface's polygon edges as world-space lines (outer edges brighter than inner ones).
     void CollectDebugLines(std::vector<DebugLine>& out) const;
 
-    [[nodiscard]] int AgentCount() const { return static_cast<int>(_agents.size()); }
+    /// Replaces the crowd settings. A new MaxAgentRadius remakes the crowd (agents search afresh);
+    /// bad values (radius not above 0, interval below 1) are refused with a logged error.
+    void SetCrowdSettings(const NavCrowdSettings& settings);
+    [[nodiscard]] const NavCrowdSettings& CrowdSettings() const { return _crowdSettings; }
+    /// The point (the vehicle) that the far-avoidance distance is measured from; none by default.
+    void SetFocusPoint(std::optional<Vec3> point) { _focus = point; }
+    [[nodiscard]] std::optional<Vec3> FocusPoint() const { return _focus; }
+
+    [[nodiscard]] int AgentCount() const { return static_cast<int>(_agents.size()) - _removedWhileStepping; }
     /// Moves every agent by one step of `seconds`: positions from their bodies, crowd update,
     /// velocities to their bodies. Called by the physics step.
     void StepAgents(float seconds);
@@ -83,6 +110,7 @@ public:
     void RemoveAgent(NavAgent& agent);
     [[nodiscard]] bool AgentHasPath(const NavAgent& agent) const;
     [[nodiscard]] bool AgentPathPending(const NavAgent& agent) const;
+    [[nodiscard]] NavPathStatus AgentPathStatus(const NavAgent& agent) const;
     [[nodiscard]] Vec3 AgentVelocity(const NavAgent& agent) const;
 
     struct Impl;
@@ -92,9 +120,21 @@ private:
     void RemoveFromCrowd(NavAgent& agent);
     void RebuildCrowd(int capacity);
     void Search(NavAgent& agent);
+    void ApplyAvoidance();
+    void UpdateCrowd(float seconds);
+    void CarryVelocities(float seconds);
+    void CompactAgents();
 
     std::unique_ptr<Impl> _impl;
+    // Agents in joining order. While a step walks the list, leaving agents leave a null behind
+    // (removed when the step ends), so that the walk needs no copy of the list.
     std::vector<NavAgent*> _agents;
+    bool _stepping = false;
+    int _removedWhileStepping = 0;
+    NavCrowdSettings _crowdSettings;
+    std::optional<Vec3> _focus;
+    int _stepsSinceUpdate = 0;
+    float _pendingSeconds = 0.f;
     bool _warnedNoSurface = false;
 };
 

@@ -205,12 +205,16 @@ void RenderService::Remove(ParticleDrawSource& p) {
     RemoveFrom(_particles, p);
 }
 
-std::vector<Camera*> RenderService::Cameras() const {
-    std::vector<Camera*> out;
-    for (Camera* c : _cameras)
-        if (c->IsActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->Depth() < b->Depth(); });
-    return out;
+const std::vector<Camera*>& RenderService::Cameras() const {
+    // Only enabled cameras are listed (they leave on disable). An insertion sort keeps equal depths
+    // in enabling order, costs nothing on the already sorted list and allocates nothing.
+    for (size_t i = 1; i < _cameras.size(); ++i) {
+        Camera* c = _cameras[i];
+        size_t j = i;
+        for (; j > 0 && _cameras[j - 1]->Depth() > c->Depth(); --j) _cameras[j] = _cameras[j - 1];
+        _cameras[j] = c;
+    }
+    return _cameras;
 }
 
 Light* RenderService::MainLight() const {
@@ -235,7 +239,7 @@ void RenderService::DrawScreenText(const std::string& text, Vec2 position, float
 std::unique_ptr<RenderFrame> RenderService::BuildFrame() {
     auto frame = std::make_unique<RenderFrame>();
     frame->FramebufferSize = _framebufferSize;
-    std::vector<Camera*> cameras = Cameras();
+    const std::vector<Camera*>& cameras = Cameras();
 
     // Opaque mesh batches: one per (material, mesh, submesh), shared by every camera.
     std::vector<MeshBatch> opaque;

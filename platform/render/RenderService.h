@@ -94,8 +94,9 @@ public:
     /// Particle systems add themselves while enabled and remove themselves before they go away.
     void Add(ParticleDrawSource& p);
     void Remove(ParticleDrawSource& p);
-    /// Enabled cameras in draw order (by depth, then by when they were enabled).
-    [[nodiscard]] std::vector<Camera*> Cameras() const;
+    /// Enabled cameras in draw order (by depth, then by when they were enabled). The list is the
+    /// service's own and changes as cameras are enabled and disabled; it is not copied per call.
+    [[nodiscard]] const std::vector<Camera*>& Cameras() const;
     /// The first enabled directional light, or null.
     [[nodiscard]] Light* MainLight() const;
     /// Keeps a material made by code alive for the engine's lifetime.
@@ -120,7 +121,7 @@ private:
     static void RemoveFrom(std::vector<T*>& list, T& item);
 
     std::vector<MeshRenderer*> _meshRenderers;
-    std::vector<Camera*> _cameras;
+    mutable std::vector<Camera*> _cameras;  // kept in draw order by Cameras()
     std::vector<Light*> _lights;
     std::vector<SpriteRenderer*> _sprites;
     std::vector<TextMesh*> _texts;

@@ -167,4 +167,124 @@ TEST_F(NavAgentTest, BuildRefusesGeometryWithoutGround) {
     EXPECT_FALSE(lines.empty());
 }
 
+TEST_F(NavAgentTest, PathStatusTellsCompletePartialAndFailedPaths) {
+    // Two patches of ground with a gap between them: the far one cannot be reached from the near one.
+    NavGeometry g;
+    g.AddBox(Mat4(1.f), {-8, -0.5f, 0}, {6, 0.5f, 6}, true);
+    g.AddBox(Mat4(1.f), {10, -0.5f, 0}, {3, 0.5f, 3}, true);
+    ASSERT_TRUE(NavSurface::Instance().Build(g));
+    struct Case {
+        const char* Name;
+        std::optional<Vec3> Destination;
+        NavPathStatus Expected;
+    };
+    const Case cases[] = {
+        {"no destination", std::nullopt, NavPathStatus::None},
+        {"reachable", Vec3{-4, 0, 3}, NavPathStatus::Complete},
+        {"other patch", Vec3{10, 0, 0}, NavPathStatus::Partial},
+        {"off the surface", Vec3{40, 0, 40}, NavPathStatus::Failed},
+    };
+    std::vector<NavAgent*> agents;
+    for (const Case& c : cases) {
+        SceneObject& o = MakeObject(c.Name, {-8, 0.05f, 0});
+        agents.push_back(&o.AddComponent<NavAgent>());
+        if (c.Destination) agents.back()->SetDestination(*c.Destination);
+    }
+    EXPECT_EQ(agents[1]->PathStatus(), NavPathStatus::Pending) << "a destination waits for its first search";
+    StepFrames(6, 0.02f);
+    for (size_t i = 0; i < agents.size(); ++i) EXPECT_EQ(agents[i]->PathStatus(), cases[i].Expected) << cases[i].Name;
+    agents[3]->SetDestination({-6, 0, -3});
+    StepFrames(30, 0.02f);  // past the repath interval
+    EXPECT_EQ(agents[3]->PathStatus(), NavPathStatus::Complete) << "a new reachable destination clears the failure";
+}
+
+TEST_F(NavAgentTest, SizeSpeedAndAccelerationReachTheCrowd) {
+    MakeLevel();
+    // Without a body the agent follows the crowd exactly, so its first steps show the acceleration.
+    auto walker = [&](const char* name, float z) -> NavAgent& {
+        SceneObject& o = MakeObject(name, {-12, 0.05f, z});
+        NavAgent& a = o.AddComponent<NavAgent>();
+        a.SetDestination({-2, 0, z});
+        return a;
+    };
+    NavAgent& slow = walker("slow", -8);
+    NavAgent& quick = walker("quick", 8);
+    slow.SetAcceleration(1.f);
+    quick.SetAcceleration(50.f);
+    quick.SetMaxSpeed(6.f);
+    quick.SetRadius(0.3f);
+    quick.SetHeight(1.5f);
+    StepFrames(10, 0.02f);
+    EXPECT_NEAR(glm::length(slow.DesiredVelocity()), 0.2f, 0.05f) << "1 unit/s² for 0.2 s";
+    EXPECT_NEAR(glm::length(quick.DesiredVelocity()), 6.f, 0.1f) << "at its top speed at once";
+    EXPECT_FLOAT_EQ(quick.Radius(), 0.3f);
+    EXPECT_FLOAT_EQ(quick.Height(), 1.5f);
+    quick.SetRadius(-1.f);
+    EXPECT_GT(quick.Radius(), 0.f) << "a radius stays positive";
+}
+
+TEST_F(NavAgentTest, CrowdAtItsOwnRateCarriesVelocitiesBetweenUpdates) {
+    MakeLevel();
+    NavSurface& surface = NavSurface::Instance();
+    NavCrowdSettings settings;
+    settings.StepInterval = 3;
+    surface.SetCrowdSettings(settings);
+    NavAgent& agent = MakeAgent({-6, 0, -10});
+    agent.SetDestination({6, 0, -10});
+    StepFrames(1, 0.02f);
+    // The crowd moved once (over one step); the next two steps carry that velocity on.
+    const Vec3 first = agent.DesiredVelocity();
+    StepFrames(2, 0.02f);
+    EXPECT_EQ(agent.DesiredVelocity(), first) << "no crowd update between its steps";
+    StepFrames(1, 0.02f);
+    EXPECT_GT(glm::length(agent.DesiredVelocity()), glm::length(first)) << "the fourth step updates over three steps";
+    Transform& t = agent.GetTransform();
+    EXPECT_TRUE(StepUntil([&] { return Flat(t.Position(), {6, 0, -10}) < 0.5f; }, 900, 0.02f));
+}
+
+TEST_F(NavAgentTest, CrowdSettingsRefuseBadValuesAndKeepTheOld) {
+    NavSurface& surface = NavSurface::Instance();
+    NavCrowdSettings good;
+    good.StepInterval = 2;
+    good.MaxAgentRadius = 0.8f;
+    surface.SetCrowdSettings(good);
+    for (auto bad : {NavCrowdSettings{0.f}, NavCrowdSettings{-1.f},
+                     NavCrowdSettings{1.f, NavAvoidance::Low, NavAvoidance::Low, 0.f, 0},
+                     NavCrowdSettings{1.f, NavAvoidance::Low, NavAvoidance::Low, -5.f, 1}}) {
+        surface.SetCrowdSettings(bad);
+        EXPECT_EQ(surface.CrowdSettings().StepInterval, 2);
+        EXPECT_FLOAT_EQ(surface.CrowdSettings().MaxAgentRadius, 0.8f);
+    }
+    EXPECT_EQ(Log.Count("SetCrowdSettings: refused"), 4);
+}
+
+TEST_F(NavAgentTest, FarAgentsWithoutAvoidanceStillArriveAndAgentsMayLeaveDuringTheStep) {
+    MakeLevel();
+    NavSurface& surface = NavSurface::Instance();
+    NavCrowdSettings settings;
+    settings.Avoidance = NavAvoidance::Good;
+    settings.FarAvoidance = NavAvoidance::None;
+    settings.FarDistance = 4.f;
+    surface.SetCrowdSettings(settings);
+    surface.SetFocusPoint(Vec3{6, 0, -10});
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 4; ++i) {
+        agents.push_back(&MakeAgent({-6, 0, -12.f + 1.5f * float(i)}));
+        agents.back()->SetDestination({6, 0, -10});
+    }
+    // The first agent's search takes the second one out of the crowd and destroys the third.
+    agents[0]->OnBeforePathSearch.Subscribe([&] {
+        agents[1]->SetEnabled(false);
+        if (agents[2]) Destroy(agents[2]->GetObject());
+        agents[2] = nullptr;
+    });
+    StepFrames(1, 0.02f);
+    EXPECT_EQ(surface.AgentCount(), 2);
+    EXPECT_EQ(agents[3]->SearchCount(), 1) << "the agent after the removed ones still searched";
+    for (NavAgent* a : {agents[0], agents[3]}) {
+        Transform& t = a->GetTransform();
+        EXPECT_TRUE(StepUntil([&] { return Flat(t.Position(), {6, 0, -10}) < 1.5f; }, 900, 0.02f)) << a->Path();
+    }
+}
+
 }  // namespace
