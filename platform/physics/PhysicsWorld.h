@@ -98,7 +98,11 @@ public:
     void AfterPhysicsStep() override;
     void Shutdown() override;
 
-    // ---- used by the components ----
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    // Used by the components as they join, change and leave the world.
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
     /// The collider's shape, trigger flag or material changed.
@@ -118,8 +122,6 @@ public:
     [[nodiscard]] Quat BodyRotation(const Rigidbody& body) const;
 
     struct Impl;
-
-private:
     std::unique_ptr<Impl> _impl;
     Vec3 _gravity{0, -9.81f, 0};
     std::array<uint32_t, Layers::Count> _matrix;

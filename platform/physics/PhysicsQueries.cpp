@@ -1,0 +1,251 @@
+// PhysicsWorld queries: rays, sphere casts and box/sphere overlaps against the world as the last
+// step (or SyncTransforms) left it.
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace Platform {
+
+using namespace PhysicsInternal;
+
+namespace {
+
+// Records whether a narrowphase test found the two shapes touching or overlapping.
+struct OverlapResult final : btManifoldResult {
+    OverlapResult(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) : btManifoldResult(a, b) {}
+    bool Hit = false;
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+        if (depth <= 0.f) Hit = true;
+    }
+};
+
+bool PassesFilter(const btBroadphaseProxy* proxy, uint32_t mask, bool triggers) {
+    if (!(uint32_t(proxy->m_collisionFilterGroup) & mask)) return false;
+    if (!triggers && IsTriggerObject(static_cast<const btCollisionObject*>(proxy->m_clientObject))) return false;
+    return true;
+}
+
+struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
+    ClosestRay(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
+        : ClosestRayResultCallback(from, to), Mask(mask), Triggers(triggers) {}
+    uint32_t Mask;
+    bool Triggers;
+    int Child = -1;
+    [[nodiscard]] bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return PassesFilter(proxy, Mask, Triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        Child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+struct AllRay final : btCollisionWorld::AllHitsRayResultCallback {
+    AllRay(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
+        : AllHitsRayResultCallback(from, to), Mask(mask), Triggers(triggers) {}
+    uint32_t Mask;
+    bool Triggers;
+    std::vector<int> Children;
+    [[nodiscard]] bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return PassesFilter(proxy, Mask, Triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        Children.push_back(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        return AllHitsRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback {
+    ClosestSweep(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
+        : ClosestConvexResultCallback(from, to), Mask(mask), Triggers(triggers) {}
+    uint32_t Mask;
+    bool Triggers;
+    int Child = -1;
+    [[nodiscard]] bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return PassesFilter(proxy, Mask, Triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        Child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+struct AabbCandidates final : btBroadphaseAabbCallback {
+    uint32_t Mask = 0;
+    bool Triggers = true;
+    std::vector<const btCollisionObject*> Found;
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (PassesFilter(proxy, Mask, Triggers))
+            Found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+Vec3 SafeDirection(Vec3 d) {
+    float len = glm::length(d);
+    return len > 1e-6f ? d / len : Vec3(0, 0, 0);
+}
+
+}  // namespace
+
+float PhysicsWorld::Impl::CastLength(Vec3 origin, float maxDistance, float radius) {
+    if (!(maxDistance > 0.f)) return 0.f;
+    // An unlimited cast ends just past the farthest corner of everything in the world.
+    btVector3 lo, hi;
+    Broadphase.getBroadphaseAabb(lo, hi);
+    float far = 0.f;
+    for (int i = 0; i < 8; ++i) {
+        Vec3 corner{(i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(), (i & 4) ? hi.z() : lo.z()};
+        far = std::max(far, glm::length(corner - origin));
+    }
+    return std::min(maxDistance, far + radius + 1.f);
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                                                QueryTriggers triggers) {
+    Impl& w = *_impl;
+    Vec3 dir = SafeDirection(direction);
+    float len = w.CastLength(origin, maxDistance, 0.f);
+    if (dir == Vec3(0) || len <= 0.f) return std::nullopt;
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
+    ClosestRay cb(from, to, layerMask, w.WantsTriggers(triggers));
+    w.World.rayTest(from, to, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    RaycastHit hit;
+    hit.Point = FromBt(cb.m_hitPointWorld);
+    hit.Normal = SafeDirection(FromBt(cb.m_hitNormalWorld));
+    hit.Distance = cb.m_closestHitFraction * len;
+    hit.Collider = w.ColliderOf(cb.m_collisionObject, cb.Child);
+    if (!hit.Collider) return std::nullopt;
+    return hit;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                                                 QueryTriggers triggers) {
+    Impl& w = *_impl;
+    std::vector<RaycastHit> out;
+    Vec3 dir = SafeDirection(direction);
+    float len = w.CastLength(origin, maxDistance, 0.f);
+    if (dir == Vec3(0) || len <= 0.f) return out;
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
+    AllRay cb(from, to, layerMask, w.WantsTriggers(triggers));
+    w.World.rayTest(from, to, cb);
+    std::vector<std::pair<uint32_t, RaycastHit>> hits;
+    for (int i = 0; i < cb.m_collisionObjects.size(); ++i) {
+        int slot = -1;
+        Collider* c = w.ColliderOf(cb.m_collisionObjects[i], cb.Children[size_t(i)], &slot);
+        if (!c) continue;
+        RaycastHit h;
+        h.Point = FromBt(cb.m_hitPointWorld[i]);
+        h.Normal = SafeDirection(FromBt(cb.m_hitNormalWorld[i]));
+        h.Distance = cb.m_hitFractions[i] * len;
+        h.Collider = c;
+        const uint32_t serial = w.Colliders[size_t(slot)].Serial;
+        auto same = std::find_if(hits.begin(), hits.end(), [&](auto& e) { return e.first == serial; });
+        if (same == hits.end())
+            hits.emplace_back(serial, h);
+        else if (h.Distance < same->second.Distance)
+            same->second = h;
+    }
+    std::sort(hits.begin(), hits.end(), [](auto& x, auto& y) {
+        return x.second.Distance != y.second.Distance ? x.second.Distance < y.second.Distance : x.first < y.first;
+    });
+    for (auto& [serial, h] : hits) out.push_back(h);
+    return out;
+}
+
+std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                                   uint32_t layerMask, QueryTriggers triggers) {
+    Impl& w = *_impl;
+    Vec3 dir = SafeDirection(direction);
+    radius = std::max(radius, MinScale);
+    float len = w.CastLength(origin, maxDistance, radius);
+    if (dir == Vec3(0) || len <= 0.f) return std::nullopt;
+    btSphereShape sphere(radius);
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
+    ClosestSweep cb(from, to, layerMask, w.WantsTriggers(triggers));
+    btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+    w.World.convexSweepTest(&sphere, a, b, cb, 0.f);
+    if (!cb.hasHit()) return std::nullopt;
+    RaycastHit hit;
+    hit.Point = FromBt(cb.m_hitPointWorld);
+    hit.Normal = SafeDirection(FromBt(cb.m_hitNormalWorld));
+    hit.Distance = cb.m_closestHitFraction * len;
+    hit.Collider = w.ColliderOf(cb.m_hitCollisionObject, cb.Child);
+    if (!hit.Collider) return std::nullopt;
+    return hit;
+}
+
+std::vector<Collider*> PhysicsWorld::Impl::Overlap(btCollisionShape& shape, const btTransform& pose, uint32_t mask,
+                                                   bool triggers) {
+    btCollisionObject query;
+    query.setCollisionShape(&shape);
+    query.setWorldTransform(pose);
+    btVector3 lo, hi;
+    shape.getAabb(pose, lo, hi);
+    AabbCandidates cb;
+    cb.Mask = mask;
+    cb.Triggers = triggers;
+    Broadphase.aabbTest(lo, hi, cb);
+
+    auto touches = [&](const btCollisionObject* other, const btCollisionShape* otherShape, const btTransform& otherPose,
+                       int index) {
+        btCollisionObjectWrapper wa(nullptr, &shape, &query, pose, -1, -1);
+        btCollisionObjectWrapper wb(nullptr, otherShape, other, otherPose, -1, index);
+        btCollisionAlgorithm* algo = Dispatcher.findAlgorithm(&wa, &wb, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+        if (!algo) return false;
+        OverlapResult result(&wa, &wb);
+        algo->processCollision(&wa, &wb, World.getDispatchInfo(), &result);
+        algo->~btCollisionAlgorithm();
+        Dispatcher.freeCollisionAlgorithm(algo);
+        return result.Hit;
+    };
+
+    std::vector<std::pair<uint32_t, Collider*>> hits;
+    for (const btCollisionObject* o : cb.Found) {
+        if (KindOf(o) == ObjectKind::Collider) {
+            const ColliderRecord& r = Colliders[size_t(o->getUserIndex())];
+            if (r.C && touches(o, o->getCollisionShape(), o->getWorldTransform(), -1)) hits.emplace_back(r.Serial, r.C);
+            continue;
+        }
+        const BodyRecord& b = Bodies[size_t(o->getUserIndex())];
+        for (size_t i = 0; i < b.Solids.size(); ++i) {
+            const ColliderRecord& r = Colliders[size_t(b.Solids[i])];
+            bool hit;
+            if (b.Compound)
+                hit = touches(o, b.Compound->getChildShape(int(i)),
+                              o->getWorldTransform() * b.Compound->getChildTransform(int(i)), int(i));
+            else
+                hit = touches(o, o->getCollisionShape(), o->getWorldTransform(), -1);
+            if (hit) hits.emplace_back(r.Serial, r.C);
+        }
+    }
+    std::sort(hits.begin(), hits.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    std::vector<Collider*> out;
+    out.reserve(hits.size());
+    for (auto& [serial, c] : hits) out.push_back(c);
+    return out;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, uint32_t layerMask,
+                                                QueryTriggers triggers) {
+    Vec3 h = glm::max(glm::abs(halfExtents), Vec3(MinScale));
+    btBoxShape box(ToBt(h));
+    box.setMargin(std::min(0.04f, std::min(h.x, std::min(h.y, h.z)) * 0.2f));
+    return _impl->Overlap(box, btTransform(ToBt(glm::normalize(rotation)), ToBt(center)), layerMask,
+                          _impl->WantsTriggers(triggers));
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,
+                                                   QueryTriggers triggers) {
+    btSphereShape sphere(std::max(radius, MinScale));
+    return _impl->Overlap(sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), layerMask,
+                          _impl->WantsTriggers(triggers));
+}
+
+}  // namespace Platform

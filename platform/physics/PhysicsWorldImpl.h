@@ -1,0 +1,182 @@
+// The internals of PhysicsWorld, shared by its source files and by nothing else: conversions to
+// and from Bullet, the record the world keeps per collider and per body, and the world's state.
+// Only sources in platform/physics include this header.
+#pragma once
+
+#include "platform/object/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Platform {
+
+class Collider;
+class Rigidbody;
+
+namespace PhysicsInternal {
+
+/// Scales below this are clamped, so a shape shrunk to zero stays valid.
+constexpr float MinScale = 1e-4f;
+
+/// What a Bullet object stands for; kept in its user index 2 (its user index is the slot).
+enum class ObjectKind : int {
+    /// A collider's own object: static, mesh, or a trigger.
+    Collider = 0,
+    /// A Rigidbody's body.
+    Body = 1,
+};
+
+inline btVector3 ToBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat FromBt(const btQuaternion& q) {
+    return Quat{q.w(), q.x(), q.y(), q.z()};
+}
+inline btTransform PoseOf(const Transform& t) {
+    return btTransform(ToBt(t.Rotation()), ToBt(t.Position()));
+}
+inline Vec3 SafeScale(Vec3 s) {
+    auto fix = [](float v) { return std::max(std::fabs(v), MinScale); };
+    return {fix(s.x), fix(s.y), fix(s.z)};
+}
+inline bool IsTriggerObject(const btCollisionObject* o) {
+    return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+inline ObjectKind KindOf(const btCollisionObject* o) {
+    return static_cast<ObjectKind>(o->getUserIndex2());
+}
+inline void SetFilter(btCollisionObject& o, int group, int mask) {
+    if (btBroadphaseProxy* p = o.getBroadphaseHandle()) {
+        p->m_collisionFilterGroup = group;
+        p->m_collisionFilterMask = mask;
+    }
+}
+
+struct ColliderRecord {
+    Collider* C = nullptr;
+    uint32_t Serial = 0;
+    // Mesh data first: the shape refers to it and must go before it.
+    std::vector<btScalar> MeshVertices;
+    std::vector<int> MeshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> MeshArray;
+    std::unique_ptr<btCollisionShape> Shape;
+    // Set when the collider has a world object of its own (static, mesh or trigger).
+    std::unique_ptr<btCollisionObject> Object;
+    int Body = -1;   // the body it is part of (solid) or follows (trigger)
+    int Child = -1;  // index in the body's compound shape, -1 when it is the body's only shape
+    btTransform Local = btTransform::getIdentity();  // pose relative to the body's object
+    uint64_t Stamp = 0;
+    int Layer = 0;
+    Vec3 Scale{1, 1, 1};
+};
+
+struct BodyRecord {
+    Rigidbody* R = nullptr;
+    uint32_t Serial = 0;
+    std::unique_ptr<btCompoundShape> Compound;
+    std::unique_ptr<btEmptyShape> Empty;
+    std::unique_ptr<btRigidBody> Body;
+    std::vector<int> Solids;
+    std::vector<int> Triggers;
+    // Body pose = object pose * ComOffset (a single collider's centre).
+    btTransform ComOffset = btTransform::getIdentity();
+    btTransform ComOffsetInverse = btTransform::getIdentity();
+    bool InWorld = false;
+    uint64_t Stamp = 0;
+    int Layer = 0;
+    Vec3 Scale{1, 1, 1};
+    // Object poses after the last two steps, for interpolated drawing.
+    btTransform Previous = btTransform::getIdentity();
+    btTransform Current = btTransform::getIdentity();
+    btTransform Saved = btTransform::getIdentity();
+};
+
+/// Two colliders inside each other, by serial (SerialA < SerialB) and slot.
+struct TriggerPair {
+    uint32_t SerialA = 0, SerialB = 0;
+    int SlotA = -1, SlotB = -1;
+    [[nodiscard]] uint64_t Key() const { return (uint64_t(SerialA) << 32) | SerialB; }
+};
+
+/// The trigger hooks, as one delivery serves them all.
+enum class TriggerEvent { Enter, Exit };
+
+/// Builds the collider's shape at `scale` into its record (drops the old one).
+void BuildShape(ColliderRecord& r, Vec3 scale);
+/// Puts the collider's material (or the default surface) on a Bullet object.
+void ApplyMaterial(btCollisionObject& o, const Collider& c);
+/// Calls the trigger hook on every live component of `self`'s object, and of its body's object
+/// when that is another object; a hook's error is reported and contained.
+void DeliverTrigger(Collider& self, Collider& other, TriggerEvent event);
+
+}  // namespace PhysicsInternal
+
+struct PhysicsWorld::Impl {
+    using ColliderRecord = PhysicsInternal::ColliderRecord;
+    using BodyRecord = PhysicsInternal::BodyRecord;
+    using TriggerPair = PhysicsInternal::TriggerPair;
+
+    btDefaultCollisionConfiguration Config;
+    btCollisionDispatcher Dispatcher{&Config};
+    btDbvtBroadphase Broadphase;
+    btSequentialImpulseConstraintSolver Solver;
+    btDiscreteDynamicsWorld World{&Dispatcher, &Broadphase, &Solver, &Config};
+
+    std::vector<ColliderRecord> Colliders;
+    std::vector<int> FreeColliders;
+    std::vector<BodyRecord> Bodies;
+    std::vector<int> FreeBodies;
+    uint32_t NextSerial = 1;
+    std::vector<TriggerPair> Pairs;  // pairs inside each other, sorted by key after each step
+    std::vector<TriggerPair> Found;  // scratch
+    bool Interpolated = false;
+    bool ShuttingDown = false;
+    PhysicsWorld* Owner = nullptr;
+
+    Impl();
+
+    [[nodiscard]] int Group(int layer) const { return int(Layers::MaskOf(layer)); }
+    [[nodiscard]] int Mask(int layer) const { return int(Owner->CollisionMaskOf(layer)); }
+    [[nodiscard]] bool Valid(int slot, uint32_t serial) const {
+        return slot >= 0 && size_t(slot) < Colliders.size() && Colliders[size_t(slot)].C &&
+               Colliders[size_t(slot)].Serial == serial;
+    }
+    [[nodiscard]] bool WantsTriggers(QueryTriggers t) const {
+        return t == QueryTriggers::Collide || (t == QueryTriggers::UseGlobal && Owner->QueriesHitTriggers());
+    }
+
+    // Registration and body sync (PhysicsBodies.cpp).
+    int FindBody(const Collider& c) const;
+    void Attach(int slot);
+    void Detach(int slot);
+    void RebuildBody(int slot);
+    void FreeBody(int slot);
+    void PlaceOwnObject(ColliderRecord& r);
+    void SyncBeforeStep();
+    void WriteBack();
+    /// The collider of a world object; `index` is the compound child index of a contact or hit.
+    Collider* ColliderOf(const btCollisionObject* o, int index, int* slotOut = nullptr);
+
+    // Triggers (PhysicsEvents.cpp).
+    void CollectExits(uint32_t serial, std::vector<TriggerPair>& out);
+    void DeliverPair(const TriggerPair& p, PhysicsInternal::TriggerEvent event);
+    void UpdateTriggers();
+
+    // Queries (PhysicsQueries.cpp).
+    [[nodiscard]] float CastLength(Vec3 origin, float maxDistance, float radius);
+    std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& pose, uint32_t mask, bool triggers);
+};
+
+}  // namespace Platform
