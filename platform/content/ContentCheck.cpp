@@ -15,23 +15,29 @@
 namespace Platform {
 namespace {
 
-struct Collector {
-    ContentCheck::Result& Result;
-    std::set<std::string> Seen;
+struct RegisteredCheck {
+    std::string Name;
+    ContentCheck::Check Check;
+};
 
-    void Add(const ContentError& e) {
-        for (const ContentProblem& p : e.Problems())
-            if (Seen.insert(p.ToString()).second) Result.Problems.push_back(p);
-    }
+std::vector<RegisteredCheck>& Registered() {
+    static std::vector<RegisteredCheck> checks;
+    return checks;
+}
+
+struct Collector {
+    ContentCheck::Context& Context;
+    ContentCheck::Result& Result;
+
     template <class F>
     void Try(F&& f) {
         ++Result.FilesChecked;
         try {
             f();
         } catch (const ContentError& e) {
-            Add(e);
+            Context.Add(e);
         } catch (const std::exception& e) {
-            Add(ContentError("(content)", "", e.what()));
+            Context.Problem("(content)", "", e.what());
         }
     }
 };
@@ -52,13 +58,49 @@ void CheckScene(const std::string& path, int buildIndex, std::optional<std::stri
 
 }  // namespace
 
+void ContentCheck::Context::Problem(std::string file, std::string pointer, std::string message) {
+    ContentProblem problem{std::move(file), std::move(pointer), std::move(message)};
+    for (const ContentProblem& p : _result->Problems)
+        if (p == problem) return;
+    _result->Problems.push_back(std::move(problem));
+}
+
+void ContentCheck::Context::Add(const ContentError& error) {
+    for (const ContentProblem& p : error.Problems()) Problem(p.File, p.Pointer, p.Message);
+}
+
+std::vector<Asset*> ContentCheck::Context::LoadAssets(std::string_view folder) {
+    std::vector<Asset*> out;
+    for (const std::string& path : ContentRoot::ListFiles(folder)) {
+        try {
+            out.push_back(&AssetStore::Instance().Load(path));
+        } catch (const ContentError& e) {
+            Add(e);
+        }
+    }
+    return out;
+}
+
+bool ContentCheck::Register(std::string name, Check check) {
+    Registered().push_back({std::move(name), check});
+    return true;
+}
+
+std::vector<std::string> ContentCheck::RegisteredChecks() {
+    std::vector<std::string> names;
+    for (const RegisteredCheck& r : Registered()) names.push_back(r.Name);
+    return names;
+}
+
 ContentCheck::Result ContentCheck::Run() {
     Result result;
-    Collector c{result, {}};
+    std::optional<BuildList> build;
+    Context context(result, nullptr);
+    Collector c{context, result};
     std::set<std::string> scenesChecked;
 
-    std::optional<BuildList> build;
     c.Try([&] { build = BuildList::Read(); });
+    context = Context(result, build ? &*build : nullptr);
     if (build) {
         for (int i = 0; i < build->Count(); ++i) {
             const BuildList::Entry& e = *build->Find(i);
@@ -73,6 +115,15 @@ ContentCheck::Result ContentCheck::Run() {
     for (const char* folder : {"settings", "resources"})
         for (const std::string& path : ContentRoot::ListFiles(folder))
             c.Try([&] { (void)AssetStore::Instance().Load(path); });
+    for (const RegisteredCheck& r : Registered()) {
+        try {
+            r.Check(context);
+        } catch (const ContentError& e) {
+            context.Add(e);
+        } catch (const std::exception& e) {
+            context.Problem("(content)", "", r.Name + ": " + e.what());
+        }
+    }
     // Scratch scenes and failed objects go at the end of a frame.
     Engine::Current().RunFrame(0.f);
     return result;

@@ -4,6 +4,7 @@
 #include "platform/content/AssetStore.h"
 #include "platform/content/TemplateStore.h"
 #include "platform/loop/Engine.h"
+#include "platform/math/Curve.h"
 #include "platform/object/Layers.h"
 #include "platform/object/SceneObject.h"
 
@@ -525,6 +526,41 @@ void ContentReader::ReadValue(const Json& v, const TypeDesc& d, void* target, co
             }
             d.OptionalReset(target, true);
             return ReadValue(v, *d.Element(), d.OptionalValue(target), pointer);
+        case FieldKind::Map: {
+            const TypeDesc& key = *d.MapKey();
+            if (!v.is_object())
+                return Expect(pointer,
+                              key.Kind == FieldKind::Enum
+                                  ? fmt::format("an object keyed by member names of {}", key.Enum->Name())
+                                  : std::string("an object"),
+                              v);
+            d.MapClear(target);
+            const TypeDesc& element = *d.Element();
+            for (auto it = v.begin(); it != v.end(); ++it) {
+                std::string place = ContentJson::Member(pointer, it.key());
+                void* slot = d.MapSlotNamed(target, it.key());
+                if (!slot) {
+                    Problem(place, fmt::format("'{}' is not a member of {} (members: {})", it.key(), key.Enum->Name(),
+                                               MemberList(*key.Enum)));
+                    continue;
+                }
+                ReadValue(*it, element, slot, place);
+            }
+            return;
+        }
+        case FieldKind::Curve: {
+            if (!v.is_array())
+                return Expect(pointer, "a curve (an array of keys {\"Time\": t, \"Value\": v, \"Tangent\": mode})", v);
+            std::vector<CurveKey> keys;
+            const size_t before = _problems.size();
+            ReadValue(v, DescOf<std::vector<CurveKey>>(), &keys, pointer);
+            if (_problems.size() != before) return;
+            size_t bad = 0;
+            if (std::string problem = Curve::Problem(keys, &bad); !problem.empty())
+                return Problem(ContentJson::Element(pointer, bad), problem);
+            static_cast<Curve*>(target)->SetKeys(std::move(keys));
+            return;
+        }
     }
 }
 

@@ -148,6 +148,19 @@ void CopyReflectedValue(const TypeDesc& desc, void* dst, const void* src,
             if (has) CopyReflectedValue(*desc.Element(), desc.OptionalValue(dst), desc.OptionalValue(from), remap);
             break;
         }
+        case FieldKind::Map: {
+            desc.MapClear(dst);
+            struct Copy {
+                const TypeDesc& Desc;
+                void* Dst;
+                const std::unordered_map<Handle, Handle>& Remap;
+            } copy{desc, dst, remap};
+            desc.MapEach(from, &copy, [](void* context, const void* key, void* value) {
+                auto& c = *static_cast<Copy*>(context);
+                CopyReflectedValue(*c.Desc.Element(), c.Desc.MapSlot(c.Dst, key), value, c.Remap);
+            });
+            break;
+        }
         default:
             if (desc.Assign) desc.Assign(dst, src);
             break;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ class Component;
 class Collider;
 class SceneObject;
 class Asset;
+class Curve;
 class TypeInfo;
 
 /// The members of an enumeration by name. Built by PLATFORM_ENUM from the member list.
@@ -85,7 +87,11 @@ enum class FieldKind {
     Ref,
     Struct,
     List,
-    Optional
+    Optional,
+    /// std::map from std::string or a reflected enum to any reflected value.
+    Map,
+    /// Platform::Curve: keys evaluated by time.
+    Curve
 };
 
 /// What a field's value is and how to handle one generically. One instance per C++ type.
@@ -121,6 +127,18 @@ struct TypeDesc {
     /// Makes the optional empty (false) or engaged with a default value (true).
     void (*OptionalReset)(void*, bool engaged) = nullptr;
     void* (*OptionalValue)(void*) = nullptr;
+
+    // Map: the key type (String or Enum kind); Element is the value type.
+    const TypeDesc* (*MapKey)() = nullptr;
+    size_t (*MapSize)(const void*) = nullptr;
+    void (*MapClear)(void*) = nullptr;
+    /// The value slot of a key given by name (made on first use); null when the name is not a
+    /// member of the key enum.
+    void* (*MapSlotNamed)(void* map, std::string_view key) = nullptr;
+    /// The value slot of a key given as a value of the key type (made on first use).
+    void* (*MapSlot)(void* map, const void* key) = nullptr;
+    /// Calls `visit` with each key and value, in key order.
+    void (*MapEach)(void* map, void* context, void (*visit)(void* context, const void* key, void* value)) = nullptr;
 };
 
 /// One authored field: its name as written in content, its type, and where it lives in an object.
@@ -251,6 +269,13 @@ struct IsVector<std::vector<T, A>> : std::true_type {
     using Element = T;
 };
 template <class T>
+struct IsMap : std::false_type {};
+template <class K, class V, class C, class A>
+struct IsMap<std::map<K, V, C, A>> : std::true_type {
+    using Key = K;
+    using Value = V;
+};
+template <class T>
 struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {
@@ -345,6 +370,33 @@ const TypeDesc& DescOf() {
                     o.reset();
             };
             d.OptionalValue = [](void* v) -> void* { return &**static_cast<T*>(v); };
+        } else if constexpr (Detail::IsMap<T>::value) {
+            using K = typename Detail::IsMap<T>::Key;
+            using V = typename Detail::IsMap<T>::Value;
+            static_assert(std::is_same_v<K, std::string> || ReflectedEnum<K>,
+                          "a reflected map is keyed by std::string or a PLATFORM_ENUM enum");
+            d.Kind = FieldKind::Map;
+            d.MapKey = [] { return &DescOf<K>(); };
+            d.Element = [] { return &DescOf<V>(); };
+            d.MapSize = [](const void* m) { return static_cast<const T*>(m)->size(); };
+            d.MapClear = [](void* m) { static_cast<T*>(m)->clear(); };
+            d.MapSlotNamed = [](void* m, std::string_view key) -> void* {
+                if constexpr (std::is_same_v<K, std::string>) {
+                    return &(*static_cast<T*>(m))[std::string(key)];
+                } else {
+                    std::optional<int64_t> v = EnumInfoOf(static_cast<K*>(nullptr)).ValueOf(key);
+                    if (!v) return nullptr;
+                    return &(*static_cast<T*>(m))[static_cast<K>(*v)];
+                }
+            };
+            d.MapSlot = [](void* m, const void* key) -> void* {
+                return &(*static_cast<T*>(m))[*static_cast<const K*>(key)];
+            };
+            d.MapEach = [](void* m, void* context, void (*visit)(void*, const void*, void*)) {
+                for (auto& [key, value] : *static_cast<T*>(m)) visit(context, &key, &value);
+            };
+        } else if constexpr (std::is_same_v<T, Curve>) {
+            d.Kind = FieldKind::Curve;
         } else if constexpr (HasReflect<T>) {
             d.Kind = FieldKind::Struct;
             d.StructType = [] { return &TypeRegistry::Of<T>(); };
