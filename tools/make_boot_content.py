@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the boot content: the build list, the boot/UI/world/level scenes, the framework settings
-assets of resources/Core (boot settings, level tree, pool containers) and simple pool templates.
+"""Writes the framework's boot settings assets of resources/Core (boot settings, pool containers) and
+simple pool templates. The scenes are authored by hand; the build list, the level scenes and the
+level tree come from tools/make_levels.py.
 Run from the repository root; the output is committed so the game runs without this script."""
 import json
 import os
@@ -16,18 +17,6 @@ def write(path, data):
         f.write("\n")
 
 
-SCENES = ["Boot", "UI", "World", "Level1", "Level2", "Level3", "Level4", "Level5"]
-write("build.json", {"scenes": [{"name": n, "path": f"scenes/{n}.json"} for n in SCENES]})
-
-write("scenes/Boot.json", {"objects": [
-    {"name": "Initializer", "components": [{"type": "Core::Settings::Initializer::Initializer"}]}]})
-for name in ("UI", "World"):
-    write(f"scenes/{name}.json", {"objects": [
-        {"name": f"{name}Root", "components": [
-            {"type": "Core::NextSceneLoader", "_loadSceneType": "Additive", "_isAsync": True}]}]})
-for i, name in enumerate(SCENES[3:]):
-    write(f"scenes/{name}.json", {"objects": [{"name": "LevelRoot", "position": [0, 0, 0]}]})
-
 # Boot settings.
 write("resources/Core/OtherSettings.json", {"type": "Core::Settings::OtherSettings"})
 write("resources/Core/InitializeSettingsManager.json", {
@@ -42,24 +31,7 @@ write("resources/Core/InitializeSettingsManager.json", {
 })
 write("resources/Core/PoolSettingsManager.json", {"type": "Core::Settings::PoolSettingsManager"})
 
-# Level tree: force [Boot, UI, World], start sequence [Level1..Level3], loop [Level4, Level5].
 TREE = "resources/Core/LevelsTree"
-chain = [("Root", "Core::Levels::RootNode", None), ("Boot", "Core::Levels::LevelNode", 0),
-         ("UI", "Core::Levels::LevelNode", 1), ("World", "Core::Levels::LevelNode", 2),
-         ("Sequence", "Core::Levels::SequenceNode", None), ("Level1", "Core::Levels::LevelNode", 3),
-         ("Level2", "Core::Levels::LevelNode", 4), ("Level3", "Core::Levels::LevelNode", 5),
-         ("Loop", "Core::Levels::LoopNode", None), ("Level4", "Core::Levels::LevelNode", 6),
-         ("Level5", "Core::Levels::LevelNode", 7)]
-for i, (name, kind, build) in enumerate(chain):
-    node = {"type": kind, "GUID": f"node-{i}", "Position": [i * 200, 0]}
-    if build is not None:
-        node["BuildIndex"] = build
-    if i + 1 < len(chain):
-        node["ConnectedTo"] = {"asset": f"{TREE}/{chain[i + 1][0]}.json"}
-    write(f"{TREE}/{name}.json", node)
-write(f"{TREE}/LevelsTree.json", {"type": "Core::Levels::LevelsTree",
-                                  "RootNode": {"asset": f"{TREE}/Root.json"},
-                                  "Nodes": [{"asset": f"{TREE}/{n}.json"} for n, _, _ in chain]})
 write("resources/Core/LevelsTreeManager.json", {"type": "Core::Settings::LevelsTreeManager",
                                                 "_levelsTree": {"asset": f"{TREE}/LevelsTree.json"}})
 

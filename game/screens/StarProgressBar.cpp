@@ -55,8 +55,7 @@ void StarProgressBar::CheckUnlocking(float progress) {
     _isUnlocked = true;
     Unsubscribe();
     SetActiveStar(true, false);
-    const Platform::Vec3 starPosition =
-        _starFader ? _starFader->GetTransform().Position() : GetTransform().Position();
+    const Platform::Vec3 starPosition = _starFader ? _starFader->GetTransform().Position() : GetTransform().Position();
     const Platform::Vec3 rewardPosition =
         _rewardIcon ? _rewardIcon->GetTransform().Position() : GetTransform().Position();
     if (ProgressReward* reward = _progressReward.Get()) reward->ClaimReward(starPosition, rewardPosition);
@@ -72,6 +71,8 @@ void StarProgressBar::Unsubscribe() {
     _subscribedBar = nullptr;
 }
 
-void StarProgressBar::OnDestroy() { Unsubscribe(); }
+void StarProgressBar::OnDestroy() {
+    Unsubscribe();
+}
 
 }  // namespace Crushline

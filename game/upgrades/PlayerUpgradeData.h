@@ -4,8 +4,8 @@
 #pragma once
 
 #include "game/upgrades/PlayerUpgradeValue.h"
-#include "game/upgrades/SelectFileSctiptableObject.h"
 #include "game/upgrades/UpgradeKeys.h"
+#include "game/world/SelectFileSctiptableObject.h"
 #include "platform/ui/Image.h"
 
 #include <optional>

@@ -45,8 +45,9 @@ void LevelProgression::FindProgressBar() {
     if (!ui) throw std::runtime_error("LevelProgression: no UiManager to find the gameplay page's progress bar");
     Core::UI::Page& page = ui->GetPage(Core::PageName::GameplayPage);
     ProgressBar* bar = page.GetObject().GetComponentInChildren<ProgressBar>(true);
-    if (!bar) throw std::runtime_error("LevelProgression: the gameplay page " + page.GetObject().Path() +
-                                       " has no ProgressBar");
+    if (!bar)
+        throw std::runtime_error("LevelProgression: the gameplay page " + page.GetObject().Path() +
+                                 " has no ProgressBar");
     SetProgressBar(bar);
 }
 

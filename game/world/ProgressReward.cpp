@@ -12,8 +12,8 @@ template <class E>
 void ProgressReward::PlayEffect(E key, Platform::Vec3 position) {
     Core::PoolsManager* pools = Core::PoolsManager::Instance();
     if (!pools) return;
-    (void)pools->GetPool(key).Get(
-        std::function<void(Platform::SceneObject*)>([&](Platform::SceneObject* o) { o->GetTransform().SetPosition(position); }));
+    (void)pools->GetPool(key).Get(std::function<void(Platform::SceneObject*)>(
+        [&](Platform::SceneObject* o) { o->GetTransform().SetPosition(position); }));
 }
 
 template void ProgressReward::PlayEffect(Core::PoolEnums::FX_UI, Platform::Vec3);

@@ -2,10 +2,15 @@
 
 #include "core/runtime/boot/Initializer.h"
 #include "core/runtime/boot/Settings.h"
+#include "core/runtime/boot/SingleInstance.h"
 #include "core/runtime/pools/PoolsManager.h"
 #include "core/runtime/scenes/LevelsTreeController.h"
 #include "core/runtime/scenes/SceneManager.h"
+#include "game/loot/MoneyManager.h"
+#include "game/screens/LoadingScreen.h"
+#include "game/upgrades/UpgradeSystem.h"
 #include "game/world/AnalyticsManager.h"
+#include "game/world/WorldManager.h"
 
 namespace Testing {
 
@@ -16,6 +21,10 @@ void ResetFrameworkStatics() {
     Core::PoolsManager::ResetInstanceForTests();
     Core::Settings::Settings::ResetForTests();
     Crushline::AnalyticsManager::ResetGameStartForTests();
+    Core::SingleInstance<Crushline::MoneyManager>::Reset();
+    Core::SingleInstance<Crushline::UpgradeSystem>::Reset();
+    Core::SingleInstance<Crushline::WorldManager>::Reset();
+    Core::SingleInstance<Crushline::LoadingScreen>::Reset();
 }
 
 }  // namespace Testing

@@ -12,9 +12,9 @@
 
 namespace {
 
+using ::testing::ElementsAre;
 using Testing::MakeProgressBar;
 using Testing::RecordingRewards;
-using ::testing::ElementsAre;
 
 using Rewards = std::span<const Platform::Ref<Crushline::ProgressReward>>;
 

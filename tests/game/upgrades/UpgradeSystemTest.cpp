@@ -171,8 +171,7 @@ TEST_F(UpgradeSystemTest, DuplicateKeysAndMissingLookupsAreErrorsThatNameTheKey)
             EXPECT_THAT(e.what(), ::testing::HasSubstr("SpikeRings"));
         }
     }
-    EXPECT_THROW((void)Registry->GetUpgradedValue(UpgradeType::Speed, UpgradeValueKey::UpgradeValue),
-                 std::out_of_range)
+    EXPECT_THROW((void)Registry->GetUpgradedValue(UpgradeType::Speed, UpgradeValueKey::UpgradeValue), std::out_of_range)
         << "the rejected asset left no trace under its type";
     EXPECT_THROW((void)Registry->GetData(UpgradeKey::Capacity), std::out_of_range);
 }

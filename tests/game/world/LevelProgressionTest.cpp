@@ -19,9 +19,9 @@
 
 namespace {
 
+using ::testing::ElementsAre;
 using Testing::MakeProgressBar;
 using Testing::RecordingRewards;
-using ::testing::ElementsAre;
 
 class LevelProgressionTest : public Testing::EngineTest {
 protected:

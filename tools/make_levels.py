@@ -1,0 +1,237 @@
+#!/usr/bin/env python3
+"""Writes the eight level scenes, their materials, the build list and the level tree.
+Each level: a Level root with an empty zombie container, an editing light (removed when the level
+plays inside the world), ground on the "Ground" layer with its top at y = 0, and low-poly obstacles
+(static boxes on the default layer, so they block the navigation surface). The origin is kept clear
+for the world's start platform. Run from the repository root; the output is committed."""
+import json
+import math
+import os
+import random
+
+ROOT = "content"
+MAT = "settings/Materials"
+
+
+def write(path, data):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(data, f, indent=2)
+        f.write("\n")
+
+
+# Palette: ground families per level, obstacles in warm or painted colours, water blue. Zombies
+# (darker, saturated) and loot bring their own colours.
+MATERIALS = {
+    "Grass": [0.47, 0.66, 0.38], "YardWall": [0.78, 0.52, 0.36],
+    "Asphalt": [0.46, 0.48, 0.52], "Kerb": [0.80, 0.80, 0.76], "Crate": [0.84, 0.62, 0.30],
+    "ParkGrass": [0.40, 0.62, 0.34], "Trunk": [0.50, 0.34, 0.22], "Crown": [0.22, 0.48, 0.26],
+    "Bridge": [0.70, 0.66, 0.58], "Rail": [0.86, 0.36, 0.28],
+    "Plaza": [0.86, 0.78, 0.62], "Planter": [0.62, 0.44, 0.34], "Fountain": [0.55, 0.72, 0.84],
+    "Pier": [0.62, 0.46, 0.30], "Water": [0.24, 0.48, 0.72], "Container": [0.30, 0.52, 0.70],
+    "ContainerRed": [0.78, 0.32, 0.26],
+    "CarPark": [0.38, 0.40, 0.44], "Line": [0.94, 0.92, 0.82], "CarA": [0.86, 0.70, 0.24],
+    "CarB": [0.36, 0.60, 0.78], "CarC": [0.74, 0.40, 0.50],
+    "Arena": [0.84, 0.66, 0.44], "ArenaWall": [0.60, 0.36, 0.26],
+}
+for name, rgb in MATERIALS.items():
+    write(f"{MAT}/{name}.json", {"type": "Platform::Material", "_color": rgb})
+
+CLEAR = 9.0  # half size of the square kept free around the origin for the start platform
+
+
+def mat(name):
+    return {"asset": f"{MAT}/{name}.json"}
+
+
+def block(name, pos, size, material, layer=None, rot=0, collider=True, shape="Box"):
+    comps = [{"type": "Platform::MeshFilter", "_shape": shape},
+             {"type": "Platform::MeshRenderer", "_materials": [mat(material)]}]
+    if collider:
+        comps.append({"type": "Platform::BoxCollider"})
+    o = {"name": name, "position": [round(v, 3) for v in pos], "scale": [round(v, 3) for v in size],
+         "components": comps}
+    if rot:
+        o["rotation"] = [0, rot, 0]
+    if layer:
+        o["layer"] = layer
+    return o
+
+
+def ground(w, d, material):
+    return block("Ground", [0, -0.5, 0], [w, 1, d], material, layer="Ground")
+
+
+def walls(w, d, height, thick, material, gaps=False):
+    out = []
+    hw, hd = w / 2, d / 2
+    for i, (p, s) in enumerate([([0, height / 2, hd + thick / 2], [w + 2 * thick, height, thick]),
+                                ([0, height / 2, -hd - thick / 2], [w + 2 * thick, height, thick]),
+                                ([hw + thick / 2, height / 2, 0], [thick, height, d]),
+                                ([-hw - thick / 2, height / 2, 0], [thick, height, d])]):
+        out.append(block(f"Wall{i + 1}", p, s, material))
+    return out
+
+
+def clear_of_origin(x, z, margin):
+    return abs(x) > CLEAR + margin or abs(z) > CLEAR + margin
+
+
+def scatter(rng, count, w, d, margin, edge, make):
+    out, tries = [], 0
+    placed = []
+    while len(out) < count and tries < count * 200:
+        tries += 1
+        x = rng.uniform(-w / 2 + edge, w / 2 - edge)
+        z = rng.uniform(-d / 2 + edge, d / 2 - edge)
+        if not clear_of_origin(x, z, margin):
+            continue
+        if any((x - px) ** 2 + (z - pz) ** 2 < (2 * margin + 1.5) ** 2 for px, pz in placed):
+            continue
+        placed.append((x, z))
+        out.extend(make(len(out), x, z, rng))
+    return out
+
+
+def tree(i, x, z, rng):
+    h = rng.uniform(1.6, 2.4)
+    return [{"name": f"Tree{i + 1}", "position": [round(x, 2), 0, round(z, 2)], "children": [
+        block("Trunk", [0, h / 2, 0], [0.7, h, 0.7], "Trunk"),
+        block("Crown", [0, h + 1.0, 0], [2.6, 2.4, 2.6], "Crown", collider=False, shape="Sphere")]}]
+
+
+def level1(rng):  # 40 x 40 yard, low walls
+    objs = [ground(40, 40, "Grass")] + walls(40, 40, 1.0, 0.6, "YardWall")
+    objs += [block("Shed", [-14, 1.25, 14], [5, 2.5, 4], "YardWall"),
+             block("Woodpile", [14, 0.5, -13], [4, 1, 2], "Crate")]
+    return objs
+
+
+def level2(rng):  # 50 x 50 street with parked boxes
+    objs = [ground(50, 50, "Asphalt")] + walls(50, 50, 0.6, 0.8, "Kerb")
+    crates = []
+    for side in (-1, 1):
+        for k in range(6):
+            z = -20 + k * 8
+            if abs(z) < CLEAR + 2:
+                continue
+            crates.append(block(f"Parked{side}_{k}", [side * 16, 0.75, z], [2.2, 1.5, 4.2], "Crate"))
+    return objs + crates
+
+
+def level3(rng):  # 60 x 60 park with tree obstacles
+    objs = [ground(60, 60, "ParkGrass")] + walls(60, 60, 0.8, 0.6, "Trunk")
+    return objs + scatter(rng, 22, 60, 60, 1.5, 3, tree)
+
+
+def level4(rng):  # 30 x 80 bridge with open edges (falls kill)
+    objs = [ground(30, 80, "Bridge")]
+    # Low rails only at the two ends; the long sides are open.
+    objs += [block("RailNorth", [0, 0.4, 40.3], [30, 0.8, 0.6], "Rail"),
+             block("RailSouth", [0, 0.4, -40.3], [30, 0.8, 0.6], "Rail")]
+    for k, z in enumerate((-28, -18, 18, 28)):
+        objs.append(block(f"Pillar{k + 1}", [-8 if k % 2 else 8, 1.0, z], [2, 2, 2], "Rail"))
+    return objs
+
+
+def level5(rng):  # 70 x 70 plaza
+    objs = [ground(70, 70, "Plaza")] + walls(70, 70, 1.0, 0.8, "Planter")
+    for k, (x, z) in enumerate([(-20, 20), (20, 20), (-20, -20), (20, -20)]):
+        objs.append(block(f"Planter{k + 1}", [x, 0.5, z], [6, 1, 6], "Planter"))
+    objs.append({"name": "Fountain", "position": [0, 0, 22], "children": [
+        block("Basin", [0, 0.4, 0], [7, 0.8, 7], "Planter"),
+        block("Water", [0, 0.82, 0], [6, 0.05, 6], "Fountain", collider=False)]})
+    return objs
+
+
+def level6(rng):  # 80 x 60 docks with water edges
+    objs = [ground(80, 60, "Pier"), block("Water", [0, -1.2, 0], [200, 0.2, 200], "Water", collider=False)]
+    # Water on the east and west edges (open); containers stacked along the north.
+    for k in range(5):
+        x = -28 + k * 14
+        objs.append(block(f"Container{k + 1}", [x, 1.3, 24], [10, 2.6, 3], "ContainerRed" if k % 2 else "Container"))
+    objs.append(block("Bollards", [0, 0.4, -28.5], [60, 0.8, 0.8], "Rail"))
+    return objs
+
+
+def level7(rng):  # 80 x 80 car park
+    objs = [ground(80, 80, "CarPark")] + walls(80, 80, 1.0, 0.8, "Kerb")
+    colours = ["CarA", "CarB", "CarC"]
+    for row, z in enumerate((-30, -18, 18, 30)):
+        for k in range(8):
+            x = -31 + k * 9
+            if rng.random() < 0.3:
+                continue
+            objs.append(block(f"Car{row}_{k}", [x, 0.7, z], [2.2, 1.4, 4.4], rng.choice(colours)))
+        objs.append(block(f"Line{row}", [0, 0.01, z + 3.2], [70, 0.02, 0.25], "Line", collider=False))
+    return objs
+
+
+def disc(radius, segments):
+    verts = [[0, 0, 0]]
+    for s in range(segments):
+        a = 2 * math.pi * s / segments
+        verts.append([round(radius * math.sin(a), 3), 0, round(radius * math.cos(a), 3)])
+    idx = []
+    for s in range(segments):
+        # Winding with the normal along +Y (cross(v1 - v0, v2 - v0) points up).
+        idx += [0, 1 + (s + 1) % segments, 1 + s]
+    return verts, idx
+
+
+def level8(rng):  # round arena, radius 45
+    verts, idx = disc(45, 48)
+    objs = [{"name": "Ground", "layer": "Ground", "components": [
+                {"type": "Platform::MeshCollider", "_vertices": verts, "_indices": idx}],
+             "children": [block("Floor", [0, -0.25, 0], [90, 0.25, 90], "Arena", collider=False, shape="Cylinder")]}]
+    segments = 36
+    for s in range(segments):
+        a = 2 * math.pi * (s + 0.5) / segments
+        r = 45.6
+        objs.append(block(f"Wall{s + 1}", [r * math.sin(a), 0.75, r * math.cos(a)],
+                          [2 * r * math.tan(math.pi / segments) + 0.2, 1.5, 1.2], "ArenaWall",
+                          rot=round(math.degrees(a), 2)))
+    for k in range(6):
+        a = 2 * math.pi * k / 6
+        objs.append(block(f"Pillar{k + 1}", [26 * math.sin(a), 1.25, 26 * math.cos(a)], [2.5, 2.5, 2.5], "ArenaWall"))
+    return objs
+
+
+LEVELS = [level1, level2, level3, level4, level5, level6, level7, level8]
+for n, make in enumerate(LEVELS, start=1):
+    rng = random.Random(n)
+    scene = {"objects": [
+        {"name": "Level", "components": [{"type": "Crushline::Level", "_botsContainer": {"ref": "zombies"}}],
+         "children": [{"name": "Zombies", "id": "zombies"}]},
+        {"name": "Editing Light", "rotation": [50, 30, 0], "components": [
+            {"type": "Platform::Light", "_color": [1, 1, 1], "_intensity": 1, "_ambientColor": [0.35, 0.35, 0.38]},
+            {"type": "Crushline::DiractionalLight"}]},
+        {"name": "Environment", "children": make(rng)},
+    ]}
+    write(f"scenes/Level{n}.json", scene)
+
+# Build list: boot, UI, world, then the levels.
+SCENES = ["Boot", "UI", "World"] + [f"Level{n}" for n in range(1, 9)]
+write("build.json", {"scenes": [{"name": s, "path": f"scenes/{s}.json"} for s in SCENES]})
+
+# Level tree: force [Boot, UI, World], start sequence [Level1..Level5], loop [Level6..Level8].
+TREE = "resources/Core/LevelsTree"
+for old in os.listdir(os.path.join(ROOT, TREE)):
+    os.remove(os.path.join(ROOT, TREE, old))
+chain = [("Root", "Core::Levels::RootNode", None), ("Boot", "Core::Levels::LevelNode", 0),
+         ("UI", "Core::Levels::LevelNode", 1), ("World", "Core::Levels::LevelNode", 2),
+         ("Sequence", "Core::Levels::SequenceNode", None)]
+chain += [(f"Level{n}", "Core::Levels::LevelNode", 2 + n) for n in range(1, 6)]
+chain += [("Loop", "Core::Levels::LoopNode", None)]
+chain += [(f"Level{n}", "Core::Levels::LevelNode", 2 + n) for n in range(6, 9)]
+for i, (name, kind, build) in enumerate(chain):
+    node = {"type": kind, "GUID": f"node-{i}", "Position": [i * 200, 0]}
+    if build is not None:
+        node["BuildIndex"] = build
+    if i + 1 < len(chain):
+        node["ConnectedTo"] = {"asset": f"{TREE}/{chain[i + 1][0]}.json"}
+    write(f"{TREE}/{name}.json", node)
+write(f"{TREE}/LevelsTree.json", {"type": "Core::Levels::LevelsTree",
+                                  "RootNode": {"asset": f"{TREE}/Root.json"},
+                                  "Nodes": [{"asset": f"{TREE}/{n}.json"} for n, _, _ in chain]})
