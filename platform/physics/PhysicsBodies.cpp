@@ -175,7 +175,7 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
     body.setWorldTransform(objectPose * b.ComOffset);
     body.setInterpolationWorldTransform(body.getWorldTransform());
     b.Layer = rb.GetObject().Layer();
-    b.Stamp = t.ChangeStamp();
+    b.Note(t);
     World.addRigidBody(&body, Group(b.Layer), Mask(b.Layer));
     if (!rb._useGravity) body.setGravity(btVector3(0, 0, 0));
     b.InWorld = true;

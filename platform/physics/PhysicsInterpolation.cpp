@@ -16,13 +16,20 @@ void PhysicsWorld::BeginInterpolatedPoses() {
     const Clock& clock = Engine::Current().GetClock();
     const float alpha = std::clamp(float(clock.PhysicsAccumulator / std::max(clock.FixedDeltaTime, 1e-6f)), 0.f, 1.f);
     for (BodyRecord& b : w.Bodies) {
+        b.Drawn = false;
         if (!b.R || !b.R->_interpolate || b.R->_isKinematic) continue;
-        Transform& t = b.R->GetTransform();
+        Rigidbody& rb = *b.R;
+        Transform& t = rb.GetTransform();
+        w.ReclaimPose(b);
+        // A body that code placed since the last step is drawn where it was put; the next step
+        // takes it from there.
+        if (t.ChangeStamp() != b.Stamp || rb._pendingPosition || rb._pendingRotation) continue;
         b.Saved = PoseOf(t);
         const btVector3 p = b.Previous.getOrigin().lerp(b.Current.getOrigin(), alpha);
         const btQuaternion q = b.Previous.getRotation().slerp(b.Current.getRotation(), alpha);
         t.SetPositionAndRotation(FromBt(p), FromBt(q));
-        b.Stamp = t.ChangeStamp();
+        b.Note(t);
+        b.Drawn = true;
     }
 }
 
@@ -31,10 +38,14 @@ void PhysicsWorld::EndInterpolatedPoses() {
     if (!w.Interpolated) return;
     w.Interpolated = false;
     for (BodyRecord& b : w.Bodies) {
-        if (!b.R || !b.R->_interpolate || b.R->_isKinematic) continue;
+        if (!b.Drawn) continue;
+        b.Drawn = false;
+        if (!b.R) continue;
         Transform& t = b.R->GetTransform();
+        // Set while it was drawn: that placement stands and teleports the body at the next step.
+        if (t.ChangeStamp() != b.Stamp) continue;
         t.SetPositionAndRotation(FromBt(b.Saved.getOrigin()), FromBt(b.Saved.getRotation()));
-        b.Stamp = t.ChangeStamp();
+        b.Note(t);
     }
 }
 

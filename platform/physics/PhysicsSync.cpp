@@ -23,6 +23,7 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
             Broadphase.getOverlappingPairCache()->cleanProxyFromPairs(b.Body->getBroadphaseHandle(), &Dispatcher);
         }
         btRigidBody& body = *b.Body;
+        ReclaimPose(b);
         if (t.ChangeStamp() != b.Stamp) {
             if (SafeScale(t.LossyScale()) != b.Scale) {
                 // A new scale rebuilds the shapes of the body's colliders (out of the world first,
@@ -40,7 +41,7 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
                 body.activate(true);
             }
             b.Previous = b.Current = PoseOf(t);
-            b.Stamp = t.ChangeStamp();
+            b.Note(t);
         }
         if (rb._pendingPosition || rb._pendingRotation) {
             btTransform objectPose = body.getWorldTransform() * b.ComOffsetInverse;
@@ -49,6 +50,7 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
             body.setWorldTransform(objectPose * b.ComOffset);
             if (!rb._isKinematic) body.setInterpolationWorldTransform(body.getWorldTransform());
             body.activate(true);
+            if (!rb._isKinematic) b.Previous = b.Current = objectPose;
             rb._pendingPosition.reset();
             rb._pendingRotation.reset();
         }
@@ -93,16 +95,28 @@ void PhysicsWorld::Impl::WriteBack() {
     for (BodyRecord& b : Bodies) {
         if (!b.R || b.R->_isKinematic) continue;
         btRigidBody& body = *b.Body;
-        if (!body.isActive()) continue;
+        if (!body.isActive()) {
+            // A resting body is drawn where it rests, not between two older steps.
+            b.Previous = b.Current;
+            continue;
+        }
         const btTransform pose = body.getWorldTransform() * b.ComOffsetInverse;
         Transform& t = b.R->GetTransform();
         t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-        b.Stamp = t.ChangeStamp();
-        if (b.R->_interpolate) {
-            b.Previous = b.Current;
-            b.Current = pose;
-        }
+        b.Note(t);
+        b.Previous = b.Current;
+        b.Current = pose;
     }
+}
+
+bool PhysicsWorld::Impl::ReclaimPose(BodyRecord& b) {
+    Transform& t = b.R->GetTransform();
+    if (b.R->_isKinematic || t.ChangeStamp() == b.Stamp || b.OwnPlacementChanged(t)) return false;
+    if (SafeScale(t.LossyScale()) != b.Scale) return false;
+    const btTransform pose = b.Body->getWorldTransform() * b.ComOffsetInverse;
+    t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    b.Note(t);
+    return true;
 }
 
 }  // namespace Platform

@@ -86,7 +86,9 @@ public:
     /// Wireframes of every collider in world space (green static, blue dynamic, yellow triggers).
     void CollectDebugLines(std::vector<DebugLine>& out);
     /// Moves interpolating bodies' transforms between their last two steps for drawing; pair with
-    /// EndInterpolatedPoses after drawing. Headless runs never call it.
+    /// EndInterpolatedPoses after drawing (the render frame does both around gathering what it
+    /// draws). A body placed by code since the last step is drawn where it was put, and keeps
+    /// that placement.
     void BeginInterpolatedPoses();
     void EndInterpolatedPoses();
 

@@ -94,13 +94,31 @@ struct BodyRecord {
     btTransform ComOffset = btTransform::getIdentity();
     btTransform ComOffsetInverse = btTransform::getIdentity();
     bool InWorld = false;
+    // The transform's change stamp and local placement when the world last saw it: a changed
+    // stamp with the same local placement means only a parent moved.
     uint64_t Stamp = 0;
+    Vec3 LocalPosition{0, 0, 0};
+    Quat LocalRotation{1, 0, 0, 0};
+    const Transform* Parent = nullptr;
     int Layer = 0;
     Vec3 Scale{1, 1, 1};
-    // Object poses after the last two steps, for interpolated drawing.
+    // Object poses after the last two steps, for interpolated drawing, and the pose the
+    // transform had before it was moved for drawing.
     btTransform Previous = btTransform::getIdentity();
     btTransform Current = btTransform::getIdentity();
     btTransform Saved = btTransform::getIdentity();
+    bool Drawn = false;
+
+    void Note(const Transform& t) {
+        Stamp = t.ChangeStamp();
+        LocalPosition = t.LocalPosition();
+        LocalRotation = t.LocalRotation();
+        Parent = t.Parent();
+    }
+    /// Whether the transform itself was set (not only moved with a parent) since Note.
+    [[nodiscard]] bool OwnPlacementChanged(const Transform& t) const {
+        return t.Parent() != Parent || t.LocalPosition() != LocalPosition || t.LocalRotation() != LocalRotation;
+    }
 };
 
 /// Two colliders inside each other, by serial (SerialA < SerialB) and slot.
@@ -166,6 +184,9 @@ struct PhysicsWorld::Impl {
     void PlaceOwnObject(ColliderRecord& r);
     void SyncBeforeStep();
     void WriteBack();
+    /// A free body whose parent moved keeps its world pose: its transform is put back where the
+    /// simulation has it. Returns whether it did so.
+    bool ReclaimPose(BodyRecord& b);
     /// The collider of a world object; `index` is the compound child index of a contact or hit.
     Collider* ColliderOf(const btCollisionObject* o, int index, int* slotOut = nullptr);
 

@@ -1,7 +1,8 @@
 // Rigidbody: puts its object under the physics simulation. The colliders on the object and its
 // children (down to the next Rigidbody) form its shape. A dynamic body's pose is written back to
 // its transform after every step; a kinematic body follows its transform and pushes dynamic ones.
-// Setting the transform of a dynamic body directly teleports it at the next step.
+// Setting the transform of a dynamic body directly teleports it at the next step; moving only its
+// parent does not move it (the simulation owns a dynamic body's world pose).
 #pragma once
 
 #include "platform/object/Component.h"
@@ -46,8 +47,8 @@ public:
     [[nodiscard]] bool FreezeRotationX() const { return _freezeRotationX; }
     [[nodiscard]] bool FreezeRotationY() const { return _freezeRotationY; }
     [[nodiscard]] bool FreezeRotationZ() const { return _freezeRotationZ; }
-    /// When set, a renderer that asks the world for interpolated poses draws this body between its
-    /// last two steps (see PhysicsWorld::BeginInterpolatedPoses).
+    /// When set, the body (with its children) is drawn between its last two physics steps, so
+    /// that it moves smoothly at any frame rate; its transform keeps the last step's pose.
     [[nodiscard]] bool Interpolate() const { return _interpolate; }
     void SetInterpolate(bool interpolate) { _interpolate = interpolate; }
 

@@ -237,6 +237,18 @@ void RenderService::DrawScreenText(const std::string& text, Vec2 position, float
 }
 
 std::unique_ptr<RenderFrame> RenderService::BuildFrame() {
+    // Interpolating bodies are gathered between their last two physics steps, and put back after.
+    struct InterpolatedPoses {
+        PhysicsWorld* Physics = Engine::Current().FindService<PhysicsWorld>();
+        InterpolatedPoses() {
+            if (Physics) Physics->BeginInterpolatedPoses();
+        }
+        ~InterpolatedPoses() {
+            if (Physics) Physics->EndInterpolatedPoses();
+        }
+        InterpolatedPoses(const InterpolatedPoses&) = delete;
+        InterpolatedPoses& operator=(const InterpolatedPoses&) = delete;
+    } interpolated;
     auto frame = std::make_unique<RenderFrame>();
     frame->FramebufferSize = _framebufferSize;
     const std::vector<Camera*>& cameras = Cameras();

@@ -284,3 +284,46 @@ TEST_F(PhysicsTest, MeshWithIndicesOutsideItsVerticesIsRefusedOrTrimmed) {
 }
 
 }  // namespace
+
+// The simulation owns a free body's world pose: a moving parent carries kinematic children and
+// plain transforms along, never a dynamic body.
+TEST_F(PhysicsTest, MovingParentCarriesKinematicChildrenAndTransformsButNotFreeBodies) {
+    World().SetGravity({0, 0, 0});
+    for (bool parentIsBody : {false, true}) {
+        SCOPED_TRACE(parentIsBody ? "kinematic parent body" : "plain parent");
+        SceneObject& root = MakeObject("Root", {0, 0, 0});
+        if (parentIsBody) {
+            root.AddComponent<BoxCollider>().SetSize({0.2f, 0.2f, 0.2f});
+            root.AddComponent<Rigidbody>().SetKinematic(true);
+        }
+        auto child = [&](const char* name, Vec3 at) -> SceneObject& {
+            SceneObject& o = MakeObject(name, at);
+            o.GetTransform().SetParent(&root.GetTransform());
+            return o;
+        };
+        SceneObject& free = child("Free", {0, 5, 0});
+        free.AddComponent<SphereCollider>().SetRadius(0.25f);
+        free.AddComponent<Rigidbody>();
+        SceneObject& carried = child("Carried", {0, -5, 0});
+        carried.AddComponent<SphereCollider>().SetRadius(0.25f);
+        carried.AddComponent<Rigidbody>().SetKinematic(true);
+        SceneObject& plain = child("Plain", {0, 10, 0});
+        StepFrames(1, 0.02f);
+        for (int i = 0; i < 50; ++i) {
+            root.GetTransform().Translate({0.1f, 0, 0});
+            StepFrames(1, 0.02f);
+        }
+        EXPECT_NEAR(root.GetTransform().Position().x, 5.f, 1e-3f);
+        EXPECT_NEAR(free.GetTransform().Position().x, 0.f, 1e-3f) << "not dragged along";
+        EXPECT_NEAR(free.GetComponent<Rigidbody>()->Position().x, 0.f, 1e-3f);
+        EXPECT_NEAR(carried.GetTransform().Position().x, 5.f, 1e-3f);
+        EXPECT_NEAR(carried.GetComponent<Rigidbody>()->Position().x, 5.f, 1e-3f);
+        EXPECT_NEAR(plain.GetTransform().Position().x, 5.f, 1e-3f);
+        // Its own transform set under the moved parent still teleports it.
+        free.GetTransform().SetLocalPosition({1, 5, 0});
+        StepFrames(1, 0.02f);
+        EXPECT_NEAR(free.GetTransform().Position().x, 6.f, 1e-3f);
+        Destroy(root);
+        StepFrames(1, 0.02f);
+    }
+}
