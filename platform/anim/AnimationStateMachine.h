@@ -182,6 +182,9 @@ public:
     /// fault (unknown state or parameter, duplicate names, keys out of order...). Call again after
     /// editing a machine that an Animator already plays.
     void Prepare();
+    /// Prepares the machine when it loads from content, so a faulty definition is a content error
+    /// of its file.
+    void Validate() override { Prepare(); }
     /// Prepares on first use; throws as Prepare does.
     const Compiled& GetCompiled();
     /// The indexed form of a machine already prepared (asserts that it is).

@@ -131,20 +131,3 @@ double AudioClip::Length() const {
 }  // namespace Platform
 
 PLATFORM_REGISTER_TYPE(Platform::AudioClip);
-
-#include "platform/audio/AudioService.h"
-#include "platform/content/AssetStore.h"
-#include "platform/content/ContentRoot.h"
-
-namespace Platform {
-namespace {
-
-// Sound clips referenced from content ({"asset": "sounds/coin.wav"}) load through the asset store.
-std::unique_ptr<Asset> LoadWavAsset(std::string_view contentPath) {
-    return AudioClip::FromWavFile(ContentRoot::Resolve(contentPath), AudioService::Current().SampleRate());
-}
-
-[[maybe_unused]] const bool g_wavLoaderRegistered = (AssetStore::RegisterFileLoader("wav", &LoadWavAsset), true);
-
-}  // namespace
-}  // namespace Platform

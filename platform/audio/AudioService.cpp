@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/audio/SdlAudioDevice.h"
+#include "platform/content/AssetStore.h"
 #include "platform/content/ContentRoot.h"
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
@@ -225,4 +226,20 @@ void AudioService::EndFrame() {
     CollectEnded();
 }
 
+}  // namespace Platform
+
+namespace Platform {
+namespace {
+
+// Sound clips referenced from content ({"asset": "sounds/coin.wav"}) load through the asset store,
+// resampled to the rate of the live engine's mixer.
+std::unique_ptr<Asset> LoadWavAsset(std::string_view contentPath) {
+    const std::string text = ContentRoot::ReadText(contentPath);
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
+    return AudioClip::FromWavBytes(bytes, std::string(contentPath), AudioService::Current().SampleRate());
+}
+
+[[maybe_unused]] const bool g_wavLoaderRegistered = (AssetStore::RegisterFileLoader("wav", &LoadWavAsset), true);
+
+}  // namespace
 }  // namespace Platform

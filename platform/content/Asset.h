@@ -25,7 +25,13 @@ public:
     [[nodiscard]] const std::string& Path() const { return _path; }
     void SetPath(std::string path) { _path = std::move(path); }
     [[nodiscard]] const TypeInfo& Type() const { return *_type; }
+    [[nodiscard]] bool HasType() const { return _type != nullptr; }
     void SetType(const TypeInfo& type) { _type = &type; }
+
+    /// Checks the asset once the asset store has read it from content (its fields are set and its
+    /// references resolved). Throws (any std::exception) naming the fault, which the store reports
+    /// as a content error of the file, so a fault shows at load rather than at first use.
+    virtual void Validate() {}
 
 private:
     std::string _name;

@@ -45,6 +45,14 @@ Asset& AssetStore::Load(std::string_view path) {
             throw ContentError(std::string(path), "", e.what());
         }
         if (!made) throw ContentError(std::string(path), "", "the " + extension + " loader made nothing");
+        if (!made->HasType()) {
+            const TypeInfo* type = TypeRegistry::Find(DemangledName(typeid(*made)));
+            if (!type)
+                throw ContentError(std::string(path), "",
+                                   "the " + extension + " loader made an unregistered type " +
+                                       DemangledName(typeid(*made)) + " (register it with PLATFORM_REGISTER_TYPE)");
+            made->SetType(*type);
+        }
         made->SetPath(std::string(path));
         if (made->Name().empty()) made->SetName(std::filesystem::path(path).stem().string());
         Asset& asset = *made;
@@ -91,6 +99,13 @@ Asset& AssetStore::Load(std::string_view path) {
         reader.ReadFields(root, *type, &stored, "", {"type", "name"});
         reader.ResolveRefs();
         reader.ThrowIfProblems();
+        try {
+            stored.Validate();
+        } catch (const ContentError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw ContentError(key, "", e.what());
+        }
     } catch (...) {
         _assets.erase(key);
         throw;

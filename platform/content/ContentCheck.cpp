@@ -112,7 +112,7 @@ ContentCheck::Result ContentCheck::Run() {
         if (!scenesChecked.count(path)) c.Try([&] { CheckScene(path, -1, std::nullopt); });
     for (const std::string& path : ContentRoot::ListFiles("templates"))
         c.Try([&] { (void)TemplateStore::Instance().Get(path); });
-    for (const char* folder : {"settings", "resources"})
+    for (const char* folder : {"settings", "resources", "materials", "anim"})
         for (const std::string& path : ContentRoot::ListFiles(folder))
             c.Try([&] { (void)AssetStore::Instance().Load(path); });
     for (const RegisteredCheck& r : Registered()) {

@@ -1,8 +1,8 @@
-// ContentCheck: loads every content file (build.json and the scenes it lists, every scene,
-// template and settings asset under the content folder) the way the game would, without running
-// any component hook, and gathers every problem found rather than only the first. Higher layers
-// add checks of their own (a level order that ends, pools with sane counts) by registering them;
-// those run after every file has loaded, in the same engine.
+// ContentCheck: loads every content file (build.json and the scenes it lists, every scene and
+// template, every asset of settings/, resources/, materials/ and anim/, and every mesh, image and
+// sound they refer to) the way the game would, without running any component hook, and gathers every problem found
+// rather than only the first. Higher layers add checks of their own (a level order that ends, pools with sane counts)
+// by registering them; those run after every file has loaded, in the same engine.
 #pragma once
 
 #include "platform/content/Asset.h"

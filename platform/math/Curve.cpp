@@ -34,7 +34,9 @@ void Curve::ComputeSlopes() {
     const size_t n = _keys.size();
     _inSlopes.assign(n, 0.f);
     _outSlopes.assign(n, 0.f);
-    auto slope = [&](size_t a, size_t b) { return (_keys[b].Value - _keys[a].Value) / (_keys[b].Time - _keys[a].Time); };
+    auto slope = [&](size_t a, size_t b) {
+        return (_keys[b].Value - _keys[a].Value) / (_keys[b].Time - _keys[a].Time);
+    };
     for (size_t i = 0; i < n; ++i) {
         if (_keys[i].Tangent == CurveTangent::Linear) {
             if (i > 0) _inSlopes[i] = slope(i - 1, i);

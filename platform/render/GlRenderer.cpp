@@ -1,13 +1,13 @@
 #include "platform/render/GlRenderer.h"
 
-#include "platform/content/ContentRoot.h"
+#include "platform/content/AssetStore.h"
 #include "platform/log/Log.h"
 #include "platform/render/Font.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/render/Texture.h"
 
 #include <epoxy/gl.h>
-#include <stb_image.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <cmath>
@@ -226,16 +226,15 @@ GLuint GlRenderer::State::TextureFor(const std::string& name) {
             }
         t = MakeTexture(n, n, rgba.data(), true);
     } else {
-        std::string file = ContentRoot::Resolve(name).string();
-        int w = 0, h = 0, channels = 0;
-        stbi_set_flip_vertically_on_load(1);
-        uint8_t* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
-        if (data) {
-            t = MakeTexture(w, h, data, true);
-            stbi_image_free(data);
-        } else {
-            Log::Warning("GlRenderer: cannot load texture {} ({}); drawing it plain white", name,
-                         stbi_failure_reason());
+        // Images are content: the asset store reads and checks them when the content naming them
+        // loads; a name no content loaded is read here, once.
+        try {
+            if (auto* image = dynamic_cast<const Texture*>(&AssetStore::Instance().Load(name)))
+                t = MakeTexture(image->Width(), image->Height(), image->Pixels().data(), true);
+            else
+                Log::Warning("GlRenderer: {} is not an image; drawing it plain white", name);
+        } catch (const std::exception& e) {
+            Log::Warning("GlRenderer: cannot load texture {} ({}); drawing it plain white", name, e.what());
         }
     }
     Textures.emplace(name, t);
@@ -325,7 +324,7 @@ void GlRenderer::State::DrawBatches(const std::vector<const MeshBatch*>& batches
             glUniform2f(program.U("uTexOffset"), off.x, off.y);
             glUniform1i(program.U("uLit"), current->Lit() ? 1 : 0);
             glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, TextureFor(current->Texture()));
+            glBindTexture(GL_TEXTURE_2D, TextureFor(current->TexturePath()));
         }
         const Mesh::Submesh& sm = b.Geometry->Submeshes()[size_t(b.Submesh)];
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.IndexCount), GL_UNSIGNED_INT,

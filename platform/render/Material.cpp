@@ -1,5 +1,7 @@
 #include "platform/render/Material.h"
 
+#include "platform/content/AssetStore.h"
+#include "platform/content/ContentError.h"
 #include "platform/render/RenderService.h"
 
 namespace Platform {
@@ -33,6 +35,22 @@ Material& Material::Create(std::string name, Rgba color) {
     m->SetType(TypeRegistry::Of<Material>());
     m->_color = color;
     return RenderService::Instance().Adopt(std::move(m));
+}
+
+const std::string& Material::TexturePath() const {
+    static const std::string none;
+    const Platform::Texture* texture = _texture.Get();
+    return texture ? texture->Path() : none;
+}
+
+void Material::SetTexture(std::string_view contentPath) {
+    if (contentPath.empty()) return SetTexture(static_cast<Platform::Texture*>(nullptr));
+    Asset& asset = AssetStore::Instance().Load(contentPath);
+    auto* texture = dynamic_cast<Platform::Texture*>(&asset);
+    if (!texture)
+        throw ContentError(std::string(contentPath), "",
+                           "expected an image file (.png), found a " + asset.Type().Name());
+    SetTexture(texture);
 }
 
 Vec2 Material::GetTextureOffset(std::string_view slot) const {

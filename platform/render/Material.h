@@ -5,6 +5,8 @@
 
 #include "platform/content/Asset.h"
 #include "platform/math/MathTypes.h"
+#include "platform/object/Ref.h"
+#include "platform/render/Texture.h"
 
 #include <cstdint>
 #include <string>
@@ -47,12 +49,17 @@ public:
     }
     [[nodiscard]] bool IsTransparent() const { return _color.a < 0.999f; }
 
-    /// Content path of the main texture (PNG/JPEG in the content folder), or "" for none.
-    [[nodiscard]] const std::string& Texture() const { return _texture; }
-    void SetTexture(std::string contentPath) {
-        _texture = std::move(contentPath);
+    /// The main texture ({"asset": "textures/Car.png"} in content), or null for none.
+    [[nodiscard]] Platform::Texture* MainTexture() const { return _texture.Get(); }
+    /// Content path of the main texture, or "" for none; the renderer keys its GPU copies by it.
+    [[nodiscard]] const std::string& TexturePath() const;
+    void SetTexture(Platform::Texture* texture) {
+        _texture = texture;
         ++_version;
     }
+    /// Sets the main texture from an image file of the content folder, loaded through the asset
+    /// store now; throws ContentError naming the file when it is missing or broken ("" for none).
+    void SetTexture(std::string_view contentPath);
 
     /// The offset of a named texture slot; (0, 0) when it was never set.
     [[nodiscard]] Vec2 GetTextureOffset(std::string_view slot) const;
@@ -72,7 +79,7 @@ public:
 
 private:
     Rgba _color = Rgba::White();
-    std::string _texture;
+    Ref<Platform::Texture> _texture;
     std::vector<TextureOffset> _textureOffsets;
     bool _lit = true;
     bool _castShadows = true;

@@ -1,7 +1,5 @@
 #include "platform/render/Mesh.h"
 
-#include "platform/content/ContentRoot.h"
-
 #include <array>
 #include <atomic>
 #include <charconv>
@@ -142,9 +140,10 @@ std::string_view NextWord(std::string_view& line) {
     return w;
 }
 
+// Only finite numbers: "nan" or "inf" in a file would reach bounds, normals and colliders.
 bool ParseFloat(std::string_view w, float& out) {
     auto r = std::from_chars(w.data(), w.data() + w.size(), out);
-    return r.ec == std::errc{} && r.ptr == w.data() + w.size();
+    return r.ec == std::errc{} && r.ptr == w.data() + w.size() && std::isfinite(out);
 }
 
 bool ParseInt(std::string_view w, long& out) {
@@ -276,7 +275,7 @@ std::shared_ptr<Mesh> Mesh::ParseObj(std::string_view text, const std::string& s
             int n = key == "vt" ? 2 : 3;
             for (int k = 0; k < n; ++k)
                 if (!ParseFloat(NextWord(line), c[k]))
-                    fail("expected " + std::to_string(n) + " numbers after " + std::string(key));
+                    fail("expected " + std::to_string(n) + " finite numbers after " + std::string(key));
             if (key == "v")
                 positions.push_back({c[0], c[1], c[2]});
             else if (key == "vn")
@@ -329,22 +328,6 @@ std::shared_ptr<Mesh> Mesh::ParseObj(std::string_view text, const std::string& s
     auto mesh = std::make_shared<Mesh>(sourceName);
     mesh->SetGeometry(std::move(vertices), std::move(indices), std::move(submeshes));
     return mesh;
-}
-
-std::shared_ptr<const Mesh> Mesh::LoadObj(const std::string& contentPath) {
-    static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<const Mesh>> cache;
-    std::lock_guard lock(mutex);
-    auto& slot = cache[contentPath];
-    if (!slot) {
-        try {
-            slot = ParseObj(ContentRoot::ReadText(contentPath), contentPath);
-        } catch (...) {
-            cache.erase(contentPath);
-            throw;
-        }
-    }
-    return slot;
 }
 
 }  // namespace Platform

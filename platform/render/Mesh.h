@@ -72,11 +72,10 @@ public:
     [[nodiscard]] static std::shared_ptr<Mesh> Combine(std::span<const MeshCombinePart> parts, std::string name);
     /// The shared mesh of a procedural shape (made once per process). Null for PrimitiveShape::None.
     [[nodiscard]] static std::shared_ptr<const Mesh> Primitive(PrimitiveShape shape);
-    /// Parses Wavefront OBJ text (v, vt, vn, f with polygons fanned into triangles; each "usemtl"
-    /// starts a submesh). Throws std::runtime_error naming `sourceName` and the line on bad input.
+    /// Parses OBJ text (v, vt, vn, f with polygons fanned into triangles; each "usemtl" starts a
+    /// submesh). Throws std::runtime_error naming `sourceName` and the line on bad input. Files of
+    /// the content folder load through the asset store as MeshAsset.
     [[nodiscard]] static std::shared_ptr<Mesh> ParseObj(std::string_view text, const std::string& sourceName);
-    /// Loads an OBJ file of the content folder ("meshes/Car.obj"), cached by path. Throws naming the path.
-    [[nodiscard]] static std::shared_ptr<const Mesh> LoadObj(const std::string& contentPath);
 
 private:
     std::string _name;

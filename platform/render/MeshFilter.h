@@ -3,10 +3,12 @@
 #pragma once
 
 #include "platform/object/Component.h"
+#include "platform/object/Ref.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshAsset.h"
 
 #include <memory>
-#include <string>
+#include <string_view>
 
 namespace Platform {
 
@@ -14,25 +16,26 @@ class MeshFilter final : public Component {
 public:
     static void Reflect(TypeBuilder& b);
 
-    /// The mesh: the one set by code, else the OBJ of `_meshPath`, else the `_shape` primitive; null
-    /// when none is named. A missing or broken OBJ file throws, naming the path.
+    /// The mesh: the one set by code, else the OBJ file of `_mesh` ({"asset": "meshes/Car.obj"}),
+    /// else the `_shape` primitive; null when none is named.
     [[nodiscard]] std::shared_ptr<const Mesh> SharedMesh() const;
     /// Replaces the mesh (null goes back to the authored shape or file).
-    void SetSharedMesh(std::shared_ptr<const Mesh> mesh) { _mesh = std::move(mesh); }
+    void SetSharedMesh(std::shared_ptr<const Mesh> mesh) { _override = std::move(mesh); }
     void SetShape(PrimitiveShape shape) {
         _shape = shape;
-        _mesh.reset();
+        _override.reset();
     }
     [[nodiscard]] PrimitiveShape Shape() const { return _shape; }
-    void SetMeshPath(std::string contentPath) {
-        _meshPath = std::move(contentPath);
-        _mesh.reset();
-    }
+    /// Shows an OBJ file of the content folder, loaded through the asset store now; throws
+    /// ContentError naming the file when it is missing or broken ("" drops the file).
+    void SetMeshPath(std::string_view contentPath);
+    /// The authored mesh file, or null.
+    [[nodiscard]] MeshAsset* MeshFile() const { return _mesh.Get(); }
 
 private:
     PrimitiveShape _shape = PrimitiveShape::None;
-    std::string _meshPath;
-    mutable std::shared_ptr<const Mesh> _mesh;
+    Ref<MeshAsset> _mesh;
+    std::shared_ptr<const Mesh> _override;
 };
 
 }  // namespace Platform

@@ -17,7 +17,8 @@ void CheckPools(Platform::ContentCheck::Context& c) {
     for (const Settings::PoolsContainer* container : c.AssetsOf<Settings::PoolsContainer>(folder)) {
         const std::string& file = container->Path();
         if (auto [it, fresh] = groupFiles.try_emplace(container->Name(), file); !fresh)
-            c.Problem(file, "", fmt::format("pool group '{}' is defined twice (also by {})", container->Name(), it->second));
+            c.Problem(file, "",
+                      fmt::format("pool group '{}' is defined twice (also by {})", container->Name(), it->second));
         std::map<std::string, size_t, std::less<>> names;
         for (size_t i = 0; i < container->Datas.size(); ++i) {
             const Settings::PoolsContainerData& pool = container->Datas[i];

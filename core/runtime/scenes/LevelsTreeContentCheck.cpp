@@ -28,7 +28,8 @@ void CheckTree(Platform::ContentCheck::Context& c, const LevelsTree& tree) {
         return;
     }
     if (force.empty())
-        c.Problem(tree.Path(), "/RootNode", "the force group is empty: the chain needs a level before its first marker");
+        c.Problem(tree.Path(), "/RootNode",
+                  "the force group is empty: the chain needs a level before its first marker");
     if (loop.empty())
         c.Problem(tree.Path(), "/RootNode",
                   "the loop group is empty: the chain needs a LoopNode with at least one level after it");
@@ -39,8 +40,8 @@ void CheckTree(Platform::ContentCheck::Context& c, const LevelsTree& tree) {
         if (dynamic_cast<const SequenceNode*>(node) || dynamic_cast<const LoopNode*>(node)) continue;
         const auto* level = dynamic_cast<const LevelNode*>(node);
         if (!level) {
-            c.Problem(node->Path(), "", fmt::format("node {} in the level chain is not a level, sequence or loop node",
-                                                    node->Name()));
+            c.Problem(node->Path(), "",
+                      fmt::format("node {} in the level chain is not a level, sequence or loop node", node->Name()));
             continue;
         }
         if (build && !build->Find(level->BuildIndex))

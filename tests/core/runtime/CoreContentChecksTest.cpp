@@ -19,8 +19,8 @@ protected:
         auto path = [&](size_t i) { return dir + "N" + std::to_string(i) + ".json"; };
         for (size_t i = 0; i < chain.size(); ++i) {
             const std::string& n = chain[i];
-            std::string type = n == "root"  ? "Core::Levels::RootNode"
-                               : n == "seq" ? "Core::Levels::SequenceNode"
+            std::string type = n == "root"   ? "Core::Levels::RootNode"
+                               : n == "seq"  ? "Core::Levels::SequenceNode"
                                : n == "loop" ? "Core::Levels::LoopNode"
                                              : "Core::Levels::LevelNode";
             std::string text = R"({"type": ")" + type + "\"";
@@ -55,15 +55,25 @@ TEST_F(CoreContentChecksTest, LevelTreeFaults) {
          -1,
          {"resources/Core/LevelsTree/N5.json: /BuildIndex: build index 99 is not in the build list (build.json has 4 "
           "scenes)"}},
-        {"a chain that loops", {"root", "0", "loop", "1"}, 1,
+        {"a chain that loops",
+         {"root", "0", "loop", "1"},
+         1,
          {"resources/Core/LevelsTree/Tree.json: /RootNode: LevelsTree Tree: the chain loops back at node"}},
-        {"no loop marker", {"root", "0", "seq", "1"}, -1,
+        {"no loop marker",
+         {"root", "0", "seq", "1"},
+         -1,
          {"resources/Core/LevelsTree/Tree.json: /RootNode: the loop group is empty"}},
-        {"a loop marker with nothing after it", {"root", "0", "loop"}, -1,
+        {"a loop marker with nothing after it",
+         {"root", "0", "loop"},
+         -1,
          {"resources/Core/LevelsTree/Tree.json: /RootNode: the loop group is empty"}},
-        {"nothing before the first marker", {"root", "seq", "1", "loop", "2"}, -1,
+        {"nothing before the first marker",
+         {"root", "seq", "1", "loop", "2"},
+         -1,
          {"resources/Core/LevelsTree/Tree.json: /RootNode: the force group is empty"}},
-        {"a second root inside the chain", {"root", "0", "loop", "root", "1"}, -1,
+        {"a second root inside the chain",
+         {"root", "0", "loop", "root", "1"},
+         -1,
          {"resources/Core/LevelsTree/N3.json: (file): node N3 in the level chain is not a level"}},
     };
     for (const Case& c : cases) {
@@ -81,8 +91,10 @@ TEST_F(CoreContentChecksTest, TreeManagerWithoutTreeAndContentWithoutTreeOrPools
     WriteBuild(1);
     EXPECT_THAT(Problems(), ::testing::IsEmpty()) << "content without a level tree or pools has nothing to check";
     Write("resources/Core/LevelsTreeManager.json", R"({"type": "Core::Settings::LevelsTreeManager"})");
-    EXPECT_THAT(Problems(), ::testing::ElementsAre(HasSubstr(
-                                "resources/Core/LevelsTreeManager.json: /_levelsTree: the level tree manager names no level tree")));
+    EXPECT_THAT(
+        Problems(),
+        ::testing::ElementsAre(HasSubstr(
+            "resources/Core/LevelsTreeManager.json: /_levelsTree: the level tree manager names no level tree")));
 }
 
 TEST_F(CoreContentChecksTest, PoolFaults) {

@@ -2,10 +2,11 @@
 // then played; a faulty machine file is reported with its path at first use.
 #include "platform/anim/Animator.h"
 #include "platform/content/AssetStore.h"
+#include "platform/content/ContentError.h"
 #include "platform/content/ContentRoot.h"
 #include "tests/support/EngineTest.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <filesystem>
 #include <fstream>
@@ -71,18 +72,19 @@ TEST_F(AnimatorContentTest, AuthoredMachineLoadsAndPlays) {
     EXPECT_NEAR(body.GetTransform().LocalPosition().y, 1.f, 1e-4f);
 }
 
-TEST_F(AnimatorContentTest, FaultyMachineFileIsNamedWhenFirstPlayed) {
+TEST_F(AnimatorContentTest, FaultyMachineFileIsAContentErrorWhenItLoads) {
     std::string bad = ZombieMachineJson;
     bad.replace(bad.find("\"To\": \"Walk\""), 12, "\"To\": \"Run\"");
     Write("anim/Broken.json", bad);
-    auto& machine = dynamic_cast<AnimationStateMachine&>(AssetStore::Instance().Load("anim/Broken.json"));
-    SceneObject& zombie = SceneObject::Create("Zombie");
-    Animator& a = zombie.AddComponent<Animator>();
-    a.SetStateMachine(&machine);
-    StepFrames(2);
-    EXPECT_EQ(
-        Log.Count("AnimationStateMachine 'anim/Broken.json': transition 0 (Idle -> Run) leads to unknown state 'Run'"),
-        1);
+    try {
+        (void)AssetStore::Instance().Load("anim/Broken.json");
+        ADD_FAILURE() << "no error";
+    } catch (const ContentError& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("anim/Broken.json: (file): AnimationStateMachine "
+                                                   "'anim/Broken.json': transition 0 (Idle -> Run) leads to "
+                                                   "unknown state 'Run'"));
+    }
+    EXPECT_FALSE(AssetStore::Instance().IsLoaded("anim/Broken.json"));
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ PLATFORM_REGISTER_CONTENT_CHECK(ProbeCheck);
 
 void SecondCheck(ContentCheck::Context& c) {
     if (!ContentRoot::ListFiles("hookprobe").empty())
-        c.Problem("hookprobe", "", c.Build() ? "second check, build of " + std::to_string(c.Build()->Count()) : "second check, no build");
+        c.Problem(
+            "hookprobe", "",
+            c.Build() ? "second check, build of " + std::to_string(c.Build()->Count()) : "second check, no build");
 }
 PLATFORM_REGISTER_CONTENT_CHECK(SecondCheck);
 

@@ -98,7 +98,8 @@ TEST_F(MapAndCurveFieldsTest, BadMapsAndCurvesNameTheKeyOrKey) {
         const char* Says;
     } cases[] = {
         {R"(, "_steps": [1])", "/_steps: expected an object keyed by member names of UpgradeKind, found an array"},
-        {R"(, "_steps": {"Wings": []})", "/_steps/Wings: 'Wings' is not a member of UpgradeKind (members: Speed, Armor, Magnet)"},
+        {R"(, "_steps": {"Wings": []})",
+         "/_steps/Wings: 'Wings' is not a member of UpgradeKind (members: Speed, Armor, Magnet)"},
         {R"(, "_friction": {"Ice": "slippery"})", "/_friction/Ice: expected a number, found a string"},
         {R"(, "_markers": {"x": {"ref": "nobody"}})", "/_markers/x: dangling reference"},
         {R"(, "_speedOverTime": {"Time": 0})", "/_speedOverTime: expected a curve"},
@@ -112,7 +113,8 @@ TEST_F(MapAndCurveFieldsTest, BadMapsAndCurvesNameTheKeyOrKey) {
         SCOPED_TRACE(c.Fields);
         std::vector<std::string> problems;
         EXPECT_EQ(Build(c.Fields, &problems), nullptr);
-        EXPECT_THAT(problems, ::testing::ElementsAre(::testing::HasSubstr(std::string("scenes/T.json: /objects/0/components/0") + c.Says)));
+        EXPECT_THAT(problems, ::testing::ElementsAre(::testing::HasSubstr(
+                                  std::string("scenes/T.json: /objects/0/components/0") + c.Says)));
     }
 }
 

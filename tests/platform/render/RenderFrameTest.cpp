@@ -1,5 +1,6 @@
 // The CPU side of rendering, headless: meshes and their checks, the per-renderer material copy,
 // and how a frame is gathered (batches by material and mesh, transparency, the screen pass).
+#include "platform/content/ContentError.h"
 #include "platform/object/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -89,7 +90,9 @@ TEST(MeshTest, BadObjAndBadGeometryAreRefusedNamingTheSource) {
     };
     for (const Case& c : {Case{"v 0 0\n", "line 1"}, Case{"v 0 0 0\nv 1 0 0\nf 1 2 3\n", "out of range"},
                           Case{"v 0 0 0\nf 1 1\n", "three corners"}, Case{"v 0 0 0\n", "no faces"},
-                          Case{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 x 3\n", "bad face index"}}) {
+                          Case{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 x 3\n", "bad face index"},
+                          Case{"v 0 0 0\nv nan 0 0\nv 0 1 0\nf 1 2 3\n", "line 2: expected 3 finite numbers"},
+                          Case{"v 0 0 0\nv 1 0 0\nvn 0 inf 0\nf 1 2 3\n", "line 3: expected 3 finite numbers"}}) {
         try {
             (void)Mesh::ParseObj(c.Text, "broken.obj");
             ADD_FAILURE() << "accepted: " << c.Text;
@@ -155,17 +158,19 @@ TEST_F(RenderFrameTest, OpaqueRenderersBatchByMaterialAndMeshTransparentOnesSort
     EXPECT_FLOAT_EQ(pass.Transparent[0].Instances[0][3].z, 5.f);
 }
 
-TEST_F(RenderFrameTest, BrokenMeshFileIsReportedOnceAndDrawsNothing) {
+TEST_F(RenderFrameTest, MissingMeshFileIsAContentErrorWhenSetAndDrawsNothing) {
     AddCamera();
     Material& m = Material::Create("M");
     SceneObject& o = SceneObject::Create("statue");
-    o.AddComponent<MeshFilter>().SetMeshPath("meshes/DoesNotExist.obj");
+    MeshFilter& filter = o.AddComponent<MeshFilter>();
+    try {
+        filter.SetMeshPath("meshes/DoesNotExist.obj");
+        ADD_FAILURE() << "no error";
+    } catch (const ContentError& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("meshes/DoesNotExist.obj: (file): missing file"));
+    }
     o.AddComponent<MeshRenderer>().SetSharedMaterial(m);
-    auto first = RenderService::Instance().BuildFrame();
-    auto second = RenderService::Instance().BuildFrame();
-    EXPECT_TRUE(first->Cameras[0].Opaque.empty());
-    EXPECT_TRUE(second->Cameras[0].Opaque.empty());
-    EXPECT_EQ(Log.Count("meshes/DoesNotExist.obj"), 1);
+    EXPECT_TRUE(RenderService::Instance().BuildFrame()->Cameras[0].Opaque.empty());
 }
 
 TEST_F(RenderFrameTest, TrailKeepsRecentPointsFarEnoughApartAndClearForgetsThem) {
