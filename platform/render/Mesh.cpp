@@ -315,16 +315,21 @@ std::shared_ptr<Mesh> Mesh::ParseObj(std::string_view text, const std::string& s
         }
     }
     if (indices.empty()) fail("no faces");
-    // Corners without authored normals get the area-weighted normal of their faces.
-    std::vector<Vec3> accumulated(vertices.size(), Vec3{0});
+    // Corners without authored normals get the area-weighted normal of their faces, summed in
+    // double so that neither millimetre triangles (areas below float's normalising threshold) nor
+    // huge coordinates (whose products overflow a float) give a zero or non-finite normal.
+    std::vector<glm::dvec3> accumulated(vertices.size(), glm::dvec3{0});
     for (size_t k = 0; k < indices.size(); k += 3) {
-        Vec3 a = vertices[indices[k]].Position, b = vertices[indices[k + 1]].Position,
-             c = vertices[indices[k + 2]].Position;
-        Vec3 n = Cross(b - a, c - a);
+        glm::dvec3 a = vertices[indices[k]].Position, b = vertices[indices[k + 1]].Position,
+                   c = vertices[indices[k + 2]].Position;
+        glm::dvec3 n = glm::cross(b - a, c - a);
         for (int j = 0; j < 3; ++j) accumulated[indices[k + j]] += n;
     }
-    for (size_t k = 0; k < vertices.size(); ++k)
-        if (LengthSquared(vertices[k].Normal) == 0) vertices[k].Normal = Normalize(accumulated[k]);
+    for (size_t k = 0; k < vertices.size(); ++k) {
+        if (LengthSquared(vertices[k].Normal) != 0) continue;
+        const double length = glm::length(accumulated[k]);
+        if (length > 0 && std::isfinite(length)) vertices[k].Normal = Vec3(accumulated[k] / length);
+    }
     auto mesh = std::make_shared<Mesh>(sourceName);
     mesh->SetGeometry(std::move(vertices), std::move(indices), std::move(submeshes));
     return mesh;

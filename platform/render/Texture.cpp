@@ -57,7 +57,8 @@ std::unique_ptr<Texture> Texture::FromImageBytes(std::span<const uint8_t> bytes,
 
 std::unique_ptr<Texture> Texture::FromFile(std::string_view contentPath) {
     const std::string text = ContentRoot::ReadText(contentPath);
-    auto texture = FromImageBytes({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, std::string(contentPath));
+    auto texture =
+        FromImageBytes({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, std::string(contentPath));
     return texture;
 }
 
@@ -80,9 +81,9 @@ std::unique_ptr<Asset> LoadImageAsset(std::string_view contentPath) {
     return Texture::FromFile(contentPath);
 }
 
-[[maybe_unused]] const bool g_imageLoadersRegistered = (AssetStore::RegisterFileLoader("png", &LoadImageAsset),
-                                                        AssetStore::RegisterFileLoader("jpg", &LoadImageAsset),
-                                                        AssetStore::RegisterFileLoader("jpeg", &LoadImageAsset), true);
+[[maybe_unused]] const bool g_imageLoadersRegistered =
+    (AssetStore::RegisterFileLoader("png", &LoadImageAsset), AssetStore::RegisterFileLoader("jpg", &LoadImageAsset),
+     AssetStore::RegisterFileLoader("jpeg", &LoadImageAsset), true);
 
 }  // namespace
 }  // namespace Platform

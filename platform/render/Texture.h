@@ -29,7 +29,8 @@ public:
 
     /// Decodes a PNG or JPEG image held in memory; `what` names the source in errors. Throws
     /// std::runtime_error for data that is not such an image or is larger than MaxSide.
-    [[nodiscard]] static std::unique_ptr<Texture> FromImageBytes(std::span<const uint8_t> bytes, const std::string& what);
+    [[nodiscard]] static std::unique_ptr<Texture> FromImageBytes(std::span<const uint8_t> bytes,
+                                                                 const std::string& what);
     /// Reads and decodes an image file of the content folder; throws naming the file.
     [[nodiscard]] static std::unique_ptr<Texture> FromFile(std::string_view contentPath);
     /// A texture made in code from `width` x `height` RGBA pixels, bottom row first; throws

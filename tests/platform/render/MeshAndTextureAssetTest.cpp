@@ -50,8 +50,7 @@ protected:
 };
 
 TEST_F(MeshAndTextureAssetTest, ContentNamesMeshAndTextureFilesAndEachLoadsOnce) {
-    Write("scenes/Statue.json",
-          Statue(R"({"asset": "meshes/Quad.obj"})", R"({"asset": "materials/Checker.json"})"));
+    Write("scenes/Statue.json", Statue(R"({"asset": "meshes/Quad.obj"})", R"({"asset": "materials/Checker.json"})"));
     Write("build.json", R"({"scenes": ["scenes/Statue.json"]})");
     Loader().ReloadBuild();
     Scene& scene = LoadNow(0);
@@ -104,17 +103,20 @@ TEST_F(MeshAndTextureAssetTest, MissingBrokenAndWrongFilesNameTheFileAndTheField
         {"a sound where a mesh goes",
          R"({"asset": "sounds/Beep.wav"})",
          "",
-         {"sounds/Beep.wav: (file):", "scenes/Statue.json: /objects/0/components/0/_mesh: asset 'sounds/Beep.wav' could not be loaded"}},
+         {"sounds/Beep.wav: (file):",
+          "scenes/Statue.json: /objects/0/components/0/_mesh: asset 'sounds/Beep.wav' could not be loaded"}},
         {"a material where a mesh goes",
          R"({"asset": "materials/Checker.json"})",
          "",
-         {"scenes/Statue.json: /objects/0/components/0/_mesh: wrong reference type: asset 'materials/Checker.json' is a "
+         {"scenes/Statue.json: /objects/0/components/0/_mesh: wrong reference type: asset 'materials/Checker.json' is "
+          "a "
           "Platform::Material, expected Platform::MeshAsset"}},
         {"missing texture",
          "null",
          R"({"asset": "materials/Missing.json"})",
          {"materials/Missing.json: (file): missing file",
-          "scenes/Statue.json: /objects/0/components/1/_materials/0: asset 'materials/Missing.json' could not be loaded"}},
+          "scenes/Statue.json: /objects/0/components/1/_materials/0: asset 'materials/Missing.json' could not be "
+          "loaded"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -151,7 +153,8 @@ TEST_F(MeshAndTextureAssetTest, CodeThatSetsFilesGetsTheContentError) {
         m.SetTexture("meshes/Quad.obj");
         ADD_FAILURE() << "no error";
     } catch (const ContentError& e) {
-        EXPECT_THAT(e.what(), HasSubstr("meshes/Quad.obj: (file): expected an image file (.png), found a Platform::MeshAsset"));
+        EXPECT_THAT(e.what(),
+                    HasSubstr("meshes/Quad.obj: (file): expected an image file (.png), found a Platform::MeshAsset"));
     }
     m.SetTexture("");
     EXPECT_EQ(m.TexturePath(), "");

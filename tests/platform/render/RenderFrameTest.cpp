@@ -83,6 +83,20 @@ TEST(MeshTest, ObjFacesAreFannedIntoTrianglesWithOneSubmeshPerMaterial) {
     EXPECT_EQ(mesh->Vertices()[0].Normal, Vec3(0, 0, -1));
 }
 
+TEST(MeshTest, ComputedNormalsAreUnitForTinyAndHugeFaces) {
+    // Faces in the X-Y plane, counter-clockwise seen from +Z: a millimetre triangle (its area is
+    // below the float normalising threshold) and one whose coordinates overflow a float product.
+    for (const char* text :
+         {"v 0 0 0\nv 0.001 0 0\nv 0 0.001 0\nf 1 2 3\n", "v 0 0 0\nv 3e38 0 0\nv 0 3e38 0\nf 1 2 3\n"}) {
+        SCOPED_TRACE(text);
+        auto mesh = Mesh::ParseObj(text, "normals.obj");
+        for (const Mesh::Vertex& v : mesh->Vertices()) {
+            EXPECT_NEAR(v.Normal.z, 1.f, 1e-6f);
+            EXPECT_EQ(v.Normal.x, 0.f);
+        }
+    }
+}
+
 TEST(MeshTest, BadObjAndBadGeometryAreRefusedNamingTheSource) {
     struct Case {
         const char* Text;
