@@ -36,6 +36,10 @@ void InputState::QueueTouchUp(int64_t fingerId, Vec2 position) {
     _queue.push_back(std::move(q));
 }
 
+void InputState::QueueGamepadStick(Vec2 stick) {
+    _queue.push_back({Queued::Kind::Stick, stick, {}, {}});
+}
+
 Touch* InputState::FindTouch(int64_t id) {
     for (Touch& t : _touches)
         if (t.Id == id) return &t;
@@ -122,6 +126,9 @@ void InputState::Sample() {
             case Queued::Kind::TouchMove:
             case Queued::Kind::TouchUp:
                 ApplyTouch(e);
+                break;
+            case Queued::Kind::Stick:
+                _gamepadStick = e.Position;
                 break;
         }
     }

@@ -39,6 +39,8 @@ public:
     void QueueTouchDown(int64_t fingerId, Vec2 position);
     void QueueTouchMove(int64_t fingerId, Vec2 position);
     void QueueTouchUp(int64_t fingerId, Vec2 position);
+    /// A game controller's left stick: x right, y up, each -1..1 (the last value queued holds).
+    void QueueGamepadStick(Vec2 stick);
 
     /// Applies the queued events: the frame's went-down/went-up flags are set from them.
     void Sample();
@@ -54,6 +56,8 @@ public:
     [[nodiscard]] bool KeyWentDown(std::string_view keyName) const;
     [[nodiscard]] bool KeyHeld(std::string_view keyName) const;
     [[nodiscard]] const std::vector<std::string>& KeysWentDown() const { return _keysDown; }
+    /// The left stick of the game controller in use ((0, 0) without one); no dead zone applied.
+    [[nodiscard]] Vec2 GamepadStick() const { return _gamepadStick; }
 
     /// The fingers of this frame: only the pointer's finger with multi-touch off, every finger with it on.
     [[nodiscard]] const std::vector<Touch>& Touches() const { return _touches; }
@@ -68,7 +72,7 @@ public:
 
 private:
     struct Queued {
-        enum class Kind { Down, Move, Up, KeyDown, KeyUp, TouchDown, TouchMove, TouchUp } Type;
+        enum class Kind { Down, Move, Up, KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, Stick } Type;
         Vec2 Position{};
         PointerButton Button = PointerButton::Primary;
         std::string Key;
@@ -80,6 +84,7 @@ private:
     bool _wentDown = false, _held = false, _wentUp = false;
     bool _secondaryWentDown = false, _secondaryHeld = false;
     Vec2 _position{0, 0};
+    Vec2 _gamepadStick{0, 0};
     std::vector<std::string> _keysDown;
     std::vector<std::string> _keysHeld;
     bool _multiTouch = false;

@@ -85,6 +85,22 @@ std::array<Vec2, 4> UiRect::WorldCorners() const {
     return {Vec2{b.Min.x, b.Min.y}, Vec2{b.Min.x, b.Max.y}, Vec2{b.Max.x, b.Max.y}, Vec2{b.Max.x, b.Min.y}};
 }
 
+Vec2 UiRect::ScreenPosition() const {
+    const UiBox box = ScreenBox();
+    return box.Min + box.Size() * _pivot;
+}
+
+void UiRect::SetScreenPosition(Vec2 pixels) {
+    // The pivot's canvas position is parent.Scale * pivotPoint + parent.Offset, so it moves with the
+    // anchored position by the parent's scale (times the root canvas's pixels per unit on screen).
+    const UiRect* parent = ParentRect(*this);
+    const Placement parentPlacement = parent ? parent->ComputePlacement() : ScreenPlacement();
+    Vec2 perUnit = parentPlacement.Scale;
+    if (const Canvas* root = RootCanvas(); root && root != this) perUnit *= root->ScaleFactor();
+    if (perUnit.x == 0.f || perUnit.y == 0.f) return;
+    _anchoredPosition += (pixels - ScreenPosition()) / perUnit;
+}
+
 Canvas* UiRect::RootCanvas() const {
     Canvas* top = nullptr;
     for (const Transform* t = &GetTransform(); t; t = t->Parent())

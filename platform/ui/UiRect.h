@@ -54,6 +54,11 @@ public:
     [[nodiscard]] UiBox ScreenBox() const;
     /// The four corners in screen pixels: bottom-left, top-left, top-right, bottom-right.
     [[nodiscard]] std::array<Vec2, 4> WorldCorners() const;
+    /// The pivot point in screen pixels, origin bottom-left (where the element "is" on screen).
+    [[nodiscard]] Vec2 ScreenPosition() const;
+    /// Moves the element (through its anchored position) so that its pivot lands on these screen
+    /// pixels; nothing happens when a scale of 0 above it makes that impossible.
+    void SetScreenPosition(Vec2 pixels);
     /// The nearest enabled root canvas above (or on) this element, or null.
     [[nodiscard]] Canvas* RootCanvas() const;
 

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
 
 namespace Platform {
@@ -29,8 +30,14 @@ struct Window::Impl {
     SDL_Window* Handle = nullptr;
     SDL_GLContext Context = nullptr;
     bool Quit = false;
+    // The first game controller plugged in steers; its left stick is kept in -1..1, y up.
+    SDL_GameController* Pad = nullptr;
+    bool PadSystem = false;
+    Vec2 Stick{0, 0};
 
     ~Impl() {
+        if (Pad) SDL_GameControllerClose(Pad);
+        if (PadSystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (Context) SDL_GL_DeleteContext(Context);
         if (Handle) SDL_DestroyWindow(Handle);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -94,6 +101,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, WindowError& 
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->_impl->Handle, w->_impl->Context);
+    // Controllers are optional: without the subsystem the keys and the pointer still steer.
+    if (!options.Offscreen) {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+            w->_impl->PadSystem = true;
+        else
+            Log::Warning("Window: game controllers are not available: {}", SDL_GetError());
+    }
     // Adaptive sync first, then plain sync; without either the frame cap alone paces the loop.
     if (options.VSync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.VSync) SDL_GL_SetSwapInterval(0);
@@ -146,6 +160,29 @@ bool Window::PumpEvents(InputState& input) {
             case SDL_KEYUP:
                 input.QueueKeyUp(KeyName(e.key.keysym.sym));
                 break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (!m.Pad) m.Pad = SDL_GameControllerOpen(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (m.Pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m.Pad)) == e.cdevice.which) {
+                    SDL_GameControllerClose(m.Pad);
+                    m.Pad = nullptr;
+                    m.Stick = {0, 0};
+                    input.QueueGamepadStick(m.Stick);
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION: {
+                if (!m.Pad || SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m.Pad)) != e.caxis.which) break;
+                const float value = std::max(-1.f, float(e.caxis.value) / 32767.f);
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                    m.Stick.x = value;
+                else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                    m.Stick.y = -value;  // SDL's y grows downwards
+                else
+                    break;
+                input.QueueGamepadStick(m.Stick);
+                break;
+            }
             default:
                 break;
         }

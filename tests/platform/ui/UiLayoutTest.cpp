@@ -105,6 +105,19 @@ TEST_F(UiLayoutTest, NestedRectanglesFollowTheirParentAndItsScaleAboutThePivot) 
     EXPECT_EQ(child.SizeDelta(), (Vec2{40, 10}));
 }
 
+TEST_F(UiLayoutTest, SetScreenPositionPutsThePivotOnThePixelThroughScaledParents) {
+    Canvas& canvas = MakeCanvas();  // half scale on the 540 x 960 screen
+    UiRect& panel = MakeRect(canvas, "panel", {.2f, .3f}, {.6f, .7f}, {.5f, .5f}, {30, -20}, {0, 0});
+    panel.GetTransform().SetLocalScale({0.5f, 2.f, 1});
+    UiRect& child = MakeRect(panel, "child", {1, 0}, {1, 0}, {0.25f, 0.75f}, {10, 10}, {80, 40});
+    child.GetTransform().SetLocalScale({3, 3, 1});
+    for (Vec2 target : {Vec2{0, 0}, Vec2{270, 480}, Vec2{533.5f, 12.25f}}) {
+        child.SetScreenPosition(target);
+        EXPECT_NEAR(child.ScreenPosition().x, target.x, 1e-3f);
+        EXPECT_NEAR(child.ScreenPosition().y, target.y, 1e-3f);
+    }
+}
+
 TEST_F(UiLayoutTest, CanvasGroupsMultiplyAlphaAndCombineFlagsDownTheHierarchy) {
     Canvas& canvas = MakeCanvas();
     UiRect& outer = MakeRect(canvas, "outer", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0});
