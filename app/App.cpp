@@ -7,13 +7,16 @@
 #include "core/runtime/boot/InitializeSettingsManager.h"
 #include "core/runtime/boot/Settings.h"
 #include "core/runtime/prefs/PrefsContainer.h"
+#include "game/world/RunState.h"
 
 #include "platform/audio/AudioService.h"
 #include "platform/content/ContentRoot.h"
 #include "platform/content/SceneLoader.h"
+#include "platform/input/InputScript.h"
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Random.h"
+#include "platform/loop/Time.h"
 #include "platform/prefs/Prefs.h"
 
 #include <CLI/CLI.hpp>
@@ -21,6 +24,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -42,7 +46,19 @@ struct Options {
     std::optional<int> StartLevel;
     bool NetworkProbe = false;
     bool Cheats = false;
+    std::string InputFile;
+    std::string StateOut;
 };
+
+// Writes the state of the run as one JSON object; false (with a message) when the file cannot be written.
+bool WriteStateOut(const Options& options) {
+    if (options.StateOut.empty()) return true;
+    const std::string text = RunState::Collect().ToJson() + "\n";
+    std::ofstream out(options.StateOut, std::ios::binary | std::ios::trunc);
+    if (out << text && out.flush()) return true;
+    std::cerr << "crushline: cannot write the state to " << options.StateOut << "\n";
+    return false;
+}
 
 // The player's data folder: --data-dir when given, else the default (which may throw when no home exists).
 std::filesystem::path DataFolder(const Options& options) {
@@ -66,21 +82,25 @@ void OpenBootScene(const Options& options) {
     if (loader.SceneCount() > 0) (void)loader.LoadScene(0, Platform::LoadSceneMode::Single);
 }
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& options, Platform::InputScript& script) {
     Platform::Engine engine;
     Platform::Prefs::Open(DataFolder(options));
     OpenBootScene(options);
     int64_t frames = options.Frames < 0 ? 600 : options.Frames;
     int64_t ran = 0;
-    for (; ran < frames && !ExitSignals::Requested(); ++ran) engine.RunFrame(options.FrameSeconds);
+    for (; ran < frames && !ExitSignals::Requested(); ++ran) {
+        script.QueueFrame(Platform::Time::FrameCount(), engine.Input());
+        engine.RunFrame(options.FrameSeconds);
+    }
     if (ExitSignals::Requested()) Platform::Log::Info("exit requested by signal {}", ExitSignals::Signal());
     Platform::Log::Info("ran {} frames headless", ran);
+    const bool stateWritten = WriteStateOut(options);
     // The normal exit path: what the last frame left unsaved reaches the file before the engine goes.
-    return Platform::Prefs::Save() ? 0 : 1;
+    return Platform::Prefs::Save() && stateWritten ? 0 : 1;
 }
 
 // The window (or, for --screenshot, offscreen) run: same save handling as the headless run.
-int RunDrawn(const Options& options) {
+int RunDrawn(const Options& options, Platform::InputScript& script) {
     Platform::Engine engine;
     // A window run plays through the sound device (silent, with a warning, when there is none).
     engine.AddService<Platform::AudioService>(options.Screenshot.empty() ? Platform::AudioBackend::Device
@@ -92,9 +112,11 @@ int RunDrawn(const Options& options) {
     run.ScreenshotFile = options.Screenshot;
     run.AtFrame = options.AtFrame;
     run.FrameSeconds = options.FrameSeconds;
+    run.Script = &script;
     int code = RunWindow(engine, run, [] { return ExitSignals::Requested(); });
     if (ExitSignals::Requested()) Platform::Log::Info("exit requested by signal {}", ExitSignals::Signal());
-    return Platform::Prefs::Save() ? code : 1;
+    const bool stateWritten = WriteStateOut(options);
+    return Platform::Prefs::Save() && stateWritten ? code : 1;
 }
 
 }  // namespace
@@ -123,6 +145,15 @@ int Main(int argc, char** argv) {
     cli.add_flag("--network-probe", options.NetworkProbe, "Probe internet access once a second (off by default)");
     cli.add_flag("--cheats", options.Cheats,
                  "Include the debug cheat menu (secondary button or the Cheats button opens it)");
+    cli.add_option(
+        "--input", options.InputFile,
+        "Feed pointer and key events by frame from this JSON Lines file, one event a line: "
+        "{\"frame\": 30, \"pointer\": \"down\", \"x\": 270, \"y\": 700} (\"move\", \"up\"; x, y in "
+        "pixels of a 540 x 960 screen, origin top-left) or {\"frame\": 40, \"key\": \"Up\", \"down\": true}; "
+        "frame 0 is the first frame");
+    cli.add_option("--state-out", options.StateOut,
+                   "At exit write the run's state to this file as one JSON object: frame, gameTime, level, money, "
+                   "vehicle, zombies, cargo, upgrades, pages (a key whose system is not running is left out)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -134,10 +165,20 @@ int Main(int argc, char** argv) {
     if (options.CheckContent) return ReportContentProblems(std::cout, true) == 0 ? 0 : 1;
     // Bad content stops the start with its messages before the save file is opened.
     if (ReportContentProblems(std::cerr, false) > 0) return 2;
+    // A bad input script stops the run before its first frame, naming the line.
+    Platform::InputScript inputScript;
+    if (!options.InputFile.empty()) {
+        Platform::InputScriptParse script = Platform::InputScript::Load(options.InputFile);
+        if (!script.Events) {
+            std::cerr << "crushline: --input " << script.Error << "\n";
+            return 2;
+        }
+        inputScript = Platform::InputScript(std::move(*script.Events));
+    }
     ExitSignals::Install();
     try {
-        if (!options.Screenshot.empty() || !options.Headless) return RunDrawn(options);
-        return RunHeadless(options);
+        if (!options.Screenshot.empty() || !options.Headless) return RunDrawn(options, inputScript);
+        return RunHeadless(options, inputScript);
     } catch (const std::exception& e) {
         std::cerr << "crushline: " << e.what() << "\n";
         return 1;

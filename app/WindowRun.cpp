@@ -1,5 +1,6 @@
 #include "app/WindowRun.h"
 
+#include "platform/input/InputScript.h"
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
@@ -25,6 +26,7 @@ int RunScreenshot(Platform::Engine& engine, Platform::Window& window, const Wind
     auto& renderer = Platform::RenderService::Instance();
     for (int64_t frame = 1; frame <= options.AtFrame; ++frame) {
         window.PumpEvents(engine.Input());
+        if (options.Script) options.Script->QueueFrame(Platform::Time::FrameCount(), engine.Input());
         if (stopRequested()) return Fail("stopped before frame " + std::to_string(options.AtFrame));
         renderer.SetFramebufferSize(window.DrawableSize());
         engine.RunFrame(options.FrameSeconds);
@@ -45,6 +47,7 @@ int RunInteractive(Platform::Engine& engine, Platform::Window& window, const Win
                         window.DisplayRefreshRate());
     while (options.Frames < 0 || frames < options.Frames) {
         if (!window.PumpEvents(engine.Input()) || stopRequested()) break;
+        if (options.Script) options.Script->QueueFrame(Platform::Time::FrameCount(), engine.Input());
         Clock::time_point start = Clock::now();
         float delta = std::chrono::duration<float>(start - last).count();
         last = start;

@@ -8,7 +8,8 @@
 
 namespace Platform {
 class Engine;
-}
+class InputScript;
+}  // namespace Platform
 
 namespace Crushline::App {
 
@@ -20,6 +21,8 @@ struct WindowRunOptions {
     int64_t AtFrame = 1;
     /// Frame length of the screenshot run (it is reproducible like a headless run).
     float FrameSeconds = 1.f / 60.f;
+    /// Scripted input queued before each frame after the device's events (null: none).
+    Platform::InputScript* Script = nullptr;
 };
 
 /// Runs `engine` in a window, or offscreen for a screenshot. `stopRequested` is polled between

@@ -28,6 +28,13 @@ void UiManager::Reflect(Platform::TypeBuilder& b) {
         .Field("_startPage", &UiManager::_startPage);
 }
 
+std::vector<Page*> UiManager::RegisteredPages() const {
+    std::vector<Page*> pages;
+    for (const auto& [name, page] : _pageNameToPage)
+        if (Page* p = page.Get()) pages.push_back(p);
+    return pages;
+}
+
 UiManager* UiManager::Instance() {
     return SingleInstance<UiManager>::Get();
 }

@@ -40,6 +40,9 @@ public:
         return dynamic_cast<T*>(&GetPage(pageName));
     }
 
+    /// Every registered page, in page-name order (destroyed ones left out).
+    [[nodiscard]] std::vector<Page*> RegisteredPages() const;
+
     /// The base page shown now, or null.
     [[nodiscard]] Page* LastBasePage() const { return _lastBasePage.Get(); }
     void SetLastBasePage(Page* page) { _lastBasePage = page; }

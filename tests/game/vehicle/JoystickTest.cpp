@@ -85,10 +85,8 @@ TEST_F(JoystickTest, KnobFollowsTheFingerInsideTheCircleAndStopsOnIt) {
         Vec2 Expected;
     };
     const Case cases[] = {
-        {{radiusPixels * 0.5f, 0}, {0.5f, 0}},
-        {{0, -radiusPixels * 0.25f}, {0, -0.25f}},
-        {{0, radiusPixels * 3}, {0, 1}},
-        {{-radiusPixels * 4, -radiusPixels * 3}, {-0.8f, -0.6f}},
+        {{radiusPixels * 0.5f, 0}, {0.5f, 0}}, {{0, -radiusPixels * 0.25f}, {0, -0.25f}},
+        {{0, radiusPixels * 3}, {0, 1}},       {{-radiusPixels * 4, -radiusPixels * 3}, {-0.8f, -0.6f}},
         {{radiusPixels, 0}, {1, 0}},
     };
     for (const Case& c : cases) {
@@ -177,14 +175,11 @@ TEST_F(JoystickTest, KeysAndStickSteerLikeTheKnobWhileNoTouchDoes) {
     };
     const float d = std::sqrt(0.5f);
     const Case cases[] = {
-        {{"Up"}, {0, 0}, {0, 1}},
-        {{"W", "D"}, {0, 0}, {d, d}},
-        {{"Left", "S"}, {0, 0}, {-d, -d}},
-        {{"Up", "Down"}, {0, 0}, {0, 0}},
-        {{}, {0.1f, 0.1f}, {0, 0}},          // inside the stick's dead zone
-        {{"Up"}, {0.15f, 0}, {0, 1}},        // a resting stick leaves the keys in charge
-        {{"Up"}, {1, 0}, {1, 0}},            // a tilted stick wins over the keys
-        {{}, {0, -0.6f}, {0, -0.5f}},        // rescaled past the dead zone
+        {{"Up"}, {0, 0}, {0, 1}},         {{"W", "D"}, {0, 0}, {d, d}}, {{"Left", "S"}, {0, 0}, {-d, -d}},
+        {{"Up", "Down"}, {0, 0}, {0, 0}}, {{}, {0.1f, 0.1f}, {0, 0}},  // inside the stick's dead zone
+        {{"Up"}, {0.15f, 0}, {0, 1}},                                  // a resting stick leaves the keys in charge
+        {{"Up"}, {1, 0}, {1, 0}},                                      // a tilted stick wins over the keys
+        {{}, {0, -0.6f}, {0, -0.5f}},                                  // rescaled past the dead zone
     };
     for (const Case& c : cases) {
         for (const std::string& k : c.Keys) Engine().Input().QueueKeyDown(k);
