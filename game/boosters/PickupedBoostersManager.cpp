@@ -1,0 +1,3 @@
+#include "game/boosters/PickupedBoostersManager.h"
+
+PLATFORM_REGISTER_TYPE(Crushline::PickupedBoostersManager);

@@ -1,0 +1,137 @@
+#include "game/vehicle/Player.h"
+
+#include "core/cheat/CheatManager.h"
+#include "core/math/gizmos/GizmoDrawer.h"
+#include "core/math/gizmos/SolidCircle.h"
+#include "game/boosters/PickupedBoostersManager.h"
+#include "game/loot/CollectableContainer.h"
+#include "game/loot/ICollectable.h"
+#include "game/loot/IInteractable.h"
+#include "game/loot/MoneyManager.h"
+#include "game/vehicle/CarMover.h"
+#include "game/vehicle/IWheels.h"
+#include "game/world/WorldManager.h"
+#include "platform/object/Layers.h"
+#include "platform/object/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <stdexcept>
+
+PLATFORM_REGISTER_TYPE(Crushline::Player);
+
+namespace Crushline {
+
+void Player::Reflect(Platform::TypeBuilder& b) {
+    Component::Reflect(b);
+    b.Field("_boneContainer", &Player::_boneContainer)
+        .Field("_pickupedBoostersManager", &Player::_pickupedBoostersManager)
+        .Field("_pickupCollectableRadius", &Player::_pickupCollectableRadius)
+        .Field("_isShowPickupGizmos", &Player::_isShowPickupGizmos)
+        .Field("_botNearCarDetector", &Player::_botNearCarDetector);
+}
+
+void Player::Init() {
+    const Platform::Ref<Player> self(this);
+    const std::string window = Core::CheatManager::RootWindowName;
+    Core::CheatManager::AddButton(window, "", "Add 1000 money", [] {
+        if (MoneyManager* money = MoneyManager::Instance()) money->AddMoney(1000);
+    });
+    Core::CheatManager::AddButton(window, "", "Add 10000 money", [] {
+        if (MoneyManager* money = MoneyManager::Instance()) money->AddMoney(10000);
+    });
+    Core::CheatManager::BuildCanvas();
+
+    _rigidbody = GetComponent<Platform::Rigidbody>();
+    _carMover = GetComponent<Crushline::CarMover>();
+    if (!_rigidbody || !_carMover)
+        throw std::runtime_error("Player: the vehicle " + GetObject().Path() + " needs a Rigidbody and a CarMover");
+    _carMover->Init(*_rigidbody);
+
+    _botNearCarDetector.OnDetected.Subscribe(this, &Player::BotNearDetected);
+    _botNearCarDetector.OnNotDetectedAnymore.Subscribe(this, &Player::BotNearLost);
+
+    if (WorldManager* world = WorldManager::Instance()) {
+        world->OnChangedLevel.Subscribe(this, &Player::ChangedLevel);
+        _isLevelSubscribed = true;
+    }
+}
+
+void Player::OnDestroy() {
+    if (!_isLevelSubscribed) return;
+    if (WorldManager* world = WorldManager::Instance()) world->OnChangedLevel.Unsubscribe(this, &Player::ChangedLevel);
+}
+
+void Player::ChangedLevel() {
+    SetTransform(Platform::Vec3{0.f}, Platform::Rotations::Identity());
+}
+
+void Player::SetTransform(Platform::Vec3 position, Platform::Quat rotation) {
+    GetTransform().SetPositionAndRotation(position, rotation);
+    if (Crushline::CarMover* car = _carMover.Get())
+        if (IWheels* wheels = car->UsingWheels()) wheels->ClearTrails();
+}
+
+void Player::SetOverridePickupCollactableRadius(std::optional<float> radius) {
+    _overridePickupCollactableRadius = radius;
+}
+
+float Player::PickupRadius() const {
+    return _overridePickupCollactableRadius.value_or(_pickupCollectableRadius);
+}
+
+void Player::BotNearDetected(Bot& bot, bool isAlreadyWas) {
+    if (!isAlreadyWas) bot.SetNearPlayer(true);
+}
+
+void Player::BotNearLost(Bot& bot) {
+    bot.SetNearPlayer(false);
+}
+
+void Player::OnPhysicsStep() {
+    if (!_rigidbody) return;
+    FindCollectableItems();
+    _botNearCarDetector.Detect();
+}
+
+void Player::FindCollectableItems() {
+    Platform::Rigidbody* body = _rigidbody.Get();
+    Crushline::CollectableContainer* container = _boneContainer.Get();
+    if (!body || !container) return;
+    const uint32_t mask = Platform::Layers::MaskOf(Platform::Layers::NameToLayer("Collectable"));
+    const std::vector<Platform::Collider*> colliders = Platform::PhysicsWorld::Instance().OverlapSphere(
+        body->Position(), PickupRadius(), mask, Platform::QueryTriggers::Collide);
+    // Collider pointers are transient: take the objects before any pickup runs.
+    std::vector<Platform::Ref<Platform::SceneObject>> objects;
+    objects.reserve(colliders.size());
+    for (Platform::Collider* c : colliders) objects.emplace_back(&c->GetObject());
+    for (const auto& objectRef : objects) {
+        Platform::SceneObject* object = objectRef.Get();
+        if (!object) continue;
+        auto* collectable = object->GetComponent<ICollectable>();
+        if (!collectable) continue;
+        if (!container->Pickup(*collectable, true)) break;
+    }
+}
+
+void Player::OnTriggerEnter(Platform::Collider& other) {
+    if (other.GetObject().Tag() != "Interactable") return;
+    if (auto* interactable = other.GetObject().GetComponent<IInteractable>()) interactable->StartInteract();
+}
+
+void Player::OnTriggerExit(Platform::Collider& other) {
+    if (other.GetObject().Tag() != "Interactable") return;
+    if (auto* interactable = other.GetObject().GetComponent<IInteractable>()) interactable->StopInteract();
+}
+
+void Player::OnAfterFrame() {
+    if (!Core::CustomGizmos::GizmoDrawer::IsDrawing()) return;
+    if (_isShowPickupGizmos) {
+        const Platform::Vec3 centre = GetTransform().Position();
+        Core::CustomGizmos::SolidCircle::Draw(centre, Platform::Vectors::Up, Platform::Vectors::Forward, true, 360.f,
+                                              _pickupCollectableRadius, Platform::Rgba{1.f, 0.92f, 0.016f, 0.25f});
+    }
+    _botNearCarDetector.DrawGizmos();
+}
+
+}  // namespace Crushline

@@ -1,0 +1,508 @@
+#!/usr/bin/env python3
+"""Writes the game's low-poly models into content/ (run by hand; the output is committed).
+
+    tools/make_models.py            # every model, material and texture
+    tools/make_models.py Vehicle    # only those whose name starts with "Vehicle"
+    tools/make_models.py --list     # what it would write
+
+Models are built from a few primitives (boxes, cylinders, cones, wedges) placed by a position, a
+rotation and a scale. Each part names a material; the parts of one material form one submesh
+("usemtl"), in the order the model's MATERIALS list gives, which is the order of the
+MeshRenderer's `_materials` in the templates. Materials are written as settings assets under
+content/materials/, textures as PNG under content/textures/.
+
+To add models (zombies, houses, loot, boosters): add their colours to PALETTE, write a function
+that returns a Model and decorate it with @model("Group/Name"); the mesh goes to
+content/meshes/Group/Name.obj. Faces wind so that cross(b - a, c - a) points out of the surface,
+as the renderer expects; +X is right, +Y up, +Z forward.
+"""
+
+import json
+import math
+import os
+import struct
+import sys
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+# ---------------------------------------------------------------------------------------------
+# Colours and materials: name -> (hex colour, lit, texture or None). Written to
+# content/materials/<name>.json.
+PALETTE = {
+    "Vehicle/Paint": ("#E8892B", True, None),
+    "Vehicle/PaintDark": ("#B35E16", True, None),
+    "Vehicle/Trim": ("#3A3C40", True, None),
+    "Vehicle/Glass": ("#2D4A66", True, None),
+    "Vehicle/Light": ("#FFF3B0", False, None),
+    "Vehicle/RollerMetal": ("#7E858C", True, None),
+    "Vehicle/Spike": ("#E4E8EC", True, None),
+    "Vehicle/Tyre": ("#1F1F21", True, None),
+    "Vehicle/Hub": ("#C9CDD2", True, None),
+    "Vehicle/HubRed": ("#C8322B", True, None),
+    "Vehicle/Track": ("#2A2B2E", True, None),
+    "Vehicle/TrackCleat": ("#5A5D62", True, None),
+    "Vehicle/TrackScroll": ("#FFFFFF", True, "textures/Vehicle/TrackTread.png"),
+    "Vehicle/Exhaust": ("#4A4D52", True, None),
+    "Vehicle/Cargo": ("#6B4A2B", True, None),
+}
+
+
+# ---------------------------------------------------------------------------------------------
+# Geometry
+
+
+def _rot(deg):
+    """Rotation matrix of Euler degrees applied z, then x, then y (as the engine does)."""
+    x, y, z = (math.radians(a) for a in deg)
+    cx, sx, cy, sy, cz, sz = math.cos(x), math.sin(x), math.cos(y), math.sin(y), math.cos(z), math.sin(z)
+    rz = [[cz, -sz, 0], [sz, cz, 0], [0, 0, 1]]
+    rx = [[1, 0, 0], [0, cx, -sx], [0, sx, cx]]
+    ry = [[cy, 0, sy], [0, 1, 0], [-sy, 0, cy]]
+
+    def mul(a, b):
+        return [[sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
+
+    return mul(ry, mul(rx, rz))
+
+
+def _apply(m, v):
+    return tuple(sum(m[i][k] * v[k] for k in range(3)) for i in range(3))
+
+
+def _sub(a, b):
+    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
+
+
+def _cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def _norm(v):
+    length = math.sqrt(v[0] ** 2 + v[1] ** 2 + v[2] ** 2)
+    return (0.0, 1.0, 0.0) if length < 1e-9 else (v[0] / length, v[1] / length, v[2] / length)
+
+
+class Model:
+    """Flat-shaded polygons grouped by material. Every polygon is a list of (position, uv)."""
+
+    def __init__(self, materials):
+        self.materials = list(materials)
+        self.polys = {m: [] for m in self.materials}
+
+    def poly(self, material, points, uvs=None):
+        if material not in self.polys:
+            raise ValueError(f"material {material} is not in the model's MATERIALS list")
+        uvs = uvs or [(0.0, 0.0)] * len(points)
+        self.polys[material].append(list(zip(points, uvs)))
+
+    def add(self, material, polys, pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1)):
+        """Adds polygons of a primitive (in its own space) placed by scale, then rotation, then position."""
+        m = _rot(rot)
+        flip = (scale[0] * scale[1] * scale[2]) < 0
+        for points, uvs in polys:
+            uvs = uvs or [(0.0, 0.0)] * len(points)
+            placed = []
+            for p in points:
+                s = (p[0] * scale[0], p[1] * scale[1], p[2] * scale[2])
+                r = _apply(m, s)
+                placed.append((r[0] + pos[0], r[1] + pos[1], r[2] + pos[2]))
+            if flip:
+                placed.reverse()
+                uvs = list(reversed(uvs))
+            self.poly(material, placed, uvs)
+
+    def write_obj(self, path, name):
+        lines = [f"# {name}: written by tools/make_models.py; do not edit by hand", f"o {name}"]
+        vertex_lines, uv_lines, normal_lines, face_lines = [], [], [], []
+        v_index = uv_index = n_index = 0
+        for material in self.materials:
+            polys = self.polys[material]
+            if not polys:
+                raise ValueError(f"{name}: material {material} has no polygons")
+            face_lines.append(f"usemtl {material}")
+            for poly in polys:
+                pts = [p for p, _ in poly]
+                normal = _norm(_cross(_sub(pts[1], pts[0]), _sub(pts[2], pts[0])))
+                normal_lines.append("vn %.4f %.4f %.4f" % normal)
+                n_index += 1
+                refs = []
+                for p, uv in poly:
+                    vertex_lines.append("v %.4f %.4f %.4f" % p)
+                    uv_lines.append("vt %.4f %.4f" % uv)
+                    v_index += 1
+                    uv_index += 1
+                    refs.append(f"{v_index}/{uv_index}/{n_index}")
+                face_lines.append("f " + " ".join(refs))
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", newline="\n") as f:
+            f.write("\n".join(lines + vertex_lines + uv_lines + normal_lines + face_lines) + "\n")
+
+
+def box(sx=1.0, sy=1.0, sz=1.0, uv_scale=1.0):
+    """An axis-aligned box centred on the origin, size (sx, sy, sz)."""
+    x, y, z = sx / 2, sy / 2, sz / 2
+    faces = [
+        [(x, -y, -z), (x, y, -z), (x, y, z), (x, -y, z)],  # +X
+        [(-x, -y, z), (-x, y, z), (-x, y, -z), (-x, -y, -z)],  # -X
+        [(-x, y, -z), (-x, y, z), (x, y, z), (x, y, -z)],  # +Y
+        [(-x, -y, z), (-x, -y, -z), (x, -y, -z), (x, -y, z)],  # -Y
+        [(x, -y, z), (x, y, z), (-x, y, z), (-x, -y, z)],  # +Z
+        [(-x, -y, -z), (-x, y, -z), (x, y, -z), (x, -y, -z)],  # -Z
+    ]
+    out = []
+    for f in faces:
+        uvs = [(0, 0), (0, uv_scale), (uv_scale, uv_scale), (uv_scale, 0)]
+        out.append((_outward(f), uvs))
+    return out
+
+
+def _outward(points):
+    """Orders a convex polygon centred away from the origin so its normal points outwards."""
+    c = tuple(sum(p[i] for p in points) / len(points) for i in range(3))
+    n = _cross(_sub(points[1], points[0]), _sub(points[2], points[0]))
+    if n[0] * c[0] + n[1] * c[1] + n[2] * c[2] < 0:
+        return list(reversed(points))
+    return points
+
+
+def cylinder(radius=0.5, length=1.0, segments=12, caps=True):
+    """A cylinder along X centred on the origin."""
+    out = []
+    h = length / 2
+    ring = [(math.cos(2 * math.pi * i / segments) * radius, math.sin(2 * math.pi * i / segments) * radius)
+            for i in range(segments)]
+    for i in range(segments):
+        a, b = ring[i], ring[(i + 1) % segments]
+        quad = [(-h, a[0], a[1]), (h, a[0], a[1]), (h, b[0], b[1]), (-h, b[0], b[1])]
+        out.append((_outward(quad), [(0, i / segments), (1, i / segments), (1, (i + 1) / segments), (0, (i + 1) / segments)]))
+    if caps:
+        for side in (h, -h):
+            cap = [(side, p[0], p[1]) for p in ring]
+            if side < 0:
+                cap.reverse()
+            cap = _fix_cap(cap, (side, 0, 0))
+            out.append((cap, None))
+    return out
+
+
+def _fix_cap(points, outward):
+    n = _cross(_sub(points[1], points[0]), _sub(points[2], points[0]))
+    if n[0] * outward[0] + n[1] * outward[1] + n[2] * outward[2] < 0:
+        return list(reversed(points))
+    return points
+
+
+def cone(radius=0.5, height=1.0, segments=10):
+    """A cone along +Y with its base at y = 0 and its tip at y = height."""
+    out = []
+    ring = [(math.cos(2 * math.pi * i / segments) * radius, math.sin(2 * math.pi * i / segments) * radius)
+            for i in range(segments)]
+    tip = (0.0, height, 0.0)
+    for i in range(segments):
+        a, b = ring[i], ring[(i + 1) % segments]
+        tri = [(a[0], 0.0, a[1]), tip, (b[0], 0.0, b[1])]
+        mid = ((a[0] + b[0]) / 2, height / 3, (a[1] + b[1]) / 2)
+        n = _cross(_sub(tri[1], tri[0]), _sub(tri[2], tri[0]))
+        if n[0] * mid[0] + n[2] * mid[2] < 0:
+            tri.reverse()
+        out.append((tri, None))
+    base = [(p[0], 0.0, p[1]) for p in ring]
+    out.append((_fix_cap(base, (0, -1, 0)), None))
+    return out
+
+
+def wedge(sx=1.0, sy=1.0, sz=1.0):
+    """A ramp: full height at -Z, sloping down to nothing at +Z, centred on the origin."""
+    x, y, z = sx / 2, sy / 2, sz / 2
+    faces = [
+        [(-x, -y, -z), (-x, y, -z), (x, y, -z), (x, -y, -z)],  # back
+        [(-x, -y, -z), (x, -y, -z), (x, -y, z), (-x, -y, z)],  # bottom
+        [(-x, y, -z), (-x, -y, z), (x, -y, z), (x, y, -z)],  # slope
+        [(x, -y, -z), (x, y, -z), (x, -y, z)],  # right
+        [(-x, -y, -z), (-x, -y, z), (-x, y, -z)],  # left
+    ]
+    out = []
+    centre = (0.0, -y / 3, -z / 3)
+    for f in faces:
+        n = _cross(_sub(f[1], f[0]), _sub(f[2], f[0]))
+        fc = tuple(sum(p[i] for p in f) / len(f) - centre[i] for i in range(3))
+        if n[0] * fc[0] + n[1] * fc[1] + n[2] * fc[2] < 0:
+            f = list(reversed(f))
+        out.append((f, None))
+    return out
+
+
+# ---------------------------------------------------------------------------------------------
+# Registry
+
+MODELS = {}
+
+
+def model(name):
+    def register(fn):
+        MODELS[name] = fn
+        return fn
+
+    return register
+
+
+# ---------------------------------------------------------------------------------------------
+# The vehicle. It faces +Z; the ground is y = 0; the body is about 2.2 m wide and 3.6 m long, the
+# roller 3 m wide in front of it. Wheels and tracks are separate models, placed by the template.
+
+
+@model("Vehicle/Body")
+def vehicle_body():
+    m = Model(["Vehicle/Paint", "Vehicle/PaintDark", "Vehicle/Trim", "Vehicle/Light"])
+    # Chassis and deck.
+    m.add("Vehicle/Trim", box(2.0, 0.3, 3.6), pos=(0, 0.55, 0))
+    m.add("Vehicle/Paint", box(2.2, 0.5, 3.4), pos=(0, 0.95, 0))
+    # Hood sloping down to the front.
+    m.add("Vehicle/Paint", wedge(2.2, 0.3, 1.1), pos=(0, 1.35, 1.1))
+    # Side stripes, so the body's direction reads from above.
+    m.add("Vehicle/PaintDark", box(0.06, 0.18, 3.0), pos=(1.12, 1.0, 0))
+    m.add("Vehicle/PaintDark", box(0.06, 0.18, 3.0), pos=(-1.12, 1.0, 0))
+    m.add("Vehicle/PaintDark", box(1.6, 0.04, 1.0), pos=(0, 1.22, -1.15))
+    # Arms that carry the roller.
+    m.add("Vehicle/Trim", box(0.18, 0.18, 1.2), pos=(0.9, 0.75, 2.05))
+    m.add("Vehicle/Trim", box(0.18, 0.18, 1.2), pos=(-0.9, 0.75, 2.05))
+    # Front bumper and head lights.
+    m.add("Vehicle/Trim", box(2.3, 0.22, 0.2), pos=(0, 0.7, 1.75))
+    m.add("Vehicle/Light", box(0.35, 0.16, 0.05), pos=(0.7, 1.05, 1.72))
+    m.add("Vehicle/Light", box(0.35, 0.16, 0.05), pos=(-0.7, 1.05, 1.72))
+    return m
+
+
+@model("Vehicle/Cabin")
+def vehicle_cabin():
+    m = Model(["Vehicle/Paint", "Vehicle/Glass", "Vehicle/Trim"])
+    m.add("Vehicle/Paint", box(1.7, 0.75, 1.3), pos=(0, 0.38, 0))
+    m.add("Vehicle/Paint", box(1.8, 0.08, 1.4), pos=(0, 0.79, 0))
+    # Windows: front, back and sides, standing slightly proud of the cabin.
+    m.add("Vehicle/Glass", box(1.5, 0.4, 0.04), pos=(0, 0.5, 0.66))
+    m.add("Vehicle/Glass", box(1.5, 0.35, 0.04), pos=(0, 0.5, -0.66))
+    m.add("Vehicle/Glass", box(0.04, 0.38, 1.0), pos=(0.86, 0.5, 0))
+    m.add("Vehicle/Glass", box(0.04, 0.38, 1.0), pos=(-0.86, 0.5, 0))
+    # Roof rack.
+    m.add("Vehicle/Trim", box(1.5, 0.06, 0.08), pos=(0, 0.87, 0.4))
+    m.add("Vehicle/Trim", box(1.5, 0.06, 0.08), pos=(0, 0.87, -0.4))
+    return m
+
+
+@model("Vehicle/RollerDrum")
+def vehicle_roller_drum():
+    m = Model(["Vehicle/RollerMetal", "Vehicle/Trim"])
+    m.add("Vehicle/RollerMetal", cylinder(0.35, 3.0, 14), pos=(0, 0, 0))
+    # Bands at the ends and a stripe along the drum so its spin shows.
+    m.add("Vehicle/Trim", cylinder(0.37, 0.12, 14), pos=(1.44, 0, 0))
+    m.add("Vehicle/Trim", cylinder(0.37, 0.12, 14), pos=(-1.44, 0, 0))
+    m.add("Vehicle/Trim", box(2.8, 0.06, 0.1), pos=(0, 0.35, 0))
+    return m
+
+
+@model("Vehicle/Spike")
+def vehicle_spike():
+    """A double spike along Y through the drum's axis: the rings fan spikes over half a turn."""
+    m = Model(["Vehicle/Spike"])
+    m.add("Vehicle/Spike", cone(0.1, 0.6, 8), pos=(0, 0, 0))
+    m.add("Vehicle/Spike", cone(0.1, 0.6, 8), pos=(0, 0, 0), rot=(180, 0, 0))
+    return m
+
+
+@model("Vehicle/Exhaust")
+def vehicle_exhaust():
+    m = Model(["Vehicle/Exhaust"])
+    m.add("Vehicle/Exhaust", cylinder(0.08, 0.9, 8), rot=(0, 0, 90), pos=(0, 0.45, 0))
+    m.add("Vehicle/Exhaust", cylinder(0.11, 0.08, 8), rot=(0, 0, 90), pos=(0, 0.9, 0))
+    return m
+
+
+@model("Vehicle/CargoDeck")
+def vehicle_cargo_deck():
+    m = Model(["Vehicle/Cargo", "Vehicle/Trim"])
+    m.add("Vehicle/Cargo", box(1.9, 0.06, 1.3), pos=(0, 0.03, 0))
+    for x in (-0.95, 0.95):
+        m.add("Vehicle/Trim", box(0.06, 0.3, 1.3), pos=(x, 0.15, 0))
+    m.add("Vehicle/Trim", box(1.9, 0.3, 0.06), pos=(0, 0.15, -0.65))
+    return m
+
+
+def _wheel(radius, width, hub_material):
+    m = Model(["Vehicle/Tyre", hub_material])
+    m.add("Vehicle/Tyre", cylinder(radius, width, 12))
+    # A hub and two spokes standing out of the outer face, so the turning shows.
+    m.add(hub_material, cylinder(radius * 0.5, width + 0.04, 8))
+    m.add(hub_material, box(width + 0.06, radius * 1.5, radius * 0.18))
+    return m
+
+
+@model("Vehicle/WheelSmall")
+def vehicle_wheel_small():
+    return _wheel(0.42, 0.34, "Vehicle/Hub")
+
+
+@model("Vehicle/WheelMedium")
+def vehicle_wheel_medium():
+    return _wheel(0.46, 0.4, "Vehicle/HubRed")
+
+
+@model("Vehicle/WheelLarge")
+def vehicle_wheel_large():
+    return _wheel(0.52, 0.46, "Vehicle/HubRed")
+
+
+TRACK_LENGTH, TRACK_HEIGHT, TRACK_WIDTH = 3.3, 0.8, 0.5
+TRACK_FRAMES = 3
+
+
+def _track_loop(m, material, cleat_material, phase):
+    """A track of the given length: a rounded belt with cleats spaced evenly, shifted by `phase` of a spacing."""
+    h = TRACK_HEIGHT / 2
+    straight = TRACK_LENGTH - TRACK_HEIGHT
+    m.add(material, box(TRACK_WIDTH, TRACK_HEIGHT, straight))
+    m.add(material, cylinder(h, TRACK_WIDTH, 10), pos=(0, 0, straight / 2))
+    m.add(material, cylinder(h, TRACK_WIDTH, 10), pos=(0, 0, -straight / 2))
+    if cleat_material is None:
+        return
+    spacing = 0.4
+    count = int(straight / spacing)
+    for i in range(count):
+        z = -straight / 2 + (i + phase) * spacing
+        if z > straight / 2:
+            continue
+        m.add(cleat_material, box(TRACK_WIDTH + 0.04, 0.06, 0.12), pos=(0, h + 0.02, z))
+        m.add(cleat_material, box(TRACK_WIDTH + 0.04, 0.06, 0.12), pos=(0, -h - 0.02, -z))
+
+
+def _track_frame(phase):
+    m = Model(["Vehicle/Track", "Vehicle/TrackCleat"])
+    _track_loop(m, "Vehicle/Track", "Vehicle/TrackCleat", phase)
+    # Road wheels seen from the side.
+    for z in (-1.1, -0.37, 0.37, 1.1):
+        m.add("Vehicle/TrackCleat", cylinder(0.22, TRACK_WIDTH + 0.06, 8), pos=(0, -0.05, z))
+    return m
+
+
+for _frame in range(TRACK_FRAMES):
+    model(f"Vehicle/TrackFrame{_frame}")(lambda phase=_frame / TRACK_FRAMES: _track_frame(phase))
+
+
+@model("Vehicle/TrackScroll")
+def vehicle_track_scroll():
+    """A track whose tread is a texture; the UVs run along the belt so a V offset moves the tread."""
+    m = Model(["Vehicle/TrackScroll", "Vehicle/Track"])
+    h = TRACK_HEIGHT / 2
+    x = TRACK_WIDTH / 2 + 0.01
+    straight = TRACK_LENGTH - TRACK_HEIGHT
+    # The belt's outer surface as a band of quads around the rounded loop, V along the belt.
+    steps = 8
+    loop = [(-h, -straight / 2), (-h, straight / 2)]
+    for i in range(1, steps):
+        a = -math.pi / 2 + math.pi * i / steps
+        loop.append((h * math.sin(a), straight / 2 + h * math.cos(a)))
+    loop += [(h, straight / 2), (h, -straight / 2)]
+    for i in range(1, steps):
+        a = math.pi / 2 + math.pi * i / steps
+        loop.append((h * math.sin(a), -straight / 2 + h * math.cos(a)))
+    total = 0.0
+    vs = [0.0]
+    for i in range(len(loop)):
+        a, b = loop[i], loop[(i + 1) % len(loop)]
+        total += math.hypot(b[0] - a[0], b[1] - a[1])
+        vs.append(total)
+    repeats = 8.0
+    for i in range(len(loop)):
+        a, b = loop[i], loop[(i + 1) % len(loop)]
+        va, vb = vs[i] / total * repeats, vs[i + 1] / total * repeats
+        quad = [(-x, a[0], a[1]), (x, a[0], a[1]), (x, b[0], b[1]), (-x, b[0], b[1])]
+        m.poly("Vehicle/TrackScroll", _outward(quad), [(0, va), (1, va), (1, vb), (0, vb)])
+    # Inner side plates.
+    m.add("Vehicle/Track", box(TRACK_WIDTH * 0.9, TRACK_HEIGHT * 0.8, straight))
+    return m
+
+
+# ---------------------------------------------------------------------------------------------
+# Textures: name -> function(width, height) -> rows of (r, g, b, a) bytes.
+
+TEXTURES = {}
+
+
+def texture(name, width, height):
+    def register(fn):
+        TEXTURES[name] = (width, height, fn)
+        return fn
+
+    return register
+
+
+@texture("textures/Vehicle/TrackTread.png", 32, 32)
+def track_tread(width, height):
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            cleat = (y % 16) < 5
+            edge = x < 3 or x >= width - 3
+            shade = 95 if cleat else 40
+            if edge:
+                shade = 30
+            row.append((shade, shade, shade + 4, 255))
+        rows.append(row)
+    return rows
+
+
+def write_png(path, width, height, rows):
+    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in rows)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def write_material(name, colour, lit, texture_path):
+    asset = {"type": "Platform::Material", "name": name.split("/")[-1], "_color": colour, "_lit": lit}
+    if texture_path:
+        asset["_texture"] = texture_path
+    path = os.path.join(ROOT, "materials", name + ".json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", newline="\n") as f:
+        f.write(json.dumps(asset, indent=2) + "\n")
+    return path
+
+
+def main(argv):
+    listing = "--list" in argv
+    prefixes = [a for a in argv if not a.startswith("--")]
+
+    def wanted(name):
+        return not prefixes or any(name.startswith(p) for p in prefixes)
+
+    written = []
+    for name, (colour, lit, tex) in PALETTE.items():
+        if wanted(name):
+            written.append(("material", name))
+            if not listing:
+                write_material(name, colour, lit, tex)
+    for name, (w, h, fn) in TEXTURES.items():
+        if wanted(name.replace("textures/", "")):
+            written.append(("texture", name))
+            if not listing:
+                write_png(os.path.join(ROOT, name), w, h, fn(w, h))
+    for name, fn in MODELS.items():
+        if wanted(name):
+            written.append(("mesh", f"meshes/{name}.obj"))
+            if not listing:
+                fn().write_obj(os.path.join(ROOT, "meshes", name + ".obj"), name)
+    for kind, name in written:
+        print(f"{kind:8} {name}")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
