@@ -3,11 +3,16 @@
 #include "core/math/Vector2Extensions.h"
 #include "game/vehicle/GameplayJoystick.h"
 #include "game/vehicle/Joystick.h"
-#include "game/world/WorldManager.h"
 #include "platform/loop/Time.h"
 #include "platform/object/SceneObject.h"
 
 #include <cmath>
+
+// The world root lands separately; until it does the vehicle runs without level changes.
+#if __has_include("game/world/WorldManager.h")
+#include "game/world/WorldManager.h"
+#define CRUSHLINE_HAS_WORLD_MANAGER 1
+#endif
 
 PLATFORM_REGISTER_TYPE(Crushline::CameraController);
 
@@ -31,17 +36,23 @@ void CameraController::EditorSetup(Platform::SceneObject& target, Platform::Scen
 
 void CameraController::OnStart() {
     if (!_joystick) _joystick = FindGameplayJoystick();
+#ifdef CRUSHLINE_HAS_WORLD_MANAGER
     if (WorldManager* world = WorldManager::Instance()) {
         world->OnChangedLevel.Subscribe(this, &CameraController::ChangedLevel);
         _isLevelSubscribed = true;
     }
+#endif
+    _cameraStateController = std::make_unique<Core::AnimatorController>(_cameraStateAnimator);
+    _cameraStateController->AddController<CameraState>(Core::AnimatorParamType::Trigger);
     _camera = Platform::Camera::Main();
 }
 
 void CameraController::OnDestroy() {
     if (!_isLevelSubscribed) return;
+#ifdef CRUSHLINE_HAS_WORLD_MANAGER
     if (WorldManager* world = WorldManager::Instance())
         world->OnChangedLevel.Unsubscribe(this, &CameraController::ChangedLevel);
+#endif
 }
 
 void CameraController::ChangedLevel() {
@@ -49,8 +60,7 @@ void CameraController::ChangedLevel() {
 }
 
 void CameraController::SetCameraState(CameraState state) {
-    if (Platform::Animator* animator = _cameraStateAnimator.Get())
-        animator->SetTrigger(EnumInfoOf(static_cast<CameraState*>(nullptr)).NameOf(static_cast<int64_t>(state)));
+    if (_cameraStateController) _cameraStateController->SetTrigger(state, true);
 }
 
 void CameraController::OnPhysicsStep() {

@@ -5,10 +5,13 @@
 #pragma once
 
 #include "game/vehicle/CameraState.h"
+#include "game/zombies/AnimatorController.h"
 #include "platform/anim/Animator.h"
 #include "platform/math/MathTypes.h"
 #include "platform/object/Component.h"
 #include "platform/render/Camera.h"
+
+#include <memory>
 
 namespace Crushline {
 
@@ -47,6 +50,7 @@ private:
     Platform::Ref<Platform::Camera> _camera;
     Platform::Ref<Joystick> _joystick;
     Platform::Vec3 _moveVelocity{0.f};
+    std::unique_ptr<Core::AnimatorController> _cameraStateController;
     bool _isLevelSubscribed = false;
 };
 
