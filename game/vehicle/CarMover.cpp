@@ -211,7 +211,7 @@ float CarMover::GetGravity() const {
                                                                Platform::PhysicsWorld::Unlimited,
                                                                MaskOfLayers(_groundLayers));
     // Clamped low bound first, as the fall speed was tuned: with g below 0 both branches give g.
-    return hit ? Core::ClampLowFirst(hit->Distance, 0.f, g) : g;
+    return hit ? Core::Detail::ClampLowFirst(hit->Distance, 0.f, g) : g;
 }
 
 namespace {

@@ -124,13 +124,24 @@ void Player::FindCollectableItems() {
 }
 
 void Player::OnTriggerEnter(Platform::Collider& other) {
-    if (other.GetObject().Tag() != "Interactable") return;
-    if (auto* interactable = other.GetObject().GetComponent<IInteractable>()) interactable->StartInteract();
+    Platform::SceneObject& object = other.GetObject();
+    if (object.Tag() != "Interactable") return;
+    auto* interactable = object.GetComponent<IInteractable>();
+    if (!interactable) return;
+    // Each of the vehicle's colliders meets the house's volume: only the first one in starts.
+    if (_interactionContacts[object.GetHandle()]++ == 0) interactable->StartInteract();
 }
 
 void Player::OnTriggerExit(Platform::Collider& other) {
-    if (other.GetObject().Tag() != "Interactable") return;
-    if (auto* interactable = other.GetObject().GetComponent<IInteractable>()) interactable->StopInteract();
+    Platform::SceneObject& object = other.GetObject();
+    if (object.Tag() != "Interactable") return;
+    auto* interactable = object.GetComponent<IInteractable>();
+    if (!interactable) return;
+    auto it = _interactionContacts.find(object.GetHandle());
+    if (it == _interactionContacts.end()) return;
+    if (--it->second > 0) return;
+    _interactionContacts.erase(it);
+    interactable->StopInteract();
 }
 
 void Player::OnAfterFrame() {

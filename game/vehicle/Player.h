@@ -4,19 +4,19 @@
 // car back at the origin when the level changes.
 #pragma once
 
+#include "game/boosters/PickupedBoostersManager.h"
+#include "game/loot/CollectableContainer.h"
 #include "game/vehicle/BoxOverlapChecker.h"
+#include "game/vehicle/CarMover.h"
 #include "game/zombies/Bot.h"
 #include "platform/math/MathTypes.h"
 #include "platform/object/Component.h"
 #include "platform/physics/Rigidbody.h"
 
 #include <optional>
+#include <unordered_map>
 
 namespace Crushline {
-
-class CarMover;
-class CollectableContainer;
-class PickupedBoostersManager;
 
 class Player : public Platform::Component {
 public:
@@ -48,6 +48,8 @@ public:
     void OnPhysicsStep() override;
     void OnAfterFrame() override;
     void OnDestroy() override;
+    /// Houses: the first of the vehicle's colliders to enter a volume tagged "Interactable" whose
+    /// object has an IInteractable starts the interaction; the last one to leave stops it.
     void OnTriggerEnter(Platform::Collider& other) override;
     void OnTriggerExit(Platform::Collider& other) override;
 
@@ -66,6 +68,8 @@ private:
     Platform::Ref<Platform::Rigidbody> _rigidbody;
     Platform::Ref<Crushline::CarMover> _carMover;
     bool _isLevelSubscribed = false;
+    /// Colliders of the vehicle inside each house's volume, by the house's object.
+    std::unordered_map<Platform::Handle, int> _interactionContacts;
 };
 
 }  // namespace Crushline

@@ -57,7 +57,9 @@ TEST_F(CameraControllerTest, FullPushRightSettlesTheSideShiftAlongWorldXWhatever
 TEST_F(CameraControllerTest, TheViewStateRaisesItsTriggerOnTheRig) {
     auto machine = std::make_unique<AnimationStateMachine>();
     machine->Parameters = {{"GameplayView", AnimatorParameterType::Trigger}, {"PlayerUpgradeView", AnimatorParameterType::Trigger}};
-    machine->States = {{"GameplayView"}, {"PlayerUpgradeView"}};
+    machine->States.resize(2);
+    machine->States[0].Name = "GameplayView";
+    machine->States[1].Name = "PlayerUpgradeView";
     AnimatorTransition toUpgrade;
     toUpgrade.FromAnyState = true;
     toUpgrade.To = "PlayerUpgradeView";

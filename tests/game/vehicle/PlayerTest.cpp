@@ -102,7 +102,7 @@ TEST_F(PlayerTest, TheScanSkipsCollidersWithoutLootAndEndsAtTheFirstRefusal) {
     MakeLoot("C", {-1, 0, 0});
     MakeLoot("Far", {0, 0, 3});
     cargo->Room = 1;
-    StepFrames(1);
+    StepFrames(1, 0.02f);  // one physics step
     EXPECT_THAT(cargo->Offered, ::testing::ElementsAre("A", "B")) << "C is not offered in the step B was refused";
 }
 
@@ -111,11 +111,11 @@ TEST_F(PlayerTest, TheMagnetsReachReplacesTheAuthoredOneWhileItLasts) {
     MakeLoot("Far", {0, 0, 6});
     cargo->Room = 100;
     player->SetOverridePickupCollactableRadius(7.f);
-    StepFrames(1);
+    StepFrames(1, 0.02f);  // one physics step
     EXPECT_THAT(cargo->Offered, ::testing::ElementsAre("Near", "Far"));
     cargo->Offered.clear();
     player->SetOverridePickupCollactableRadius(std::nullopt);
-    StepFrames(1);
+    StepFrames(1, 0.02f);
     EXPECT_THAT(cargo->Offered, ::testing::ElementsAre("Near"));
 }
 

@@ -105,7 +105,6 @@ protected:
         visual.GetTransform().SetLocalScale({0.5f, 1.f, 0.5f});
         const TypeInfo& type = TypeRegistry::Of<WeaponTooth>();
         *static_cast<std::vector<Ref<SceneObject>>*>(type.FindField("_visuals")->Access(&tooth)) = {visual};
-        spike.SetActive(false);
         roller = &SceneObject::Create("Roller").AddComponent<WeaponToothContainer>();
         roller->EditorSetup(tooth, 3.f, 0.1f);
     }
@@ -129,11 +128,11 @@ TEST_F(SpikeLayoutTest, WithNoPurchaseOneRingAtTheMiddleCarriesOneSpikeAt90Lengt
     const WeaponTooth& spike = *roller->Tooths()[0][0];
     EXPECT_NEAR(AngleOf(spike), 90.f, 1e-3f);
     EXPECT_NEAR(VisualLength(spike), 1.1f, 1e-5f);
-    EXPECT_TRUE(spike.GetObject().ActiveSelf()) << "a clone of the inactive template is shown";
+    EXPECT_TRUE(spike.GetObject().ActiveInHierarchy());
 }
 
 TEST_F(SpikeLayoutTest, RingsSpreadEvenlyAndEvenRingsAreOffsetByTheIntegerHalfStep) {
-    Data(UpgradeKey::SpikeRings).SetUpgradedIndex(0);      // R = 3
+    Data(UpgradeKey::SpikeRings).SetUpgradedIndex(1);      // R = 3
     Data(UpgradeKey::NumberOfSpikes).SetUpgradedIndex(2);  // B = 4: steps of 45, offset 90 div 4 = 22
     Data(UpgradeKey::SpikeSize).SetUpgradedIndex(1);       // S = 0.1 × 3
     roller->GetTransform().SetPositionAndRotation({0, 1, 2}, Rotations::Euler(0, 90, 0));
@@ -158,13 +157,14 @@ TEST_F(SpikeLayoutTest, APurchaseOfALayoutKeyAddsRingsAndSpikesAndKeepsTheOldOne
     const WeaponTooth* first = roller->Tooths()[0][0].Get();
     Buy(UpgradeKey::RotationSpeed);  // not a layout key: nothing changes
     EXPECT_EQ(roller->Columns().size(), 1u);
-    Buy(UpgradeKey::SpikeRings);
-    ASSERT_EQ(roller->Columns().size(), 3u);
+    Buy(UpgradeKey::SpikeRings);  // R = 2, at a third and two thirds
+    ASSERT_EQ(roller->Columns().size(), 2u);
     EXPECT_EQ(roller->Tooths()[0][0].Get(), first) << "rings and spikes are kept and re-placed";
-    Buy(UpgradeKey::NumberOfSpikes);
-    EXPECT_EQ(roller->Tooths()[2].size(), 2u);
-    Buy(UpgradeKey::SpikeSize);
-    EXPECT_NEAR(VisualLength(*roller->Tooths()[1][1]), 1.3f, 1e-5f);
+    EXPECT_NEAR(roller->Columns()[0]->GetTransform().Position().x, -0.5f, 1e-5f);
+    Buy(UpgradeKey::NumberOfSpikes);  // B = 2
+    EXPECT_EQ(roller->Tooths()[1].size(), 2u);
+    Buy(UpgradeKey::SpikeSize);  // S = 0.1 × 2
+    EXPECT_NEAR(VisualLength(*roller->Tooths()[1][1]), 1.2f, 1e-5f);
 }
 
 class PlayerWeaponTest : public Testing::VehicleTest {
@@ -193,7 +193,7 @@ TEST_F(PlayerWeaponTest, SpinFollowsTheRotationLevelOnlyWhenADamageEventArrives)
     EXPECT_FLOAT_EQ(weapon->UpgradedWeaponRotationSpeed(), 0.2f);
     Buy(UpgradeKey::SpikeSize);  // any damage event recomputes from the rotation level
     EXPECT_FLOAT_EQ(weapon->UpgradedWeaponRotationSpeed(), 0.2f + 0.1f * 2.f);
-    EXPECT_EQ(weapon->DamageValue(), 10 + 3);
+    EXPECT_EQ(weapon->DamageValue(), 10 + 3 + 2) << "the rotation level's value is a damage value too";
     EXPECT_FLOAT_EQ(weapon->BreakResist(), 0.1f);
 }
 

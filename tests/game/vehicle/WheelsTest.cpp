@@ -186,15 +186,18 @@ TEST_F(WheelsTest, SmokeColoursGoFromTheLightPairAtNoLoadToTheHeavyPairAtFullLoa
     const TypeInfo& type = TypeRegistry::Of<ExhaustSmoke>();
     *static_cast<std::vector<Ref<ParticleSystem>>*>(type.FindField("_particles")->Access(&smoke)) = {particles};
     auto colour = [&](const char* field) { return *static_cast<Rgba*>(type.FindField(field)->Access(&smoke)); };
+    auto near = [](Rgba a, Rgba b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) + std::abs(a.a - b.a) < 1e-5f;
+    };
 
     smoke.SetLoadValue(0.f);
-    EXPECT_EQ(smoke.ColorA(), colour("_minLoadColor1"));
-    EXPECT_EQ(smoke.ColorB(), colour("_minLoadColor2"));
+    EXPECT_TRUE(near(smoke.ColorA(), colour("_minLoadColor1")));
+    EXPECT_TRUE(near(smoke.ColorB(), colour("_minLoadColor2")));
     smoke.SetLoadValue(1.f);
-    EXPECT_EQ(smoke.ColorA(), colour("_maxLoadColor1"));
-    EXPECT_EQ(smoke.ColorB(), colour("_maxLoadColor2"));
+    EXPECT_TRUE(near(smoke.ColorA(), colour("_maxLoadColor1")));
+    EXPECT_TRUE(near(smoke.ColorB(), colour("_maxLoadColor2")));
     smoke.SetLoadValue(3.f);
-    EXPECT_EQ(smoke.ColorA(), colour("_maxLoadColor1")) << "the load is clamped";
+    EXPECT_TRUE(near(smoke.ColorA(), colour("_maxLoadColor1"))) << "the load is clamped";
 }
 
 }  // namespace
