@@ -305,8 +305,8 @@ def vehicle_roller_drum():
 def vehicle_spike():
     """A double spike along Y through the drum's axis: the rings fan spikes over half a turn."""
     m = Model(["Vehicle/Spike"])
-    m.add("Vehicle/Spike", cone(0.1, 0.6, 8), pos=(0, 0, 0))
-    m.add("Vehicle/Spike", cone(0.1, 0.6, 8), pos=(0, 0, 0), rot=(180, 0, 0))
+    m.add("Vehicle/Spike", cone(0.12, 0.8, 8), pos=(0, 0, 0))
+    m.add("Vehicle/Spike", cone(0.12, 0.8, 8), pos=(0, 0, 0), rot=(180, 0, 0))
     return m
 
 

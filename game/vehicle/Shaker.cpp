@@ -16,17 +16,6 @@ void Shaker::Reflect(Platform::TypeBuilder& b) {
         .Field("_shakeVelocity", &Shaker::_shakeVelocity);
 }
 
-float Shaker::EvaluateCurve(float t) const {
-    if (_shakingCurve.empty()) return 0.f;
-    if (t <= _shakingCurve.front().x) return _shakingCurve.front().y;
-    for (size_t i = 1; i < _shakingCurve.size(); ++i) {
-        const Platform::Vec2 a = _shakingCurve[i - 1];
-        const Platform::Vec2 b = _shakingCurve[i];
-        if (t <= b.x) return b.x > a.x ? a.y + (b.y - a.y) * (t - a.x) / (b.x - a.x) : b.y;
-    }
-    return _shakingCurve.back().y;
-}
-
 void Shaker::OnStart() {
     _startLocalRotation = GetTransform().LocalEulerAngles();
 }
@@ -36,7 +25,7 @@ void Shaker::OnPhysicsStep() {
                                         (_speed + _additionalSpeed);
     _evaluateTime = t;
     if ((_evaluateSide >= 1 && t > 1.f) || (_evaluateSide <= -1 && t < 0.f)) _evaluateSide = -_evaluateSide;
-    const float m = _enableMiltiplier * EvaluateCurve(t) * (_shakeIntensivity + _additionalIntensivity);
+    const float m = _enableMiltiplier * _shakingCurve.Evaluate(t) * (_shakeIntensivity + _additionalIntensivity);
     GetTransform().SetLocalEulerAngles(_startLocalRotation + _shakeVelocity * m);
 }
 

@@ -3,11 +3,11 @@
 // rocking fades in and out over 0.3 s.
 #pragma once
 
+#include "platform/math/Curve.h"
 #include "platform/math/MathTypes.h"
 #include "platform/object/Component.h"
 #include "platform/tween/Tween.h"
 
-#include <vector>
 
 namespace Crushline {
 
@@ -22,8 +22,6 @@ public:
     /// Extra amplitude in degrees.
     Shaker& SetAdditionalIntensivity(float intensivity);
 
-    /// The profile at time t: keys (time, value) joined linearly, held flat beyond the ends.
-    [[nodiscard]] float EvaluateCurve(float t) const;
     /// 0 (still) to 1 (rocking).
     [[nodiscard]] float EnableMultiplier() const { return _enableMiltiplier; }
     [[nodiscard]] float AdditionalSpeed() const { return _additionalSpeed; }
@@ -34,7 +32,7 @@ public:
     void OnDestroy() override;
 
 private:
-    std::vector<Platform::Vec2> _shakingCurve{{0.f, -1.f}, {1.f, 1.f}};
+    Platform::Curve _shakingCurve{{{0.f, -1.f, Platform::CurveTangent::Linear}, {1.f, 1.f, Platform::CurveTangent::Linear}}};
     float _shakeIntensivity = 1.f;
     float _speed = 2.f;
     Platform::Vec3 _shakeVelocity{0.f, 0.f, 1.f};
