@@ -3,16 +3,11 @@
 #include "core/math/Vector2Extensions.h"
 #include "game/vehicle/GameplayJoystick.h"
 #include "game/vehicle/Joystick.h"
+#include "game/world/WorldManager.h"
 #include "platform/loop/Time.h"
 #include "platform/object/SceneObject.h"
 
 #include <cmath>
-
-// The world root lands separately; until it does the vehicle runs without level changes.
-#if __has_include("game/world/WorldManager.h")
-#include "game/world/WorldManager.h"
-#define CRUSHLINE_HAS_WORLD_MANAGER 1
-#endif
 
 PLATFORM_REGISTER_TYPE(Crushline::CameraController);
 
@@ -36,12 +31,10 @@ void CameraController::EditorSetup(Platform::SceneObject& target, Platform::Scen
 
 void CameraController::OnStart() {
     if (!_joystick) _joystick = FindGameplayJoystick();
-#ifdef CRUSHLINE_HAS_WORLD_MANAGER
     if (WorldManager* world = WorldManager::Instance()) {
         world->OnChangedLevel.Subscribe(this, &CameraController::ChangedLevel);
         _isLevelSubscribed = true;
     }
-#endif
     _cameraStateController = std::make_unique<Core::AnimatorController>(_cameraStateAnimator);
     _cameraStateController->AddController<CameraState>(Core::AnimatorParamType::Trigger);
     _camera = Platform::Camera::Main();
@@ -49,10 +42,8 @@ void CameraController::OnStart() {
 
 void CameraController::OnDestroy() {
     if (!_isLevelSubscribed) return;
-#ifdef CRUSHLINE_HAS_WORLD_MANAGER
     if (WorldManager* world = WorldManager::Instance())
         world->OnChangedLevel.Unsubscribe(this, &CameraController::ChangedLevel);
-#endif
 }
 
 void CameraController::ChangedLevel() {

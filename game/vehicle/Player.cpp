@@ -10,18 +10,13 @@
 #include "game/loot/MoneyManager.h"
 #include "game/vehicle/CarMover.h"
 #include "game/vehicle/IWheels.h"
+#include "game/world/WorldManager.h"
 #include "platform/object/Layers.h"
 #include "platform/object/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <stdexcept>
-
-// The world root lands separately; until it does the vehicle runs without level changes.
-#if __has_include("game/world/WorldManager.h")
-#include "game/world/WorldManager.h"
-#define CRUSHLINE_HAS_WORLD_MANAGER 1
-#endif
 
 PLATFORM_REGISTER_TYPE(Crushline::Player);
 
@@ -56,19 +51,15 @@ void Player::Init() {
     _botNearCarDetector.OnDetected.Subscribe(this, &Player::BotNearDetected);
     _botNearCarDetector.OnNotDetectedAnymore.Subscribe(this, &Player::BotNearLost);
 
-#ifdef CRUSHLINE_HAS_WORLD_MANAGER
     if (WorldManager* world = WorldManager::Instance()) {
         world->OnChangedLevel.Subscribe(this, &Player::ChangedLevel);
         _isLevelSubscribed = true;
     }
-#endif
 }
 
 void Player::OnDestroy() {
     if (!_isLevelSubscribed) return;
-#ifdef CRUSHLINE_HAS_WORLD_MANAGER
     if (WorldManager* world = WorldManager::Instance()) world->OnChangedLevel.Unsubscribe(this, &Player::ChangedLevel);
-#endif
 }
 
 void Player::ChangedLevel() {

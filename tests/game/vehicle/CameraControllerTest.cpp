@@ -2,6 +2,7 @@
 // the vehicle's heading, closes most of a jump in one step, and the view trigger reaches the rig.
 #include "game/vehicle/CameraController.h"
 #include "game/vehicle/Joystick.h"
+#include "game/world/WorldManager.h"
 #include "platform/anim/AnimationStateMachine.h"
 #include "platform/loop/Time.h"
 #include "platform/object/SceneObject.h"
@@ -52,6 +53,16 @@ TEST_F(CameraControllerTest, FullPushRightSettlesTheSideShiftAlongWorldXWhatever
     Stick({0, 0});
     StepFrames(20, 0.02f);
     EXPECT_NEAR(Distance(Point(), Vec3{3, 0, 4}), 0.f, 1e-3f);
+}
+
+TEST_F(CameraControllerTest, ALevelChangePutsTheFollowPointAtTheOrigin) {
+    auto& world = SceneObject::Create("World").AddComponent<WorldManager>();
+    world.SetEnabled(false);  // only the source of level changes
+    vehicle->GetTransform().SetPosition({10, 0, 5});
+    StepFrames(10, 0.02f);
+    ASSERT_GT(Length(Point()), 5.f);
+    world.OnChangedLevel();
+    EXPECT_EQ(Point(), Vec3(0.f));
 }
 
 TEST_F(CameraControllerTest, TheViewStateRaisesItsTriggerOnTheRig) {

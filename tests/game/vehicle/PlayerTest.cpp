@@ -7,6 +7,7 @@
 #include "game/vehicle/CarMover.h"
 #include "game/vehicle/Player.h"
 #include "game/vehicle/SimpleWheels.h"
+#include "game/world/WorldManager.h"
 #include "platform/loop/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -75,6 +76,9 @@ protected:
         FieldOf<Ref<CollectableContainer>>(*player, "_boneContainer") = *cargo;
         FieldOf<float>(*player, "_pickupCollectableRadius") = 2.5f;
         player->BotNearCarDetector().Setup(*car, {0, 0, 1}, {6, 2, 8}, {"Bot"});
+        // The world root only as the source of level changes: its own start stays off.
+        world = &SceneObject::Create("World").AddComponent<WorldManager>();
+        world->SetEnabled(false);
         player->Init();
     }
     TestLoot& MakeLoot(const std::string& name, Vec3 position) {
@@ -86,6 +90,7 @@ protected:
         sphere.SetRadius(0.2f);
         return o.AddComponent<TestLoot>();
     }
+    WorldManager* world = nullptr;
     SceneObject* car = nullptr;
     CarMover* mover = nullptr;
     TrailRenderer* trail = nullptr;
@@ -155,15 +160,19 @@ TEST_F(PlayerTest, OnlyTaggedCollidersWithAnInteractableStartAndStopInteraction)
     EXPECT_TRUE(untagged.Calls.empty());
 }
 
-TEST_F(PlayerTest, PlacingTheVehicleMovesItAndClearsTheWheelsTrails) {
+TEST_F(PlayerTest, ALevelChangePutsTheVehicleAtTheOriginAndClearsTheWheelsTrails) {
+    car->GetTransform().SetRotation(Rotations::Euler(0, 70, 0));
     for (int i = 0; i < 5; ++i) {
         car->GetTransform().Translate({0, 0, 1});
         StepFrames(1);
     }
     ASSERT_GT(trail->Points().size(), 1u);
-    player->SetTransform({0, 0, 0}, Rotations::Identity());
+    world->OnChangedLevel();
     EXPECT_TRUE(trail->Points().empty());
     EXPECT_EQ(car->GetTransform().Position(), Vec3(0.f));
+    EXPECT_NEAR(Rotations::Angle(car->GetTransform().Rotation(), Rotations::Identity()), 0.f, 1e-3f);
+    StepFrames(2, 0.02f);
+    EXPECT_NEAR(Distance(car->GetComponent<Rigidbody>()->Position(), Vec3(0.f)), 0.f, 1e-3f) << "the body followed";
 }
 
 }  // namespace
