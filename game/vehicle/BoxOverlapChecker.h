@@ -57,9 +57,9 @@ public:
         std::vector<Platform::Collider*> colliders;
         if (Platform::SceneObject* target = _target.Get()) {
             const Platform::Transform& frame = target->GetTransform();
-            colliders = Platform::PhysicsWorld::Instance().OverlapBox(
-                frame.TransformPoint(_positionDetector), _sizeDetector * 0.5f, frame.Rotation(),
-                MaskOfLayers(_detectMask));
+            colliders = Platform::PhysicsWorld::Instance().OverlapBox(frame.TransformPoint(_positionDetector),
+                                                                      _sizeDetector * 0.5f, frame.Rotation(),
+                                                                      MaskOfLayers(_detectMask));
         }
         std::vector<Platform::Ref<T>> previous = std::move(LastObjects);
         LastObjects.clear();

@@ -60,8 +60,9 @@ void CameraController::OnPhysicsStep() {
     if (!target || !point) return;
     const Joystick* joystick = _joystick.Get();
     const Platform::Vec2 input = joystick ? joystick->InputValue() : Platform::Vec2{0.f};
-    const Platform::Vec3 desired = target->GetTransform().Position() +
-                                   Core::Vector2Extensions::ConvertToVector3XZ(input) * _cameraMovementSideShiftMultiplier;
+    const Platform::Vec3 desired =
+        target->GetTransform().Position() +
+        Core::Vector2Extensions::ConvertToVector3XZ(input) * _cameraMovementSideShiftMultiplier;
     const float step = Platform::Time::DeltaTime();
     Platform::Transform& t = point->GetTransform();
     t.SetPosition(SmoothDamp(t.Position(), desired, _moveVelocity, step * _smoothTimeMovement, step));

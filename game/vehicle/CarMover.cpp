@@ -156,8 +156,8 @@ void CarMover::UpdateByUpgradeWheels() {
         }
     }
     if (!wheels)
-        throw std::runtime_error(fmt::format("CarMover: wheel set {0} of {1} has no wheels component", index,
-                                             GetObject().Path()));
+        throw std::runtime_error(
+            fmt::format("CarMover: wheel set {0} of {1} has no wheels component", index, GetObject().Path()));
     _usingWheelsComponent = component;
     wheels->Init();
     wheels->SetSelection(true);
@@ -207,9 +207,8 @@ void CarMover::OnPhysicsStep() {
 float CarMover::GetGravity() const {
     const float g = Platform::PhysicsWorld::Instance().Gravity().y;
     const Platform::Vec3 origin = _rigidbody->Position() + Platform::Vectors::Up;
-    const auto hit = Platform::PhysicsWorld::Instance().Raycast(origin, Platform::Vectors::Down,
-                                                               Platform::PhysicsWorld::Unlimited,
-                                                               MaskOfLayers(_groundLayers));
+    const auto hit = Platform::PhysicsWorld::Instance().Raycast(
+        origin, Platform::Vectors::Down, Platform::PhysicsWorld::Unlimited, MaskOfLayers(_groundLayers));
     // Clamped low bound first, as the fall speed was tuned: with g below 0 both branches give g.
     return hit ? Core::Detail::ClampLowFirst(hit->Distance, 0.f, g) : g;
 }
@@ -219,8 +218,8 @@ namespace {
 Platform::Quat NormalizedLerp(Platform::Quat a, Platform::Quat b, float t) {
     t = Platform::Clamp01(t);
     if (glm::dot(a, b) < 0.f) b = -b;
-    return glm::normalize(Platform::Quat{a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
-                                         a.z + (b.z - a.z) * t});
+    return glm::normalize(
+        Platform::Quat{a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t});
 }
 }  // namespace
 
@@ -253,7 +252,8 @@ void CarMover::ChangedBotWeaponEntry(Bot& bot, bool isEntry) {
     _slowDownSpeedMultiplier += isEntry ? -m : m;
     const float c = std::max(_slowDownSpeedMultiplier, _minSlowDownMultiplier);
     _load = 1.f - (c - _minSlowDownMultiplier) / (1.f - _minSlowDownMultiplier);
-    if (Shaker* shaker = _shaker.Get()) shaker->SetAdditionalSpeed(_load * 1.25f).SetAdditionalIntensivity(_load * 1.15f);
+    if (Shaker* shaker = _shaker.Get())
+        shaker->SetAdditionalSpeed(_load * 1.25f).SetAdditionalIntensivity(_load * 1.15f);
     if (ExhaustSmoke* smoke = _exhaustSmoke.Get()) smoke->SetLoadValue(_load);
 }
 

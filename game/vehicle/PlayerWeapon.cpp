@@ -35,12 +35,10 @@ void PlayerWeapon::OnStart() {
     UpdateVisualUpgrades();
 
     const Platform::Ref<PlayerWeapon> self(this);
-    Core::CheatManager::AddParamRef(
-        [self] { return self ? fmt::format("{0}", self->_damageValue) : std::string(); }, "PlayerUpgradeParams",
-        "", "_damageValue");
-    Core::CheatManager::AddParamRef(
-        [self] { return self ? fmt::format("{0}", self->_breakResist) : std::string(); }, "PlayerUpgradeParams",
-        "", "_breakPushResist");
+    Core::CheatManager::AddParamRef([self] { return self ? fmt::format("{0}", self->_damageValue) : std::string(); },
+                                    "PlayerUpgradeParams", "", "_damageValue");
+    Core::CheatManager::AddParamRef([self] { return self ? fmt::format("{0}", self->_breakResist) : std::string(); },
+                                    "PlayerUpgradeParams", "", "_breakPushResist");
     Core::CheatManager::BuildCanvas();
 }
 
@@ -53,15 +51,17 @@ void PlayerWeapon::OnDestroy() {
 void PlayerWeapon::Upgraded(UpgradeType type, std::optional<UpgradeKey>) {
     if (type != UpgradeType::Damage) return;
     const UpgradeSystem& upgrades = *UpgradeSystem::Instance();
-    _damageValue = _startDamageValue +
-                   static_cast<int>(std::trunc(upgrades.GetUpgradedValue(UpgradeType::Damage, UpgradeValueKey::UpgradeValue)));
+    _damageValue =
+        _startDamageValue +
+        static_cast<int>(std::trunc(upgrades.GetUpgradedValue(UpgradeType::Damage, UpgradeValueKey::UpgradeValue)));
     _breakResist = upgrades.GetUpgradedValue(UpgradeType::Damage, UpgradeValueKey::BreakResist);
     UpdateVisualUpgrades();
 }
 
 void PlayerWeapon::UpdateVisualUpgrades() {
     const int level = UpgradeSystem::Instance()->GetData(UpgradeKey::RotationSpeed).UpgradedIndex();
-    _upgradedWeaponRotationSpeed = _startWeaponRotationSpeed + _oneLevelWeaponRotationSpeed * static_cast<float>(level + 1);
+    _upgradedWeaponRotationSpeed =
+        _startWeaponRotationSpeed + _oneLevelWeaponRotationSpeed * static_cast<float>(level + 1);
 }
 
 void PlayerWeapon::OnPhysicsStep() {

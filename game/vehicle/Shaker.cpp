@@ -21,8 +21,8 @@ void Shaker::OnStart() {
 }
 
 void Shaker::OnPhysicsStep() {
-    const float t = _evaluateTime + Platform::Time::DeltaTime() * static_cast<float>(_evaluateSide) *
-                                        (_speed + _additionalSpeed);
+    const float t =
+        _evaluateTime + Platform::Time::DeltaTime() * static_cast<float>(_evaluateSide) * (_speed + _additionalSpeed);
     _evaluateTime = t;
     if ((_evaluateSide >= 1 && t > 1.f) || (_evaluateSide <= -1 && t < 0.f)) _evaluateSide = -_evaluateSide;
     const float m = _enableMiltiplier * _shakingCurve.Evaluate(t) * (_shakeIntensivity + _additionalIntensivity);
@@ -31,12 +31,11 @@ void Shaker::OnPhysicsStep() {
 
 Shaker& Shaker::SetShaking(bool isShaking) {
     _enableMiltiplierTween.Kill();
-    _enableMiltiplierTween =
-        Platform::Tweens::Float(_enableMiltiplier, isShaking ? 1.f : 0.f, 0.3f,
-                                [self = Platform::Ref<Shaker>(this)](float value) {
-                                    if (Shaker* s = self.Get()) s->_enableMiltiplier = value;
-                                })
-            .SetEase(Platform::Ease::Linear);
+    _enableMiltiplierTween = Platform::Tweens::Float(_enableMiltiplier, isShaking ? 1.f : 0.f, 0.3f,
+                                                     [self = Platform::Ref<Shaker>(this)](float value) {
+                                                         if (Shaker* s = self.Get()) s->_enableMiltiplier = value;
+                                                     })
+                                 .SetEase(Platform::Ease::Linear);
     return *this;
 }
 

@@ -8,7 +8,6 @@
 #include "platform/object/Component.h"
 #include "platform/tween/Tween.h"
 
-
 namespace Crushline {
 
 class Shaker : public Platform::Component {
@@ -32,7 +31,8 @@ public:
     void OnDestroy() override;
 
 private:
-    Platform::Curve _shakingCurve{{{0.f, -1.f, Platform::CurveTangent::Linear}, {1.f, 1.f, Platform::CurveTangent::Linear}}};
+    Platform::Curve _shakingCurve{
+        {{0.f, -1.f, Platform::CurveTangent::Linear}, {1.f, 1.f, Platform::CurveTangent::Linear}}};
     float _shakeIntensivity = 1.f;
     float _speed = 2.f;
     Platform::Vec3 _shakeVelocity{0.f, 0.f, 1.f};

@@ -67,7 +67,8 @@ TEST_F(CameraControllerTest, ALevelChangePutsTheFollowPointAtTheOrigin) {
 
 TEST_F(CameraControllerTest, TheViewStateRaisesItsTriggerOnTheRig) {
     auto machine = std::make_unique<AnimationStateMachine>();
-    machine->Parameters = {{"GameplayView", AnimatorParameterType::Trigger}, {"PlayerUpgradeView", AnimatorParameterType::Trigger}};
+    machine->Parameters = {{"GameplayView", AnimatorParameterType::Trigger},
+                           {"PlayerUpgradeView", AnimatorParameterType::Trigger}};
     machine->States.resize(2);
     machine->States[0].Name = "GameplayView";
     machine->States[1].Name = "PlayerUpgradeView";
@@ -78,8 +79,8 @@ TEST_F(CameraControllerTest, TheViewStateRaisesItsTriggerOnTheRig) {
     machine->Transitions = {toUpgrade};
     auto& animator = controller->GetObject().AddComponent<Animator>();
     animator.SetStateMachine(*machine);
-    *static_cast<Ref<Animator>*>(TypeRegistry::Of<CameraController>().FindField("_cameraStateAnimator")->Access(controller)) =
-        animator;
+    *static_cast<Ref<Animator>*>(
+        TypeRegistry::Of<CameraController>().FindField("_cameraStateAnimator")->Access(controller)) = animator;
     StepFrames(1);
     EXPECT_EQ(animator.CurrentStateName(), "GameplayView");
     controller->SetCameraState(CameraState::PlayerUpgradeView);

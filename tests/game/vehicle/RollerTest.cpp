@@ -78,7 +78,7 @@ TEST_F(RollerTest, DetectorBoxSitsInItsTargetsFrame) {
     SceneObject& car = SceneObject::Create("Car");
     car.GetTransform().SetPositionAndRotation({5, 0, 0}, Rotations::Euler(0, 90, 0));
     checker.Setup(car, {0, 0, 3}, {1, 1, 1}, {"Bot"});
-    MakeBot("Ahead", {8, 0, 0});    // 3 along the car's forward (+X after the turn)
+    MakeBot("Ahead", {8, 0, 0});   // 3 along the car's forward (+X after the turn)
     MakeBot("Behind", {5, 0, 3});  // where the box would be without the turn
     checker.OnDetected.Subscribe([this](Bot& b, bool) { seen.push_back(b.Name()); });
     Detect();
@@ -113,9 +113,7 @@ protected:
         const Quat q = tooth.GetTransform().LocalRotation();
         return Degrees(2.f * std::atan2(q.x, q.w));
     }
-    static float VisualLength(const WeaponTooth& tooth) {
-        return tooth.GetTransform().Child(0).LocalScale().y;
-    }
+    static float VisualLength(const WeaponTooth& tooth) { return tooth.GetTransform().Child(0).LocalScale().y; }
     WeaponToothContainer* roller = nullptr;
 };
 

@@ -57,6 +57,16 @@ protected:
         const Vec3 s = Camera::Main()->WorldToScreenPoint(world);
         return img.At(int(s.x), int(s.y));
     }
+    /// The share of the picture in the vehicle's paint (orange: red well above blue).
+    static float PaintShare(const PixelImage& img) {
+        int paint = 0;
+        for (int y = 0; y < img.Height; ++y)
+            for (int x = 0; x < img.Width; ++x) {
+                const Rgba c = img.At(x, y);
+                if (c.r > 0.2f && c.r > c.b * 2.5f && c.g > c.b * 1.3f) ++paint;
+            }
+        return float(paint) / float(img.Width * img.Height);
+    }
     void Save(const PixelImage& img, const std::string& name) {
         EXPECT_TRUE(img.SavePng((std::filesystem::temp_directory_path() / name).string()));
     }
@@ -75,6 +85,9 @@ TEST_F(VehicleScreenshotTest, TheVehicleReadsFromTheGameplayCamera) {
     EXPECT_GT(hood.r, hood.b * 2.f) << "paint is orange";
     const Rgba roof = PixelOf(img, {0, 2.05f, 0});
     EXPECT_GT(roof.r, roof.b * 2.f);
+    const float share = PaintShare(img);
+    EXPECT_GT(share, 0.005f);
+    EXPECT_LT(share, 0.08f) << "from the gameplay view the vehicle is a small part of the picture";
     const Rgba ground = PixelOf(img, {0, 0, 8});
     EXPECT_GT(ground.g, ground.r) << "the ground ahead is in view";
     const Vec3 ahead = Camera::Main()->WorldToScreenPoint({0, 0, 25});
@@ -92,8 +105,7 @@ TEST_F(VehicleScreenshotTest, TheUpgradeViewBringsTheCameraClose) {
     EXPECT_LT(close, far / 2.f);
     PixelImage img = RenderFrame();
     Save(img, "crushline-vehicle-upgrade-view.png");
-    const Rgba body = PixelOf(img, {0, 1.45f, 1.2f});
-    EXPECT_GT(body.r, body.b * 1.5f);
+    EXPECT_GT(PaintShare(img), 0.08f) << "the vehicle fills much of the close view";
 }
 
 }  // namespace

@@ -115,7 +115,8 @@ TEST_F(WheelsTest, ScrollingTreadTakesOffOneWholeTurnPerStepAndWritesBothSlots) 
     EXPECT_NEAR(tread.OffsetValue(), 1.5f, 1e-4f) << "one 1 taken off, the value stays above 1 until the next step";
     EXPECT_NEAR(renderer.DrawnMaterial(0)->GetTextureOffset("_MainTex").y, 1.5f, 1e-4f);
     EXPECT_NEAR(renderer.DrawnMaterial(0)->GetTextureOffset("_BumpMap").y, 1.5f, 1e-4f);
-    EXPECT_EQ(renderer.SharedMaterial()->GetTextureOffset("_MainTex"), Vec2(0, 0)) << "the shared material is left alone";
+    EXPECT_EQ(renderer.SharedMaterial()->GetTextureOffset("_MainTex"), Vec2(0, 0))
+        << "the shared material is left alone";
 }
 
 TEST_F(WheelsTest, SimpleWheelsTurnBySpeedRadiansAboutTheirAxisAndClearTheirTrails) {
