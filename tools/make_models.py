@@ -469,7 +469,7 @@ def write_png(path, width, height, rows):
 def write_material(name, colour, lit, texture_path):
     asset = {"type": "Platform::Material", "name": name.split("/")[-1], "_color": colour, "_lit": lit}
     if texture_path:
-        asset["_texture"] = texture_path
+        asset["_texture"] = {"asset": texture_path}
     path = os.path.join(ROOT, "materials", name + ".json")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", newline="\n") as f:
