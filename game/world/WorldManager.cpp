@@ -37,7 +37,9 @@ Core::UI::UiManager& Ui() {
 
 void WorldManager::Reflect(Platform::TypeBuilder& b) {
     Component::Reflect(b);
-    b.Field("_diractionalLight", &WorldManager::_diractionalLight)
+    b.Field("_player", &WorldManager::_player)
+        .Field("_cameraController", &WorldManager::_cameraController)
+        .Field("_diractionalLight", &WorldManager::_diractionalLight)
         .Field("_startPlatform", &WorldManager::_startPlatform)
         .Field("_levelProgression", &WorldManager::_levelProgression)
         .Field("_moneyDropper", &WorldManager::_moneyDropper)
@@ -60,6 +62,7 @@ void WorldManager::OnStart() {
     if (_isDuplicate) return;
     Required(_levelProgression, "_levelProgression", *this).Init();
     Required(_moneyDropper, "_moneyDropper", *this).Init();
+    Required(_player, "_player", *this).Init();
     OnChangedLevel.Raise();
     (void)StartRoutine(WaitSceneLoaded());
 }

@@ -6,6 +6,8 @@
 
 #include "game/loot/MoneyDropper.h"
 #include "game/loot/StartPlatform.h"
+#include "game/vehicle/CameraController.h"
+#include "game/vehicle/Player.h"
 #include "game/world/DiractionalLight.h"
 #include "game/world/LevelProgression.h"
 #include "game/zombies/PhysicsMaterialsContainer.h"
@@ -23,6 +25,8 @@ public:
     /// The live world root, or null.
     [[nodiscard]] static WorldManager* Instance();
 
+    [[nodiscard]] Crushline::Player* Player() const { return _player.Get(); }
+    [[nodiscard]] Crushline::CameraController* CameraController() const { return _cameraController.Get(); }
     [[nodiscard]] Crushline::DiractionalLight* DiractionalLight() const { return _diractionalLight.Get(); }
     [[nodiscard]] Crushline::StartPlatform* StartPlatform() const { return _startPlatform.Get(); }
     [[nodiscard]] Crushline::LevelProgression* LevelProgression() const { return _levelProgression.Get(); }
@@ -50,6 +54,8 @@ private:
     Platform::Routine WaitSceneLoaded();
     void ChangeLevelBehindBlackScreen();
 
+    Platform::Ref<Crushline::Player> _player;
+    Platform::Ref<Crushline::CameraController> _cameraController;
     Platform::Ref<Crushline::DiractionalLight> _diractionalLight;
     Platform::Ref<Crushline::StartPlatform> _startPlatform;
     Platform::Ref<Crushline::LevelProgression> _levelProgression;
