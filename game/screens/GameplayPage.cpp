@@ -34,14 +34,17 @@ void GameplayPage::Reflect(Platform::TypeBuilder& b) {
 
 void GameplayPage::Init() {
     Page::Init();
-    (void)Required(_joystickCanvasGroup, "_joystickCanvasGroup", *this);
+    Platform::CanvasGroup& joystickGroup = Required(_joystickCanvasGroup, "_joystickCanvasGroup", *this);
+    _joystick = joystickGroup.GetComponent<Crushline::Joystick>();
+    if (!_joystick) throw std::runtime_error("GameplayPage: no Joystick on " + joystickGroup.GetObject().Path());
     Required(_moneyCounter, "_moneyCounter", *this).Init();
     Required(_progressBar, "_progressBar", *this).Init();
     Required(_tutorialCursor, "_tutorialCursor", *this).Init();
 }
 
 void GameplayPage::Show(bool isInst) {
-    if (Platform::Text* level = _level.Get()) level->SetText(fmt::format("LEVEL {0}", Core::PrefsContainer::Level() + 1));
+    if (Platform::Text* level = _level.Get())
+        level->SetText(fmt::format("LEVEL {0}", Core::PrefsContainer::Level() + 1));
     if (Crushline::MoneyCounter* money = _moneyCounter.Get()) money->UpdateCounter(false);
     if (Platform::CanvasGroup* joystick = _joystickCanvasGroup.Get()) joystick->SetAlpha(1);
     SetActivePage::Show(isInst);

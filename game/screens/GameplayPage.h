@@ -7,6 +7,7 @@
 #include "game/screens/MoneyCounter.h"
 #include "game/screens/ProgressBar.h"
 #include "game/screens/TutorialCursor.h"
+#include "game/vehicle/Joystick.h"
 #include "platform/object/Ref.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
@@ -18,8 +19,9 @@ class GameplayPage : public Core::UI::SetActivePage {
 public:
     static void Reflect(Platform::TypeBuilder& b);
 
-    /// Page set-up, then the money counter, the progress bar and the tutorial cursor in that order.
-    /// Throws naming the first widget that is not authored.
+    /// Page set-up, the joystick found on the joystick canvas group's object, then the money
+    /// counter, the progress bar and the tutorial cursor in that order. Throws naming the first
+    /// widget that is not authored.
     void Init() override;
     /// Caption "LEVEL {0}" with the saved level + 1, the money without a pulse, the joystick shown,
     /// then the page itself (as a base page it hides the start screen).
@@ -32,6 +34,8 @@ public:
     [[nodiscard]] Platform::UiRect* BoostersParent() const { return _boostersParent.Get(); }
     [[nodiscard]] Crushline::MoneyCounter* MoneyCounter() const { return _moneyCounter.Get(); }
     [[nodiscard]] Platform::CanvasGroup* JoystickCanvasGroup() const { return _joystickCanvasGroup.Get(); }
+    /// The steering joystick (found in Init).
+    [[nodiscard]] Crushline::Joystick* Joystick() const { return _joystick.Get(); }
 
 private:
     Platform::Ref<Platform::Text> _level;
@@ -40,6 +44,7 @@ private:
     Platform::Ref<Crushline::TutorialCursor> _tutorialCursor;
     Platform::Ref<Platform::UiRect> _boostersParent;
     Platform::Ref<Platform::CanvasGroup> _joystickCanvasGroup;
+    Platform::Ref<Crushline::Joystick> _joystick;
 };
 
 }  // namespace Crushline

@@ -24,6 +24,14 @@ public:
     /// The first level is ready: stops the captions and destroys the loading screen's object.
     void Loaded();
 
+    /// Authoring and tests: the label, the captions and the seconds each stays.
+    void EditorSetup(Platform::Ref<Platform::Text> text, std::vector<std::string> loadingTexts,
+                     float delayChangeTexts) {
+        _text = text;
+        _loadingTexts = std::move(loadingTexts);
+        _delayChangeTexts = delayChangeTexts;
+    }
+
     void OnCreate() override;
     /// Starts the endless caption cycle (each caption stays _delayChangeTexts seconds).
     void OnStart() override;

@@ -25,6 +25,9 @@ public:
     /// the present scale).
     void UpdateCounter(bool isNeedAnimation);
 
+    /// The label that shows the money.
+    [[nodiscard]] Platform::Text* MoneyText() const { return _moneyText.Get(); }
+
     void OnDestroy() override;
 
 private:

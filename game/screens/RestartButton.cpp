@@ -9,7 +9,8 @@ PLATFORM_REGISTER_TYPE(Crushline::RestartButton);
 namespace Crushline {
 
 void RestartButton::OnStart() {
-    if (Platform::Button* button = GetComponent<Platform::Button>()) button->OnClick.Subscribe(this, &RestartButton::Clicked);
+    if (Platform::Button* button = GetComponent<Platform::Button>())
+        button->OnClick.Subscribe(this, &RestartButton::Clicked);
 }
 
 void RestartButton::OnPointerDown(const Platform::PointerEventData&) {

@@ -19,6 +19,7 @@ void StartLevelPointer::OnPointerDown(const Platform::PointerEventData&) {
     auto* gameplay = ui->GetPage<GameplayPage>(Core::PageName::GameplayPage);
     if (!gameplay) throw std::runtime_error("StartLevelPointer: the GameplayPage page is not a GameplayPage");
     gameplay->Show(true);
+    if (Joystick* joystick = gameplay->Joystick()) joystick->ForceEnable();
     if (AnalyticsManager* analytics = AnalyticsManager::Instance())
         analytics->AnalyticsSendLevelStart(Core::PrefsContainer::Level());
 }

@@ -17,7 +17,8 @@ void TapToStart::Reflect(Platform::TypeBuilder& b) {
 
 void TapToStart::Show(bool isInst) {
     SetActivePage::Show(isInst);
-    if (Platform::Text* level = _level.Get()) level->SetText(fmt::format("LEVEL {0}", Core::PrefsContainer::Level() + 1));
+    if (Platform::Text* level = _level.Get())
+        level->SetText(fmt::format("LEVEL {0}", Core::PrefsContainer::Level() + 1));
     if (Platform::UiRect* hint = _pulse.Get()) {
         StopPulse();
         Platform::Transform& t = hint->GetTransform();

@@ -60,8 +60,7 @@ TEST_F(InterpolationTest, BodyAtTenMetresPerSecondIsDrawnEvenlySpacedAtSixtyFram
         const float stepped = body.GetTransform().Position().x;
         EXPECT_NEAR(stepped / 0.2f, std::round(stepped / 0.2f), 1e-3f) << "the transform keeps the step's pose";
     }
-    for (size_t i = 1; i < drawn.size(); ++i)
-        EXPECT_NEAR(drawn[i] - drawn[i - 1], 10.f / 60.f, 2e-3f) << "frame " << i;
+    for (size_t i = 1; i < drawn.size(); ++i) EXPECT_NEAR(drawn[i] - drawn[i - 1], 10.f / 60.f, 2e-3f) << "frame " << i;
 }
 
 TEST_F(InterpolationTest, PositionSetBetweenStepsIsDrawnThereAndKept) {
