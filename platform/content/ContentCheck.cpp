@@ -9,6 +9,7 @@
 #include "platform/loop/Engine.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -42,21 +43,40 @@ struct Collector {
     }
 };
 
-// Builds a scene's objects and resolves its references, but never brings them to life.
-void CheckScene(const std::string& path, int buildIndex, std::optional<std::string> name) {
-    Engine& engine = Engine::Current();
-    Scene& scratch = engine.CreateScene(name.value_or(path), buildIndex);
-    scratch.SetLoaded(false);
-    struct Remove {
-        Engine& E;
-        Scene& S;
-        ~Remove() { E.RemoveScene(S); }
-    } remove{engine, scratch};
-    SceneBuilder builder(scratch, ContentDocument::Read(path), std::move(name));
-    builder.Resolve();
-}
+// The scenes built by a check, kept dormant until the registered checks have seen them.
+struct BuiltScenes {
+    std::vector<std::unique_ptr<SceneBuilder>> Builders;
+    std::vector<Scene*> Scenes;
+    std::vector<ContentCheck::CheckedScene> Checked;
+
+    // Builds a scene's objects and resolves its references, but never brings them to life.
+    void Build(const std::string& path, int buildIndex, std::optional<std::string> name) {
+        Engine& engine = Engine::Current();
+        Scene& scratch = engine.CreateScene(name.value_or(path), buildIndex);
+        scratch.SetLoaded(false);
+        Scenes.push_back(&scratch);
+        auto builder = std::make_unique<SceneBuilder>(scratch, ContentDocument::Read(path), std::move(name));
+        builder->Resolve();
+        Builders.push_back(std::move(builder));
+        Checked.push_back({path, buildIndex, &scratch});
+    }
+    // Unfinished builders destroy their objects; then the scratch scenes go.
+    void Clear() {
+        Checked.clear();
+        Builders.clear();
+        if (Engine::HasCurrent())
+            for (Scene* scene : Scenes) Engine::Current().RemoveScene(*scene);
+        Scenes.clear();
+    }
+    ~BuiltScenes() { Clear(); }
+};
 
 }  // namespace
+
+const std::vector<ContentCheck::CheckedScene>& ContentCheck::Context::Scenes() const {
+    static const std::vector<CheckedScene> none;
+    return _scenes ? *_scenes : none;
+}
 
 void ContentCheck::Context::Problem(std::string file, std::string pointer, std::string message) {
     ContentProblem problem{std::move(file), std::move(pointer), std::move(message)};
@@ -95,21 +115,22 @@ std::vector<std::string> ContentCheck::RegisteredChecks() {
 ContentCheck::Result ContentCheck::Run() {
     Result result;
     std::optional<BuildList> build;
+    BuiltScenes built;
     Context context(result, nullptr);
     Collector c{context, result};
     std::set<std::string> scenesChecked;
 
     c.Try([&] { build = BuildList::Read(); });
-    context = Context(result, build ? &*build : nullptr);
+    context = Context(result, build ? &*build : nullptr, &built.Checked);
     if (build) {
         for (int i = 0; i < build->Count(); ++i) {
             const BuildList::Entry& e = *build->Find(i);
             scenesChecked.insert(e.Path);
-            c.Try([&] { CheckScene(e.Path, i, e.Name); });
+            c.Try([&] { built.Build(e.Path, i, e.Name); });
         }
     }
     for (const std::string& path : ContentRoot::ListFiles("scenes"))
-        if (!scenesChecked.count(path)) c.Try([&] { CheckScene(path, -1, std::nullopt); });
+        if (!scenesChecked.count(path)) c.Try([&] { built.Build(path, -1, std::nullopt); });
     for (const std::string& path : ContentRoot::ListFiles("templates"))
         c.Try([&] { (void)TemplateStore::Instance().Get(path); });
     for (const char* folder : {"settings", "resources", "materials", "anim"})
@@ -125,6 +146,7 @@ ContentCheck::Result ContentCheck::Run() {
         }
     }
     // Scratch scenes and failed objects go at the end of a frame.
+    built.Clear();
     Engine::Current().RunFrame(0.f);
     return result;
 }

@@ -15,6 +15,7 @@
 namespace Platform {
 
 class BuildList;
+class Scene;
 
 class ContentCheck {
 public:
@@ -25,13 +26,28 @@ public:
         [[nodiscard]] bool Ok() const { return Problems.empty(); }
     };
 
-    /// What a registered check works with: the build list and a place to report problems. The engine
-    /// the check runs in is live, so a check loads what it needs through the asset and template stores.
+    /// A scene file that loaded without problems, kept built (objects made, references resolved,
+    /// no hook run) while the registered checks run.
+    struct CheckedScene {
+        /// Content path of the scene file.
+        std::string Path;
+        /// Its build index, or -1 for a scene file the build does not list.
+        int BuildIndex = -1;
+        const Platform::Scene* Scene = nullptr;
+    };
+
+    /// What a registered check works with: the build list, the scenes built and a place to report
+    /// problems. The engine the check runs in is live, so a check loads what else it needs through
+    /// the asset and template stores.
     class Context {
     public:
-        Context(Result& result, const BuildList* build) : _result(&result), _build(build) {}
+        Context(Result& result, const BuildList* build, const std::vector<CheckedScene>* scenes = nullptr)
+            : _result(&result), _build(build), _scenes(scenes) {}
         /// The scenes of the build, or null when build.json could not be read (that is reported already).
         [[nodiscard]] const BuildList* Build() const { return _build; }
+        /// Every scene file that loaded without problems (build order first, then the others by path).
+        /// Their objects are dormant: find components with GetComponentsInChildren<T>(true) on each root.
+        [[nodiscard]] const std::vector<CheckedScene>& Scenes() const;
         /// Reports a fault of one content file; `pointer` is a JSON pointer into it ("" for the whole file).
         void Problem(std::string file, std::string pointer, std::string message);
         /// Reports every problem of a content error (a problem already reported is not repeated).
@@ -51,6 +67,7 @@ public:
     private:
         Result* _result;
         const BuildList* _build;
+        const std::vector<CheckedScene>* _scenes;
     };
 
     /// A check of content that only a higher layer understands. It reports through the context and

@@ -30,6 +30,19 @@ void SecondCheck(ContentCheck::Context& c) {
 }
 PLATFORM_REGISTER_CONTENT_CHECK(SecondCheck);
 
+// Counts the probes of each scene the check built, as a game check counts a level's zombies.
+void SceneCheck(ContentCheck::Context& c) {
+    if (ContentRoot::ListFiles("hookprobe").empty()) return;
+    for (const ContentCheck::CheckedScene& s : c.Scenes()) {
+        size_t probes = 0;
+        for (const Transform* root : s.Scene->Roots())
+            probes += root->GetObject().GetComponentsInChildren<Testing::ContentProbe>(true).size();
+        c.Problem(s.Path, "",
+                  "build index " + std::to_string(s.BuildIndex) + ", " + std::to_string(probes) + " probes");
+    }
+}
+PLATFORM_REGISTER_CONTENT_CHECK(SceneCheck);
+
 class ContentCheckHookTest : public Testing::ContentTest {
 protected:
     ContentCheckHookTest() { UseScratchContent(); }
@@ -49,6 +62,25 @@ TEST_F(ContentCheckHookTest, RegisteredChecksReportAfterTheFilesLoaded) {
     EXPECT_THAT(Problems(), ::testing::ElementsAre(::testing::HasSubstr("settings/Broken.json: /_speed"),
                                                    "hookprobe/a.json: (file): Fast speed 9",
                                                    "hookprobe: (file): second check, build of 0"));
+}
+
+TEST_F(ContentCheckHookTest, ChecksSeeEveryBuiltSceneDormant) {
+    Write("hookprobe/scenes.json", "{}");
+    Write("build.json", R"({"scenes": ["scenes/Level.json", "scenes/Broken.json"]})");
+    Write("scenes/Level.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "Testing::ContentProbe"}],
+         "children": [{"name": "B", "active": false, "components": [{"type": "Testing::ContentProbe"}]}]},
+        {"template": "templates/Zombie.json"}]})");
+    Write("scenes/Broken.json", R"({"objects": [{"name": 5}]})");
+    Write("scenes/Loose.json", R"({"objects": []})");
+    Write("templates/Zombie.json", R"({"name": "Zombie", "components": [{"type": "Testing::ContentProbe"}]})");
+    std::vector<std::string> problems = Problems();
+    EXPECT_THAT(problems, ::testing::IsSupersetOf({"scenes/Level.json: (file): build index 0, 3 probes",
+                                                   "scenes/Loose.json: (file): build index -1, 0 probes"}));
+    for (const std::string& p : problems)
+        EXPECT_THAT(p, ::testing::Not(::testing::HasSubstr("Broken.json: (file): build")));
+    for (const std::string& line : Testing::ContentProbe::Log())
+        EXPECT_EQ(line.find("OnCreate"), std::string::npos) << "no hook runs: " << line;
 }
 
 TEST_F(ContentCheckHookTest, AThrowingCheckIsReportedByNameAndTheNextStillRuns) {
