@@ -1,5 +1,7 @@
 #include "platform/render/SpriteRenderer.h"
 
+#include "platform/content/AssetStore.h"
+#include "platform/content/ContentError.h"
 #include "platform/render/RenderService.h"
 
 namespace Platform {
@@ -12,6 +14,22 @@ void SpriteRenderer::Reflect(TypeBuilder& b) {
     b.Field("_color", &SpriteRenderer::_color);
     b.Field("_size", &SpriteRenderer::_size);
     b.Field("_overlay", &SpriteRenderer::_overlay);
+}
+
+const std::string& SpriteRenderer::Sprite() const {
+    static const std::string none;
+    const Texture* texture = _sprite.Get();
+    return texture ? texture->Path() : none;
+}
+
+void SpriteRenderer::SetSprite(std::string_view contentPath) {
+    if (contentPath.empty()) return SetSprite(static_cast<Texture*>(nullptr));
+    Asset& asset = AssetStore::Instance().Load(contentPath);
+    auto* texture = dynamic_cast<Texture*>(&asset);
+    if (!texture)
+        throw ContentError(std::string(contentPath), "",
+                           "expected an image file (.png), found a " + asset.Type().Name());
+    SetSprite(texture);
 }
 
 SpriteRenderer::~SpriteRenderer() {

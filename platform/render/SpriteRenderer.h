@@ -3,8 +3,11 @@
 #pragma once
 
 #include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+#include "platform/render/Texture.h"
 
 #include <string>
+#include <string_view>
 
 namespace Platform {
 
@@ -16,9 +19,14 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    /// Content path of the sprite's image; "" draws a plain rectangle of the colour.
-    [[nodiscard]] const std::string& Sprite() const { return _sprite; }
-    void SetSprite(std::string contentPath) { _sprite = std::move(contentPath); }
+    /// Content path of the sprite's image ({"asset": "textures/Spark.png"} in content); "" draws a
+    /// plain rectangle of the colour.
+    [[nodiscard]] const std::string& Sprite() const;
+    [[nodiscard]] Texture* SpriteTexture() const { return _sprite.Get(); }
+    void SetSprite(Texture* texture) { _sprite = texture; }
+    /// Sets the image from a file of the content folder, loaded through the asset store now; throws
+    /// ContentError naming the file when it is missing or broken ("" for none).
+    void SetSprite(std::string_view contentPath);
     [[nodiscard]] Rgba Color() const { return _color; }
     void SetColor(Rgba c) { _color = c; }
     /// Width and height in local units (before the object's scale).
@@ -28,7 +36,7 @@ public:
     [[nodiscard]] bool Overlay() const { return _overlay; }
 
 private:
-    std::string _sprite;
+    Ref<Texture> _sprite;
     Rgba _color = Rgba::White();
     Vec2 _size{1, 1};
     bool _overlay = false;

@@ -35,7 +35,8 @@ Vec2 UvAt(const Vec4& uv, float fx, float fy) {
 void Push(UiDrawList& out, Vec2 min, Vec2 max, Rgba color, const Sprite& s, Vec2 f0, Vec2 f1) {
     Vec2 uv0 = UvAt(s.Uv, f0.x, f0.y);
     Vec2 uv1 = UvAt(s.Uv, f1.x, f1.y);
-    out.Quads.push_back({min, max, color, s.Texture, {uv0.x, uv0.y, uv1.x, uv1.y}});
+    const Texture* texture = s.Texture.Get();
+    out.Quads.push_back({min, max, color, texture ? texture->Path() : std::string(), {uv0.x, uv0.y, uv1.x, uv1.y}});
 }
 
 // Share (0..1) of a full turn from the origin direction to `v`, turning clockwise or not.

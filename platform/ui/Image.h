@@ -2,6 +2,8 @@
 // part: horizontally from the left or right edge, or radially round the centre.
 #pragma once
 
+#include "platform/object/Ref.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Graphic.h"
 
 #include <string>
@@ -11,9 +13,10 @@ namespace Platform {
 PLATFORM_ENUM(ImageType, Simple, Filled)
 PLATFORM_ENUM(FillMethod, Horizontal, Radial360)
 
-/// A region of a texture. An empty texture name is plain colour.
+/// A region of a texture ({"Texture": {"asset": "textures/ui/Icon.png"}, "Uv": [0, 0, 1, 1]}). No
+/// texture is plain colour.
 struct Sprite {
-    std::string Texture;
+    Ref<Platform::Texture> Texture;
     /// (u0, v0, u1, v1).
     Vec4 Uv{0, 0, 1, 1};
     static void Reflect(TypeBuilder& b);

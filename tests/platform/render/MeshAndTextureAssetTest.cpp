@@ -132,9 +132,16 @@ TEST_F(MeshAndTextureAssetTest, MissingBrokenAndWrongFilesNameTheFileAndTheField
     Write("materials/Three.json", R"({"type": "Platform::Material", "_texture": {"asset": "textures/Missing.png"}})");
     Write("materials/Four.json", R"({"type": "Platform::Material", "_texture": {"asset": "textures/Broken.png"}})");
     Write("materials/Five.json", R"({"type": "Platform::Material", "_texture": {"asset": "textures/NotAnImage.png"}})");
+    // A UI image and a world sprite name their textures the same way.
+    Write("scenes/Hud.json", R"({"objects": [{"name": "Icon", "components": [
+        {"type": "Platform::Image", "_sprite": {"Texture": {"asset": "textures/Missing.png"}}},
+        {"type": "Platform::SpriteRenderer", "_sprite": {"asset": "textures/Broken.png"}}]}]})");
     AssetStore::Instance().Clear();
     EXPECT_THAT(Problems(),
                 ::testing::UnorderedElementsAre(
+                    "scenes/Hud.json: /objects/0/components/0/_sprite/Texture: asset 'textures/Missing.png' could "
+                    "not be loaded",
+                    "scenes/Hud.json: /objects/0/components/1/_sprite: asset 'textures/Broken.png' could not be loaded",
                     HasSubstr("textures/Missing.png: (file): missing file"),
                     "materials/Three.json: /_texture: asset 'textures/Missing.png' could not be loaded",
                     HasSubstr("textures/Broken.png: (file): Texture: textures/Broken.png: cannot decode the image"),

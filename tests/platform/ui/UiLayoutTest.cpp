@@ -225,14 +225,16 @@ TEST_F(UiLayoutTest, ImageFillsHorizontallyAndRadially) {
     Canvas& canvas = MakeCanvas();
     Image& img = MakeImage(canvas, "bar", {0, 0}, {200, 100});
     img.SetType(ImageType::Filled);
-    img.SetSprite({"bar.png", {0, 0, 1, 1}});
+    auto bar = Texture::FromPixels("bar", 1, 1, {255, 255, 255, 255});
+    bar->SetPath("textures/bar.png");
+    img.SetSprite({bar.get(), {0, 0, 1, 1}});
     img.SetFillAmount(0.25f);
     UiDrawList l = UiService::Instance().BuildDrawList();
     ASSERT_EQ(l.Quads.size(), 1u);
     EXPECT_EQ(l.Quads[0].Min, (Vec2{440, 910}));
     EXPECT_EQ(l.Quads[0].Max, (Vec2{490, 1010}));
     EXPECT_FLOAT_EQ(l.Quads[0].Uv.z, 0.25f);
-    EXPECT_EQ(l.Quads[0].Texture, "bar.png");
+    EXPECT_EQ(l.Quads[0].Texture, "textures/bar.png");
     img.SetFillOrigin(1);
     l = UiService::Instance().BuildDrawList();
     EXPECT_EQ(l.Quads[0].Min, (Vec2{590, 910}));
