@@ -26,8 +26,10 @@ Platform::Vec2 TutorialCursor::Offset(float dx, float dz, float clampRadius) {
 }
 
 std::optional<Platform::Vec3> TutorialCursor::VehiclePosition() const {
-    // The vehicle's root, once the world holds one.
-    return std::nullopt;
+    WorldManager* world = WorldManager::Instance();
+    Player* player = world ? world->Player() : nullptr;
+    if (!player) return std::nullopt;
+    return player->GetTransform().Position();
 }
 
 void TutorialCursor::OnFrame() {

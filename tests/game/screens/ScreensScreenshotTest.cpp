@@ -45,8 +45,9 @@ protected:
         const int y = int((box.Min.y + box.Max.y) / 2);
         for (int x = int(box.Min.x) + 2; x < int(box.Max.x) - 2; ++x) {
             const Platform::Rgba c = image.At(x, y);
-            const bool isPanel = panel ? std::abs(c.r - panel->r) + std::abs(c.g - panel->g) + std::abs(c.b - panel->b) < 0.08f
-                                       : c.r + c.g + c.b < 0.8f;
+            const bool isPanel =
+                panel ? std::abs(c.r - panel->r) + std::abs(c.g - panel->g) + std::abs(c.b - panel->b) < 0.08f
+                      : c.r + c.g + c.b < 0.8f;
             near += isPanel;
             bright += std::max({c.r, c.g, c.b}) > 0.85f && c.r + c.g + c.b > 1.8f;
         }
@@ -78,7 +79,8 @@ TEST_F(ScreensScreenshotTest, LoadingThenStartThenGameplayScreensShowTheirCaptio
     Keep(start, "start-screen.png");
     Core::UI::UiManager& ui = *Core::UI::UiManager::Instance();
     const Core::UI::Page& startPage = ui.GetPage(Core::PageName::TapToStart);
-    auto [hintPanel, hintText] = PanelAndText(start, BoxOf(startPage, "Hint"), Platform::Rgba{0xD9 / 255.f, 0x62 / 255.f, 0x2B / 255.f, 1});
+    auto [hintPanel, hintText] =
+        PanelAndText(start, BoxOf(startPage, "Hint"), Platform::Rgba{0xD9 / 255.f, 0x62 / 255.f, 0x2B / 255.f, 1});
     EXPECT_GT(hintPanel, 100) << "the hint panel is not drawn";
     EXPECT_GT(hintText, 10) << "the hint's caption is not drawn on its panel";
     auto [levelPanel, levelText] = PanelAndText(start, BoxOf(startPage, "LevelPanel"));

@@ -7,7 +7,9 @@
 #include "core/runtime/scenes/SceneManager.h"
 #include "core/ui/UiManager.h"
 #include "game/loot/MoneyManager.h"
+#include "game/screens/GameplayPage.h"
 #include "game/screens/LoadingScreen.h"
+#include "game/screens/TutorialCursor.h"
 #include "game/upgrades/UpgradeSystem.h"
 #include "game/world/DiractionalLight.h"
 #include "game/world/Level.h"
@@ -71,6 +73,7 @@ TEST_F(WorldFlowTest, StartUpRunsInOrderAndTheFirstLevelLoadsIntoTheActiveWorld)
     struct Seen {
         int raises = 0;
         bool dropperReadyAtRaise = false;
+        bool playerReadyAtRaise = false;
         std::string nodeAtRaise;
         int activeSceneAtLevelLoad = -1;
     } seen;
@@ -81,6 +84,7 @@ TEST_F(WorldFlowTest, StartUpRunsInOrderAndTheFirstLevelLoadsIntoTheActiveWorld)
             (void)WorldManager::Instance()->OnChangedLevel.Subscribe([&] {
                 ++seen.raises;
                 seen.dropperReadyAtRaise = WorldManager::Instance()->MoneyDropper()->GetPool() != nullptr;
+                seen.playerReadyAtRaise = WorldManager::Instance()->Player()->CarMover() != nullptr;
                 seen.nodeAtRaise = Core::LevelsTreeController::Instance()->CurrentLevelNode()->SceneKey();
             });
         }
@@ -91,6 +95,7 @@ TEST_F(WorldFlowTest, StartUpRunsInOrderAndTheFirstLevelLoadsIntoTheActiveWorld)
     StepFrames(2);
     EXPECT_EQ(seen.raises, 1);
     EXPECT_TRUE(seen.dropperReadyAtRaise) << "the money dropper is initialised before the first raise";
+    EXPECT_TRUE(seen.playerReadyAtRaise) << "the player is initialised before the first raise";
     EXPECT_EQ(seen.nodeAtRaise, "2") << "the level is requested only after the raise";
     EXPECT_EQ(seen.activeSceneAtLevelLoad, 2) << "the world scene is active before the first level arrives";
     EXPECT_TRUE(Platform::NavSurface::Instance().HasSurface()) << "the level built its navigation surface";
@@ -169,6 +174,33 @@ TEST_F(WorldFlowTest, NextLevelRaisesTheSavedLevelFirstThenSwapsTheLevelBehindTh
     EXPECT_THAT(journal, ::testing::HasSubstr(R"("status":"Complete")"));
     EXPECT_THAT(journal, ::testing::HasSubstr(R"("name":"level_1")")) << "the finished level's index is sent";
     EXPECT_EQ(LiveLights(), 1);
+}
+
+TEST_F(WorldFlowTest, TheTutorialCursorPointsFromTheVehicleTowardsItsTargetWithinItsRadius) {
+    Boot();
+    ASSERT_TRUE(StepUntil([] { return Loaded("3"); }, 240));
+    StepFrames(2);
+    auto* page = Core::UI::UiManager::Instance()->GetPage<GameplayPage>(Core::PageName::GameplayPage);
+    page->Show(true);  // the cursor lives on the gameplay screen
+    TutorialCursor& cursor = *page->TutorialCursor();
+    auto* rect = cursor.GetComponent<Platform::UiRect>();
+    const Platform::Vec3 vehicle = WorldManager::Instance()->Player()->GetTransform().Position();
+    Platform::SceneObject& house = Platform::SceneObject::Create("House");
+    struct Case {
+        Platform::Vec3 offset;
+        Platform::Vec2 expected;
+    };
+    for (const Case& c : {Case{{30, 0, 0}, {30, 0}}, Case{{500, 3, 0}, {100, 0}}, Case{{0, 0, -40}, {0, -40}}}) {
+        house.GetTransform().SetPosition(vehicle + c.offset);
+        cursor.SetTarget(&house);
+        StepFrames(1);
+        EXPECT_NEAR(rect->AnchoredPosition().x, c.expected.x, 0.05f) << c.offset.x;
+        EXPECT_NEAR(rect->AnchoredPosition().y, c.expected.y, 0.05f) << c.offset.z;
+    }
+    Platform::Destroy(house);
+    StepFrames(2);
+    EXPECT_TRUE(cursor.GetObject().ActiveSelf()) << "a lost target leaves the cursor where it was";
+    EXPECT_NEAR(rect->AnchoredPosition().y, -40, 0.05f);
 }
 
 class FindBotTest : public Testing::EngineTest {
