@@ -85,9 +85,9 @@ void BM_RenderBuildFrame2000Boxes(benchmark::State& state) {
     double cpu = 0;
     for (auto _ : state) {
         double start = ThreadCpuSeconds();
-        auto frame = RenderService::Instance().BuildFrame();
+        const RenderFrame& frame = RenderService::Instance().BuildFrame();
         cpu += ThreadCpuSeconds() - start;
-        benchmark::DoNotOptimize(frame.get());
+        benchmark::DoNotOptimize(&frame);
     }
     Bench::Record("render_build_frame_us", cpu / double(state.iterations()) * 1e6);
 }

@@ -365,8 +365,8 @@ void Animator::ApplyPose() {
             p.Rotation = Rotations::Slerp(from.Rotation, p.Rotation, w);
             p.Scale = glm::mix(from.Scale, p.Scale, w);
         }
-        o->GetTransform().SetLocalPositionAndRotation(p.Position, p.Rotation);
-        o->GetTransform().SetLocalScale(p.Scale);
+        // One change mark per bone and frame (each mark walks the bone's children).
+        o->GetTransform().SetLocalPose(p.Position, p.Rotation, p.Scale);
     }
     if (w >= 1.f) {
         _fadeFrom.clear();

@@ -39,6 +39,13 @@ void Transform::SetLocalPositionAndRotation(Vec3 p, Quat q) {
     MarkChanged();
 }
 
+void Transform::SetLocalPose(Vec3 p, Quat q, Vec3 s) {
+    _localPosition = p;
+    _localRotation = glm::normalize(q);
+    _localScale = s;
+    MarkChanged();
+}
+
 Vec3 Transform::Position() const {
     return Vec3(LocalToWorld()[3]);
 }

@@ -26,6 +26,8 @@ public:
     void SetLocalScale(Vec3 s);
     void SetLocalEulerAngles(Vec3 degrees);
     void SetLocalPositionAndRotation(Vec3 p, Quat q);
+    /// Sets position, rotation and scale together, marking the transform (and its children) changed once.
+    void SetLocalPose(Vec3 p, Quat q, Vec3 s);
 
     [[nodiscard]] Vec3 Position() const;
     [[nodiscard]] Quat Rotation() const;

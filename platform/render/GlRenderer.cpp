@@ -25,13 +25,16 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
+layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform vec2 uTexOffset;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLightPosition;
+out vec4 vColor;
 void main() {
+    vColor = aColor;
     vec4 world = aModel * vec4(aPosition, 1.0);
     vNormal = mat3(transpose(inverse(aModel))) * aNormal;
     vUv = aUv + uTexOffset;
@@ -44,7 +47,7 @@ constexpr const char* LitFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLightPosition;
-uniform vec4 uColor;
+in vec4 vColor;
 uniform sampler2D uMainTex;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec3 uLightDirection;
@@ -66,7 +69,7 @@ float Shadow(float ndl) {
     return sum / 9.0;
 }
 void main() {
-    vec4 base = texture(uMainTex, vUv) * uColor;
+    vec4 base = texture(uMainTex, vUv) * vColor;
     if (uLit == 0) { fragColor = base; return; }
     vec3 n = normalize(vNormal);
     float ndl = max(dot(n, -uLightDirection), 0.0);
@@ -112,13 +115,19 @@ struct GpuMesh {
     std::weak_ptr<const Mesh> Source;
 };
 
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+
 struct Program {
     GLuint Id = 0;
-    std::unordered_map<std::string, GLint> Uniforms;
-    GLint U(const char* name) {
+    // Looked up by view, so that a frame's uniform lookups make no strings.
+    std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> Uniforms;
+    GLint U(std::string_view name) {
         auto it = Uniforms.find(name);
         if (it != Uniforms.end()) return it->second;
-        GLint loc = glGetUniformLocation(Id, name);
+        GLint loc = glGetUniformLocation(Id, std::string(name).c_str());
         Uniforms.emplace(name, loc);
         return loc;
     }
@@ -196,8 +205,8 @@ struct GlRenderer::State {
 
     GLuint TextureFor(const std::string& name);
     GpuMesh& MeshFor(const std::shared_ptr<const Mesh>& mesh);
-    void UploadInstances(const std::vector<const MeshBatch*>& batches, std::vector<size_t>& offsets);
-    void DrawBatches(const std::vector<const MeshBatch*>& batches, Program& program, bool setMaterials);
+    void UploadInstances(const std::vector<MeshInstance>& instances);
+    void DrawBatches(const std::vector<MeshBatch>& batches, Program& program, bool setMaterials);
     void DrawImmediate(const std::vector<ImmediateBatch>& batches, const Mat4& viewProjection);
     void SweepMeshes();
 };
@@ -265,7 +274,8 @@ GpuMesh& GlRenderer::State::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Mesh::Vertex, Normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Mesh::Vertex, Uv)));
-    for (GLuint k = 0; k < 4; ++k) {
+    // Per instance: the model matrix (3..6) and the colour (7).
+    for (GLuint k = 0; k < 5; ++k) {
         glEnableVertexAttribArray(3 + k);
         glVertexAttribDivisor(3 + k, 1);
     }
@@ -286,40 +296,32 @@ void GlRenderer::State::SweepMeshes() {
     }
 }
 
-void GlRenderer::State::UploadInstances(const std::vector<const MeshBatch*>& batches, std::vector<size_t>& offsets) {
-    size_t total = 0;
-    offsets.clear();
-    for (const MeshBatch* b : batches) {
-        offsets.push_back(total);
-        total += b->Instances.size();
-    }
+// The frame's instances go up once; every batch of every pass draws a range of them.
+void GlRenderer::State::UploadInstances(const std::vector<MeshInstance>& instances) {
     glBindBuffer(GL_ARRAY_BUFFER, InstanceBuffer);
-    if (total > InstanceCapacity) InstanceCapacity = std::max(total, InstanceCapacity * 2);
-    // Orphan the old storage so that the driver need not wait for the previous pass.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(InstanceCapacity * sizeof(Mat4)), nullptr, GL_STREAM_DRAW);
-    for (size_t i = 0; i < batches.size(); ++i)
-        if (!batches[i]->Instances.empty())
-            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offsets[i] * sizeof(Mat4)),
-                            GLsizeiptr(batches[i]->Instances.size() * sizeof(Mat4)), batches[i]->Instances.data());
+    if (instances.size() > InstanceCapacity) InstanceCapacity = std::max(instances.size(), InstanceCapacity * 2);
+    // Orphan the old storage so that the driver need not wait for the previous frame.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(InstanceCapacity * sizeof(MeshInstance)), nullptr, GL_STREAM_DRAW);
+    if (!instances.empty())
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instances.size() * sizeof(MeshInstance)), instances.data());
 }
 
-void GlRenderer::State::DrawBatches(const std::vector<const MeshBatch*>& batches, Program& program, bool setMaterials) {
-    std::vector<size_t> offsets;
-    UploadInstances(batches, offsets);
+void GlRenderer::State::DrawBatches(const std::vector<MeshBatch>& batches, Program& program, bool setMaterials) {
     const Material* current = nullptr;
-    for (size_t i = 0; i < batches.size(); ++i) {
-        const MeshBatch& b = *batches[i];
-        if (b.Instances.empty()) continue;
+    constexpr auto stride = GLsizei(sizeof(MeshInstance));
+    for (const MeshBatch& b : batches) {
+        if (b.InstanceCount == 0) continue;
         GpuMesh& g = MeshFor(b.Geometry);
         glBindVertexArray(g.Vao);
         glBindBuffer(GL_ARRAY_BUFFER, InstanceBuffer);
+        const size_t base = size_t(b.FirstInstance) * sizeof(MeshInstance);
         for (GLuint k = 0; k < 4; ++k)
-            glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
-                                  reinterpret_cast<void*>(offsets[i] * sizeof(Mat4) + k * sizeof(Vec4)));
+            glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + offsetof(MeshInstance, Model) + k * sizeof(Vec4)));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(MeshInstance, Color)));
         if (setMaterials && b.Surface != current) {
             current = b.Surface;
-            Rgba c = current->Color();
-            glUniform4f(program.U("uColor"), c.r, c.g, c.b, c.a);
             Vec2 off = current->GetTextureOffset("_MainTex");
             glUniform2f(program.U("uTexOffset"), off.x, off.y);
             glUniform1i(program.U("uLit"), current->Lit() ? 1 : 0);
@@ -329,12 +331,12 @@ void GlRenderer::State::DrawBatches(const std::vector<const MeshBatch*>& batches
         const Mesh::Submesh& sm = b.Geometry->Submeshes()[size_t(b.Submesh)];
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.IndexCount), GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(size_t(sm.FirstIndex) * sizeof(uint32_t)),
-                                GLsizei(b.Instances.size()));
+                                GLsizei(b.InstanceCount));
         ++Stats.DrawCalls;
         if (setMaterials) {
             ++Stats.MeshBatches;
-            Stats.MeshInstances += int(b.Instances.size());
-            Stats.Triangles += int(sm.IndexCount / 3 * b.Instances.size());
+            Stats.MeshInstances += int(b.InstanceCount);
+            Stats.Triangles += int(sm.IndexCount / 3 * b.InstanceCount);
         }
     }
     glBindVertexArray(0);
@@ -462,6 +464,7 @@ RenderStats GlRenderer::Draw(const RenderFrame& frame) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
+    s.UploadInstances(frame.Instances);
     const bool shadows = frame.Light.Present && frame.Light.Shadows && !frame.ShadowCasters.empty();
     if (shadows) {
         glBindFramebuffer(GL_FRAMEBUFFER, s.ShadowFbo);
@@ -472,9 +475,7 @@ RenderStats GlRenderer::Draw(const RenderFrame& frame) {
         glPolygonOffset(1.5f, 3.f);
         glUseProgram(s.Depth.Id);
         glUniformMatrix4fv(s.Depth.U("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.Light.ViewProjection));
-        std::vector<const MeshBatch*> casters;
-        for (const MeshBatch& b : frame.ShadowCasters) casters.push_back(&b);
-        s.DrawBatches(casters, s.Depth, false);
+        s.DrawBatches(frame.ShadowCasters, s.Depth, false);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -511,17 +512,13 @@ RenderStats GlRenderer::Draw(const RenderFrame& frame) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);
-        std::vector<const MeshBatch*> opaque;
-        for (const MeshBatch& b : pass.Opaque) opaque.push_back(&b);
-        s.DrawBatches(opaque, s.Lit, true);
+        s.DrawBatches(pass.Opaque, s.Lit, true);
 
         if (!pass.Transparent.empty()) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
-            std::vector<const MeshBatch*> transparent;
-            for (const MeshBatch& b : pass.Transparent) transparent.push_back(&b);
-            s.DrawBatches(transparent, s.Lit, true);
+            s.DrawBatches(pass.Transparent, s.Lit, true);
             glDepthMask(GL_TRUE);
             glDisable(GL_BLEND);
         }

@@ -77,7 +77,16 @@ public:
     /// Grows with every change, so copies made by code can be told apart from their source.
     [[nodiscard]] uint64_t Version() const { return _version; }
 
+    /// The material renderers drawing this one batch under: the material it was copied from while
+    /// the two differ in colour alone (each instance carries its colour), else this one.
+    [[nodiscard]] const Material& BatchBase() const;
+
 private:
+    Ref<Material> _copiedFrom;
+    mutable uint64_t _checkedVersion = ~uint64_t(0);
+    mutable uint64_t _checkedSourceVersion = ~uint64_t(0);
+    mutable bool _sameSurfaceAsSource = false;
+
     Rgba _color = Rgba::White();
     Ref<Platform::Texture> _texture;
     std::vector<TextureOffset> _textureOffsets;

@@ -6,6 +6,7 @@
 #include "platform/object/Component.h"
 #include "platform/render/Material.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -43,11 +44,14 @@ public:
     void SetCastShadows(bool cast) { _castShadows = cast; }
 
 private:
+    friend class RenderService;
+
     std::vector<Ref<Material>> _materials;
     bool _castShadows = true;
     std::vector<std::unique_ptr<Material>> _ownMaterials;
     mutable Ref<MeshFilter> _filter;
     bool _registered = false;
+    int32_t _renderSlot = -1;  // place in the renderer's list while registered
 };
 
 }  // namespace Platform

@@ -1,11 +1,14 @@
 // RenderFrame: one frame's drawing, gathered on the CPU by RenderService and drawn by the GPU
-// backend. Everything in it is valid only during the RenderService::Render call that made it.
+// backend. The service reuses one frame and its storage from frame to frame, so everything in it
+// is valid only until the next BuildFrame.
 #pragma once
 
 #include "platform/math/MathTypes.h"
 #include "platform/render/Mesh.h"
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,7 +29,15 @@ enum class BlendMode { Opaque, Alpha, Additive };
 inline constexpr const char* FontTextureName = "@font";
 inline constexpr const char* DotTextureName = "@dot";
 
-/// One material drawing many instances of one submesh (a single instanced draw call).
+/// One drawn copy of a submesh: where it is and its colour (the colour of the material the
+/// renderer draws, so renderer copies that differ from their base only in colour share a batch).
+struct MeshInstance {
+    Mat4 Model{1.f};
+    Rgba Color = Rgba::White();
+};
+
+/// One material drawing many instances of one submesh (a single instanced draw call). The
+/// material gives texture, offset and lighting; each instance brings its own colour.
 struct MeshBatch {
     std::shared_ptr<const Mesh> Geometry;
     int Submesh = 0;
@@ -34,7 +45,9 @@ struct MeshBatch {
     bool CastShadows = true;
     /// Distance of the nearest instance from the camera (transparent batches are drawn far to near).
     float SortDistance = 0.f;
-    std::vector<Mat4> Instances;
+    /// The batch's instances: this range of RenderFrame::Instances.
+    uint32_t FirstInstance = 0;
+    uint32_t InstanceCount = 0;
 };
 
 /// Vertices drawn with one texture and one set of states (triangles, or lines when `Lines`).
@@ -70,11 +83,36 @@ struct CameraPass {
 struct RenderFrame {
     Vec2Int FramebufferSize{1, 1};
     LightData Light;
+    /// Every mesh instance of the frame (shadow pass and cameras); batches name ranges of it.
+    std::vector<MeshInstance> Instances;
     /// What throws shadows (from the first camera's point of view).
     std::vector<MeshBatch> ShadowCasters;
     std::vector<CameraPass> Cameras;
     /// Screen-space quads and text, in pixels with the origin bottom-left.
     std::vector<ImmediateBatch> Screen;
+
+    /// The instances of a batch.
+    [[nodiscard]] std::span<const MeshInstance> InstancesOf(const MeshBatch& batch) const {
+        return {Instances.data() + batch.FirstInstance, batch.InstanceCount};
+    }
+    /// The draw calls the GPU backend issues for this frame (one per non-empty batch).
+    [[nodiscard]] int DrawCallCount() const {
+        int n = 0;
+        auto meshes = [&](const std::vector<MeshBatch>& list) {
+            for (const MeshBatch& b : list) n += b.InstanceCount > 0 ? 1 : 0;
+        };
+        auto immediate = [&](const std::vector<ImmediateBatch>& list) {
+            for (const ImmediateBatch& b : list) n += b.Vertices.empty() ? 0 : 1;
+        };
+        if (Light.Present && Light.Shadows) meshes(ShadowCasters);
+        for (const CameraPass& pass : Cameras) {
+            meshes(pass.Opaque);
+            meshes(pass.Transparent);
+            immediate(pass.Immediate);
+        }
+        immediate(Screen);
+        return n;
+    }
 };
 
 }  // namespace Platform

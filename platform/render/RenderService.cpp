@@ -48,24 +48,65 @@ void PushQuad(std::vector<ColorVertex>& v, const Vec3 (&p)[4], Vec4 uv, Rgba c) 
     v.insert(v.end(), {a, b, d, a, d, e});
 }
 
-ImmediateBatch& BatchFor(std::vector<ImmediateBatch>& list, const std::string& texture, BlendMode blend, bool depthTest,
-                         bool lines) {
-    for (ImmediateBatch& b : list)
+// A list of immediate batches filled anew each frame. The batches of the last frame are kept with
+// their storage and handed out again in order, so a steady frame allocates nothing; Finish drops
+// the ones this frame did not use.
+struct ImmediateList {
+    std::vector<ImmediateBatch>& List;
+    size_t Used = 0;
+
+    explicit ImmediateList(std::vector<ImmediateBatch>& list) : List(list) {}
+    ImmediateBatch& Next(std::string_view texture, BlendMode blend, bool depthTest, bool lines) {
+        if (Used == List.size()) List.emplace_back();
+        ImmediateBatch& b = List[Used++];
+        b.Texture.assign(texture);
+        b.Blend = blend;
+        b.DepthTest = depthTest;
+        b.Lines = lines;
+        b.Vertices.clear();
+        return b;
+    }
+    void Finish() { List.resize(Used); }
+};
+
+ImmediateBatch& BatchFor(ImmediateList& list, std::string_view texture, BlendMode blend, bool depthTest, bool lines) {
+    for (size_t i = 0; i < list.Used; ++i) {
+        ImmediateBatch& b = list.List[i];
         if (b.Texture == texture && b.Blend == blend && b.DepthTest == depthTest && b.Lines == lines) return b;
-    list.push_back({texture, blend, depthTest, lines, {}});
-    return list.back();
+    }
+    return list.Next(texture, blend, depthTest, lines);
 }
 
 // Screen-space batches keep the UI's draw order: only a run of consecutive items with the same
 // texture shares a batch, so a label drawn after a panel stays above it (and below the next one).
-ImmediateBatch& BatchAtEnd(std::vector<ImmediateBatch>& list, const std::string& texture) {
-    if (!list.empty()) {
-        ImmediateBatch& last = list.back();
+ImmediateBatch& BatchAtEnd(ImmediateList& list, std::string_view texture) {
+    if (list.Used > 0) {
+        ImmediateBatch& last = list.List[list.Used - 1];
         if (last.Texture == texture && last.Blend == BlendMode::Alpha && !last.DepthTest && !last.Lines) return last;
     }
-    list.push_back({texture, BlendMode::Alpha, false, false, {}});
-    return list.back();
+    return list.Next(texture, BlendMode::Alpha, false, false);
 }
+
+// The six planes of a view-projection's clip volume, pointing inwards.
+struct Frustum {
+    Vec4 Planes[6];
+
+    explicit Frustum(const Mat4& m) {
+        auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+        const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        const Vec4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int i = 0; i < 6; ++i) {
+            const float len = glm::length(Vec3(p[i]));
+            Planes[i] = len > 0.f ? p[i] / len : p[i];
+        }
+    }
+    /// False when the sphere lies wholly outside one of the planes.
+    [[nodiscard]] bool Sees(Vec3 centre, float radius) const {
+        for (const Vec4& pl : Planes)
+            if (glm::dot(Vec3(pl), centre) + pl.w < -radius) return false;
+        return true;
+    }
+};
 
 // Text laid out in a plane spanned by `right` and `up` around `origin`; lines split at '\n'.
 void PushText(std::vector<ColorVertex>& out, const std::string& text, Vec3 origin, Vec3 right, Vec3 up, float capHeight,
@@ -118,7 +159,92 @@ bool PixelImage::SavePng(const std::string& path) const {
     return ok != 0;
 }
 
-RenderService::RenderService() = default;
+// What BuildFrame keeps between frames: the batch keys met so far and the working lists, reused
+// so that a steady frame allocates nothing.
+struct RenderService::FrameScratch {
+    struct Key {
+        const Material* M;
+        uint64_t Mesh;
+        int Sub;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.M) ^ (std::hash<uint64_t>()(k.Mesh) * 31u) ^ size_t(k.Sub) * 7919u;
+        }
+    };
+    // One (batch material, mesh, submesh): its batch data this frame and its counters while a pass is built.
+    struct KeyInfo {
+        std::shared_ptr<const Mesh> Geometry;
+        int Sub = 0;
+        const Material* Surface = nullptr;
+        uint64_t Frame = 0;
+        uint32_t Count = 0;
+        uint32_t Cursor = 0;
+        bool Casts = false;
+    };
+    // One submesh of a renderer to draw this frame, with its world bounding sphere.
+    struct Item {
+        uint32_t Key;
+        const Mat4* Model;
+        Rgba Color;
+        Vec3 Centre;
+        float Radius;
+        bool Casts;
+        bool Transparent;
+    };
+
+    std::unordered_map<Key, uint32_t, KeyHash> KeyIndex;
+    std::vector<KeyInfo> Keys;
+    std::vector<Item> Items;
+    std::vector<uint32_t> Visible;
+    std::vector<uint32_t> UsedKeys;
+    std::vector<ColorVertex> DebugVertices;
+    std::vector<DebugLine> DebugViews;
+    uint64_t FrameNumber = 0;
+    RenderFrame Frame;
+
+    /// Appends the batches of the items inside `view` (only casters when `castersOnly`) to `opaque`,
+    /// and one batch per transparent item to `transparent`; their instances go to the frame's list.
+    void EmitBatches(const Frustum& view, bool castersOnly, std::vector<MeshBatch>& opaque,
+                     std::vector<MeshBatch>& transparent) {
+        std::vector<MeshInstance>& instances = Frame.Instances;
+        UsedKeys.clear();
+        Visible.clear();
+        for (uint32_t i = 0; i < Items.size(); ++i) {
+            const Item& it = Items[i];
+            if ((castersOnly && !it.Casts) || !view.Sees(it.Centre, it.Radius)) continue;
+            KeyInfo& k = Keys[it.Key];
+            if (it.Transparent) {
+                transparent.push_back({k.Geometry, k.Sub, k.Surface, it.Casts, 0.f, uint32_t(instances.size()), 1});
+                instances.push_back({*it.Model, it.Color});
+                continue;
+            }
+            if (k.Count++ == 0) {
+                UsedKeys.push_back(it.Key);
+                k.Casts = false;
+            }
+            k.Casts = k.Casts || it.Casts;
+            Visible.push_back(i);
+        }
+        auto first = uint32_t(instances.size());
+        for (uint32_t key : UsedKeys) {
+            KeyInfo& k = Keys[key];
+            // Batches mix casters and non-casters only when renderers disagree; casting wins.
+            opaque.push_back({k.Geometry, k.Sub, k.Surface, k.Casts, 0.f, first, k.Count});
+            k.Cursor = first;
+            first += k.Count;
+        }
+        instances.resize(first);
+        for (uint32_t i : Visible) {
+            const Item& it = Items[i];
+            instances[Keys[it.Key].Cursor++] = {*it.Model, it.Color};
+        }
+        for (uint32_t key : UsedKeys) Keys[key].Count = 0;
+    }
+};
+
+RenderService::RenderService() : _scratch(std::make_unique<FrameScratch>()) {}
 RenderService::~RenderService() = default;
 
 RenderService& RenderService::Instance() {
@@ -159,14 +285,19 @@ void RenderService::RemoveFrom(std::vector<T*>& list, T& item) {
 }
 
 void RenderService::Add(MeshRenderer& r) {
-    AddTo(_meshRenderers, r);
+    if (r._renderSlot >= 0) return;
+    r._renderSlot = static_cast<int32_t>(_meshRenderers.size());
+    _meshRenderers.push_back(&r);
 }
 void RenderService::Remove(MeshRenderer& r) {
-    // Many renderers: swap-remove keeps this cheap; their order does not matter after batching.
-    auto it = std::find(_meshRenderers.begin(), _meshRenderers.end(), &r);
-    if (it == _meshRenderers.end()) return;
-    *it = _meshRenderers.back();
+    // Many renderers: each knows its slot, and swap-remove keeps this constant time; their order
+    // does not matter after batching.
+    if (r._renderSlot < 0) return;
+    const auto slot = static_cast<size_t>(r._renderSlot);
+    _meshRenderers[slot] = _meshRenderers.back();
+    _meshRenderers[slot]->_renderSlot = static_cast<int32_t>(slot);
     _meshRenderers.pop_back();
+    r._renderSlot = -1;
 }
 void RenderService::Add(Camera& c) {
     AddTo(_cameras, c);
@@ -236,7 +367,7 @@ void RenderService::DrawScreenText(const std::string& text, Vec2 position, float
     _screenItems.push_back({{position.x, position.y, 0, 0}, color, {}, {}, text, true, height});
 }
 
-std::unique_ptr<RenderFrame> RenderService::BuildFrame() {
+const RenderFrame& RenderService::BuildFrame() {
     // Interpolating bodies are gathered between their last two physics steps, and put back after.
     struct InterpolatedPoses {
         PhysicsWorld* Physics = Engine::Current().FindService<PhysicsWorld>();
@@ -249,26 +380,24 @@ std::unique_ptr<RenderFrame> RenderService::BuildFrame() {
         InterpolatedPoses(const InterpolatedPoses&) = delete;
         InterpolatedPoses& operator=(const InterpolatedPoses&) = delete;
     } interpolated;
-    auto frame = std::make_unique<RenderFrame>();
-    frame->FramebufferSize = _framebufferSize;
+    FrameScratch& sc = *_scratch;
+    RenderFrame& frame = sc.Frame;
+    ++sc.FrameNumber;
+    frame.FramebufferSize = _framebufferSize;
+    frame.Light = {};
+    frame.Instances.clear();
+    frame.ShadowCasters.clear();
     const std::vector<Camera*>& cameras = Cameras();
 
-    // Opaque mesh batches: one per (material, mesh, submesh), shared by every camera.
-    std::vector<MeshBatch> opaque;
-    std::vector<MeshBatch> transparent;  // one per instance, sorted per camera
-    struct Key {
-        const Material* M;
-        uint64_t Mesh;
-        int Sub;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        size_t operator()(const Key& k) const {
-            return std::hash<const void*>()(k.M) ^ (std::hash<uint64_t>()(k.Mesh) * 31u) ^ size_t(k.Sub) * 7919u;
-        }
-    };
-    std::unordered_map<Key, size_t, KeyHash> index;
-    index.reserve(64);
+    // Every drawn submesh with its batch key (material, mesh, submesh) and world bounds; each
+    // camera and the shadow pass then keep what they see. Renderer copies of a material that
+    // differ from it in colour alone batch under it (see Material::BatchBase).
+    if (sc.Keys.size() > 4096) {
+        // Keys of meshes and materials long gone pile up over a long session: start afresh.
+        sc.KeyIndex.clear();
+        sc.Keys.clear();
+    }
+    sc.Items.clear();
     for (MeshRenderer* r : _meshRenderers) {
         if (!r->IsActiveAndEnabled()) continue;
         MeshFilter* filter = r->Filter();
@@ -283,27 +412,40 @@ std::unique_ptr<RenderFrame> RenderService::BuildFrame() {
         }
         if (!mesh || mesh->Indices().empty()) continue;
         const Mat4& model = r->GetTransform().LocalToWorld();
+        const Vec3 localCentre = (mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f;
+        const float localRadius = glm::length(mesh->BoundsMax() - localCentre);
+        const float scaleSq =
+            std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
+                      glm::dot(Vec3(model[2]), Vec3(model[2]))});
+        const Vec3 centre = Vec3(model * Vec4(localCentre, 1.f));
+        const float radius = localRadius * std::sqrt(scaleSq);
         for (int sub = 0; sub < mesh->SubmeshCount(); ++sub) {
             size_t slot = std::min<size_t>(size_t(sub), r->MaterialCount() ? r->MaterialCount() - 1 : 0);
             const Material* m = r->DrawnMaterial(slot);
             if (!m) continue;
-            bool casts = r->CastShadows() && m->CastShadows();
-            if (m->IsTransparent()) {
-                transparent.push_back({mesh, sub, m, casts, 0.f, {model}});
-                continue;
+            const Material* base = &m->BatchBase();
+            auto [it, fresh] = sc.KeyIndex.try_emplace({base, mesh->Id(), sub}, uint32_t(sc.Keys.size()));
+            if (fresh) sc.Keys.emplace_back();
+            FrameScratch::KeyInfo& k = sc.Keys[it->second];
+            if (k.Frame != sc.FrameNumber) {
+                k.Frame = sc.FrameNumber;
+                if (k.Geometry != mesh) k.Geometry = mesh;
+                k.Sub = sub;
+                k.Surface = base;
             }
-            Key k{m, mesh->Id(), sub};
-            auto [it, fresh] = index.try_emplace(k, opaque.size());
-            if (fresh) opaque.push_back({mesh, sub, m, casts, 0.f, {}});
-            opaque[it->second].Instances.push_back(model);
-            // Batches mix casters and non-casters only when renderers disagree; casting wins.
-            opaque[it->second].CastShadows = opaque[it->second].CastShadows || casts;
+            sc.Items.push_back({it->second, &model, m->Color(), centre, radius, r->CastShadows() && m->CastShadows(),
+                                m->IsTransparent()});
         }
     }
 
+    // Room for everything to be seen by every pass, so that what comes into view allocates nothing.
+    sc.Visible.reserve(sc.Items.size());
+    sc.UsedKeys.reserve(sc.Keys.size());
+    frame.Instances.reserve(sc.Items.size() * (cameras.size() + 1));
+
     // Light and its shadow frustum around the region the first camera looks at.
     if (Light* light = MainLight()) {
-        LightData& l = frame->Light;
+        LightData& l = frame.Light;
         l.Present = true;
         l.Direction = light->Direction();
         l.Color = light->Color();
@@ -319,22 +461,22 @@ std::unique_ptr<RenderFrame> RenderService::BuildFrame() {
             Mat4 view = glm::lookAt(centre - l.Direction * radius * 2.f, centre, up);
             Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.01f, radius * 4.f);
             l.ViewProjection = proj * view;
-            for (const MeshBatch& b : opaque)
-                if (b.CastShadows) frame->ShadowCasters.push_back(b);
-            for (const MeshBatch& b : transparent)
-                if (b.CastShadows) frame->ShadowCasters.push_back(b);
+            // Only what lies inside the shadow map's box can throw a shadow into it.
+            sc.EmitBatches(Frustum(l.ViewProjection), true, frame.ShadowCasters, frame.ShadowCasters);
         }
     } else {
-        frame->Light.Ambient = Rgba::White();
+        frame.Light.Ambient = Rgba::White();
     }
 
     // The wireframe pass: lines emitted this frame plus the physics and navigation debug views
     // (read from those services only when they exist; none is made for drawing).
-    std::vector<ColorVertex> debugVertices;
+    std::vector<ColorVertex>& debugVertices = sc.DebugVertices;
+    debugVertices.clear();
     if (DebugLines* lines = Engine::Current().FindService<DebugLines>(); lines && lines->IsEnabled()) {
         for (const DebugLines::Segment& s : lines->Segments())
             debugVertices.insert(debugVertices.end(), {{s.A, {0, 0}, s.Color}, {s.B, {0, 0}, s.Color}});
-        std::vector<DebugLine> views;
+        std::vector<DebugLine>& views = sc.DebugViews;
+        views.clear();
         if (auto* physics = Engine::Current().FindService<PhysicsWorld>()) physics->CollectDebugLines(views);
         if (auto* nav = Engine::Current().FindService<NavSurface>()) nav->CollectDebugLines(views);
         for (const DebugLine& l : views)
@@ -342,19 +484,29 @@ std::unique_ptr<RenderFrame> RenderService::BuildFrame() {
     }
 
     const double now = Time::GameTime();
+    // Passes are kept from frame to frame with their storage.
+    size_t passCount = 0;
     for (Camera* cam : cameras) {
-        CameraPass pass;
+        if (!cam->IsActiveAndEnabled()) continue;
+        if (passCount == frame.Cameras.size()) frame.Cameras.emplace_back();
+        CameraPass& pass = frame.Cameras[passCount++];
         pass.View = cam->ViewMatrix();
         pass.Projection = cam->ProjectionMatrix();
         pass.PixelRect = cam->PixelRect();
         pass.Clear = cam->BackgroundColor();
-        pass.Opaque = opaque;
+        pass.Opaque.clear();
+        pass.Transparent.clear();
+        sc.EmitBatches(Frustum(pass.Projection * pass.View), false, pass.Opaque, pass.Transparent);
         const Transform& ct = cam->GetTransform();
         const Vec3 camPos = ct.Position(), camRight = ct.Right(), camUp = ct.Up();
-        pass.Transparent = transparent;
-        for (MeshBatch& b : pass.Transparent) b.SortDistance = Distance(Vec3(b.Instances[0][3]), camPos);
-        std::stable_sort(pass.Transparent.begin(), pass.Transparent.end(),
-                         [](const MeshBatch& a, const MeshBatch& b) { return a.SortDistance > b.SortDistance; });
+        for (MeshBatch& b : pass.Transparent)
+            b.SortDistance = Distance(Vec3(frame.Instances[b.FirstInstance].Model[3]), camPos);
+        // Far to near; equal distances keep the renderers' order (std::sort needs no buffer).
+        std::sort(pass.Transparent.begin(), pass.Transparent.end(), [](const MeshBatch& a, const MeshBatch& b) {
+            return a.SortDistance != b.SortDistance ? a.SortDistance > b.SortDistance
+                                                    : a.FirstInstance < b.FirstInstance;
+        });
+        ImmediateList immediate(pass.Immediate);
 
         for (SpriteRenderer* s : _sprites) {
             if (!s->IsActiveAndEnabled()) continue;
@@ -362,12 +514,12 @@ std::unique_ptr<RenderFrame> RenderService::BuildFrame() {
             Vec2 h = s->Size() * 0.5f;
             Vec3 p[4] = {t.TransformPoint({-h.x, -h.y, 0}), t.TransformPoint({h.x, -h.y, 0}),
                          t.TransformPoint({h.x, h.y, 0}), t.TransformPoint({-h.x, h.y, 0})};
-            PushQuad(BatchFor(pass.Immediate, s->Sprite(), BlendMode::Alpha, !s->Overlay(), false).Vertices, p,
-                     {0, 0, 1, 1}, s->Color());
+            PushQuad(BatchFor(immediate, s->Sprite(), BlendMode::Alpha, !s->Overlay(), false).Vertices, p, {0, 0, 1, 1},
+                     s->Color());
         }
         for (TrailRenderer* trail : _trails) {
             if (!trail->IsActiveAndEnabled() || trail->Points().size() < 2) continue;
-            auto& out = BatchFor(pass.Immediate, "", BlendMode::Alpha, true, false).Vertices;
+            auto& out = BatchFor(immediate, "", BlendMode::Alpha, true, false).Vertices;
             const auto& pts = trail->Points();
             for (size_t i = 0; i + 1 < pts.size(); ++i) {
                 auto edge = [&](size_t k) {
@@ -395,7 +547,7 @@ std::unique_ptr<RenderFrame> RenderService::BuildFrame() {
             std::string tex = ps->DrawTexture();
             if (tex.empty()) tex = DotTextureName;
             auto& out =
-                BatchFor(pass.Immediate, tex, ps->DrawAdditive() ? BlendMode::Additive : BlendMode::Alpha, true, false)
+                BatchFor(immediate, tex, ps->DrawAdditive() ? BlendMode::Additive : BlendMode::Alpha, true, false)
                     .Vertices;
             for (const ParticleQuad& q : ps->DrawParticles()) {
                 float c = std::cos(Radians(q.Rotation)) * q.Size * 0.5f,
@@ -409,27 +561,33 @@ std::unique_ptr<RenderFrame> RenderService::BuildFrame() {
             if (!text->IsActiveAndEnabled() || text->Text().empty()) continue;
             const Transform& t = text->GetTransform();
             Vec3 scale = t.LossyScale();
-            PushText(BatchFor(pass.Immediate, FontTextureName, BlendMode::Alpha, true, false).Vertices, text->Text(),
+            PushText(BatchFor(immediate, FontTextureName, BlendMode::Alpha, true, false).Vertices, text->Text(),
                      t.Position(), t.Right() * scale.x, t.Up() * scale.y, text->CharacterSize(), text->Anchor(),
                      text->Color(), true);
         }
         if (!debugVertices.empty()) {
-            auto& out = BatchFor(pass.Immediate, "", BlendMode::Alpha, false, true).Vertices;
+            auto& out = BatchFor(immediate, "", BlendMode::Alpha, false, true).Vertices;
             out.insert(out.end(), debugVertices.begin(), debugVertices.end());
         }
-        frame->Cameras.push_back(std::move(pass));
+        immediate.Finish();
     }
+    frame.Cameras.resize(passCount);
 
+    ImmediateList screen(frame.Screen);
     for (const ScreenItem& item : _screenItems) {
         if (item.IsText) {
-            PushText(BatchAtEnd(frame->Screen, FontTextureName).Vertices, item.Text, {item.Rect.x, item.Rect.y, 0},
-                     {1, 0, 0}, {0, 1, 0}, item.Height, TextAnchor::Left, item.Color, false);
+            PushText(BatchAtEnd(screen, FontTextureName).Vertices, item.Text, {item.Rect.x, item.Rect.y, 0}, {1, 0, 0},
+                     {0, 1, 0}, item.Height, TextAnchor::Left, item.Color, false);
         } else {
             Vec4 r = item.Rect;
             Vec3 p[4] = {{r.x, r.y, 0}, {r.x + r.z, r.y, 0}, {r.x + r.z, r.y + r.w, 0}, {r.x, r.y + r.w, 0}};
-            PushQuad(BatchAtEnd(frame->Screen, item.Texture).Vertices, p, item.Uv, item.Color);
+            PushQuad(BatchAtEnd(screen, item.Texture).Vertices, p, item.Uv, item.Color);
         }
     }
+    screen.Finish();
+    // Keys unused this frame let go of their mesh, so that the GPU copy of a dropped mesh can go.
+    for (FrameScratch::KeyInfo& k : sc.Keys)
+        if (k.Frame != sc.FrameNumber) k.Geometry.reset();
     return frame;
 }
 
@@ -439,8 +597,7 @@ void RenderService::Render() {
         lines.SetIsEnabled(!lines.IsEnabled());
     }
     if (_gpu) {
-        std::unique_ptr<RenderFrame> frame = BuildFrame();
-        _stats = _gpu->Draw(*frame);
+        _stats = _gpu->Draw(BuildFrame());
     }
     _screenItems.clear();
 }

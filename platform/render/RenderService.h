@@ -109,7 +109,8 @@ public:
     void DrawScreenText(const std::string& text, Vec2 position, float height, Rgba color);
 
     /// Builds the frame description without drawing it (benchmarks measure this part on its own).
-    [[nodiscard]] std::unique_ptr<RenderFrame> BuildFrame();
+    /// The frame is the service's own, reused (with its storage) by the next call.
+    [[nodiscard]] const RenderFrame& BuildFrame();
 
     void Render() override;
     void Shutdown() override;
@@ -131,6 +132,9 @@ private:
 
     struct ScreenItem;
     std::vector<ScreenItem> _screenItems;
+
+    struct FrameScratch;
+    std::unique_ptr<FrameScratch> _scratch;
 
     std::unique_ptr<GlRenderer> _gpu;
     Vec2Int _framebufferSize{540, 960};

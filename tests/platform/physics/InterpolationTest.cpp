@@ -40,12 +40,12 @@ protected:
 
     /// Where the render frame draws the one mesh.
     static Vec3 DrawnPosition() {
-        auto frame = RenderService::Instance().BuildFrame();
-        EXPECT_EQ(frame->Cameras.size(), 1u);
-        if (frame->Cameras.empty() || frame->Cameras[0].Opaque.empty()) return Vec3(0);
-        const MeshBatch& batch = frame->Cameras[0].Opaque[0];
-        EXPECT_EQ(batch.Instances.size(), 1u);
-        return batch.Instances.empty() ? Vec3(0) : Vec3(batch.Instances[0][3]);
+        const RenderFrame& frame = RenderService::Instance().BuildFrame();
+        EXPECT_EQ(frame.Cameras.size(), 1u);
+        if (frame.Cameras.empty() || frame.Cameras[0].Opaque.empty()) return Vec3(0);
+        const MeshBatch& batch = frame.Cameras[0].Opaque[0];
+        EXPECT_EQ(batch.InstanceCount, 1u);
+        return batch.InstanceCount == 0 ? Vec3(0) : Vec3(frame.InstancesOf(batch)[0].Model[3]);
     }
 };
 

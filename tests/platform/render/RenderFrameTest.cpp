@@ -5,6 +5,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugLines.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -16,6 +17,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -148,28 +150,87 @@ TEST_F(RenderFrameTest, OpaqueRenderersBatchByMaterialAndMeshTransparentOnesSort
     Material& red = Material::Create("Red", {1, 0, 0});
     Material& blue = Material::Create("Blue", {0, 0, 1});
     Material& glass = Material::Create("Glass", {1, 1, 1, 0.5f});
-    for (int i = 0; i < 10; ++i) Box({float(i), 0, 0}, i % 2 ? red : blue);
+    for (int i = 0; i < 10; ++i) Box({float(i) * 0.5f, 0, 0}, i % 2 ? red : blue);
     Box({0, 3, 0}, red, PrimitiveShape::Sphere);
     Box({0, 0, 5}, glass);
     Box({0, 0, -5}, glass);
     MeshRenderer& hidden = Box({0, 0, 0}, red);
     hidden.SetEnabled(false);
-    // A renderer whose own copy differs gets a batch of its own.
+    // A renderer whose own copy differs in colour alone stays in its base's batch, with its colour;
+    // one whose copy has another texture gets a batch of its own.
     Box({0, -3, 0}, red).GetMaterial().SetColor({1, 1, 0});
+    Box({0, 3, 3}, red).GetMaterial().SetTexture("textures/Other.png");
+    Box({0, 0, -40}, red);  // behind the camera: culled
 
     auto frame = RenderService::Instance().BuildFrame();
-    ASSERT_EQ(frame->Cameras.size(), 1u);
-    const CameraPass& pass = frame->Cameras[0];
+    ASSERT_EQ(frame.Cameras.size(), 1u);
+    const CameraPass& pass = frame.Cameras[0];
     std::map<std::pair<std::string, std::string>, size_t> instances;
-    for (const MeshBatch& b : pass.Opaque) instances[{b.Surface->Name(), b.Geometry->Name()}] += b.Instances.size();
+    std::vector<Rgba> redBoxColors;
+    for (const MeshBatch& b : pass.Opaque) {
+        instances[{b.Surface->Name(), b.Geometry->Name()}] += b.InstanceCount;
+        if (b.Surface == &red && b.Geometry->Name() == "Box")
+            for (const MeshInstance& i : frame.InstancesOf(b)) redBoxColors.push_back(i.Color);
+    }
     EXPECT_EQ(pass.Opaque.size(), 4u);
-    EXPECT_EQ((instances[{"Red", "Box"}]), 5u);
+    EXPECT_EQ((instances[{"Red", "Box"}]), 6u);
     EXPECT_EQ((instances[{"Blue", "Box"}]), 5u);
     EXPECT_EQ((instances[{"Red", "Sphere"}]), 1u);
     EXPECT_EQ((instances[{"Red (Instance)", "Box"}]), 1u);
+    EXPECT_EQ(std::count(redBoxColors.begin(), redBoxColors.end(), Rgba(1, 1, 0)), 1);
+    EXPECT_EQ(std::count(redBoxColors.begin(), redBoxColors.end(), Rgba(1, 0, 0)), 5);
     ASSERT_EQ(pass.Transparent.size(), 2u);
     EXPECT_GT(pass.Transparent[0].SortDistance, pass.Transparent[1].SortDistance);
-    EXPECT_FLOAT_EQ(pass.Transparent[0].Instances[0][3].z, 5.f);
+    EXPECT_FLOAT_EQ(frame.InstancesOf(pass.Transparent[0])[0].Model[3].z, 5.f);
+    EXPECT_EQ(frame.DrawCallCount(), 6);
+}
+
+TEST_F(RenderFrameTest, EachCameraAndTheShadowPassKeepOnlyWhatTheySee) {
+    AddCamera();  // at z -20 looking along +Z
+    SceneObject& side = SceneObject::Create("side camera");
+    side.GetTransform().SetPosition({0, 0, 0});
+    side.GetTransform().SetEulerAngles({0, -90, 0});  // looking along -X
+    side.AddComponent<Camera>();
+    SceneObject& sun = SceneObject::Create("sun");
+    sun.GetTransform().SetEulerAngles({90, 0, 0});  // straight down
+    sun.AddComponent<Light>();
+    Material& m = Material::Create("M");
+    Box({0, 0, 0}, m);      // both cameras
+    Box({0, 0, 30}, m);     // the first only
+    Box({-30, 0, 0}, m);    // the side camera only
+    Box({0, 0, -60}, m);    // behind the first, beside the second: neither
+    Box({400, 0, 400}, m);  // far from everything, and outside the shadow box
+    const RenderFrame& frame = RenderService::Instance().BuildFrame();
+    ASSERT_EQ(frame.Cameras.size(), 2u);
+    auto count = [&](const std::vector<MeshBatch>& batches) {
+        uint32_t n = 0;
+        for (const MeshBatch& b : batches) n += b.InstanceCount;
+        return n;
+    };
+    EXPECT_EQ(count(frame.Cameras[0].Opaque), 2u);
+    EXPECT_EQ(count(frame.Cameras[1].Opaque), 2u);
+    ASSERT_TRUE(frame.Light.Shadows);
+    const uint32_t casters = count(frame.ShadowCasters);
+    EXPECT_GE(casters, 1u);
+    EXPECT_LT(casters, 5u) << "the far box throws no shadow into the map";
+}
+
+TEST_F(RenderFrameTest, RenderersLeavingAndComingBackAreEachDrawnOnce) {
+    AddCamera();
+    Material& m = Material::Create("M");
+    std::vector<MeshRenderer*> boxes;
+    for (int i = 0; i < 6; ++i) boxes.push_back(&Box({float(i), 0, 0}, m));
+    boxes[1]->SetEnabled(false);
+    Destroy(boxes[3]->GetObject());
+    StepFrames(1);
+    boxes[0]->SetEnabled(false);
+    boxes[1]->SetEnabled(true);
+    boxes[0]->SetEnabled(true);
+    const RenderFrame& frame = RenderService::Instance().BuildFrame();
+    ASSERT_EQ(frame.Cameras[0].Opaque.size(), 1u);
+    std::vector<float> xs;
+    for (const MeshInstance& i : frame.InstancesOf(frame.Cameras[0].Opaque[0])) xs.push_back(i.Model[3].x);
+    EXPECT_THAT(xs, ::testing::UnorderedElementsAre(0.f, 1.f, 2.f, 4.f, 5.f));
 }
 
 TEST_F(RenderFrameTest, MissingMeshFileIsAContentErrorWhenSetAndDrawsNothing) {
@@ -184,7 +245,7 @@ TEST_F(RenderFrameTest, MissingMeshFileIsAContentErrorWhenSetAndDrawsNothing) {
         EXPECT_THAT(e.what(), ::testing::HasSubstr("meshes/DoesNotExist.obj: (file): missing file"));
     }
     o.AddComponent<MeshRenderer>().SetSharedMaterial(m);
-    EXPECT_TRUE(RenderService::Instance().BuildFrame()->Cameras[0].Opaque.empty());
+    EXPECT_TRUE(RenderService::Instance().BuildFrame().Cameras[0].Opaque.empty());
 }
 
 TEST_F(RenderFrameTest, TrailKeepsRecentPointsFarEnoughApartAndClearForgetsThem) {
@@ -213,11 +274,11 @@ TEST_F(RenderFrameTest, HeadlessRenderingMakesNoFrameAndScreenItemsAreDroppedEac
     r.DrawScreenQuad({10, 10, 100, 50}, {1, 0, 0});
     r.DrawScreenText("Money 100", {20, 900}, 24, Rgba::White());
     auto frame = r.BuildFrame();
-    ASSERT_EQ(frame->Screen.size(), 2u) << "plain quads and glyphs batch by texture";
-    EXPECT_EQ(frame->Screen[0].Vertices.size(), 6u);
-    EXPECT_EQ(frame->Screen[1].Vertices.size(), 8u * 6u) << "one quad per visible glyph";
+    ASSERT_EQ(frame.Screen.size(), 2u) << "plain quads and glyphs batch by texture";
+    EXPECT_EQ(frame.Screen[0].Vertices.size(), 6u);
+    EXPECT_EQ(frame.Screen[1].Vertices.size(), 8u * 6u) << "one quad per visible glyph";
     StepFrames(1);
-    EXPECT_TRUE(r.BuildFrame()->Screen.empty());
+    EXPECT_TRUE(r.BuildFrame().Screen.empty());
     EXPECT_EQ(r.Stats().DrawCalls, 0);
 }
 
@@ -229,7 +290,7 @@ TEST_F(RenderFrameTest, WireframePassCarriesEmittedLinesAndThePhysicsViewOnlyWhi
     auto lineVertices = [] {
         auto frame = RenderService::Instance().BuildFrame();
         size_t n = 0;
-        for (const ImmediateBatch& b : frame->Cameras[0].Immediate)
+        for (const ImmediateBatch& b : frame.Cameras[0].Immediate)
             if (b.Lines) n += b.Vertices.size();
         return n;
     };

@@ -29,8 +29,8 @@ TEST_F(ScreenDrawOrderTest, PanelsAndLabelsKeepTheirOrderAndOnlyNeighboursMerge)
     r.DrawScreenQuad({0, 0, 10, 10}, Rgba::White());
     auto frame = r.BuildFrame();
     std::vector<std::pair<std::string, size_t>> batches;
-    for (const ImmediateBatch& b : frame->Screen) batches.emplace_back(b.Texture, b.Vertices.size() / 6);
-    const std::string font = frame->Screen.at(1).Texture;
+    for (const ImmediateBatch& b : frame.Screen) batches.emplace_back(b.Texture, b.Vertices.size() / 6);
+    const std::string font = frame.Screen.at(1).Texture;
     EXPECT_FALSE(font.empty());
     EXPECT_THAT(batches, ElementsAre(Pair("", 1u), Pair(font, 9u), Pair("", 2u), Pair(font, 2u),
                                      Pair("sprites/Star.png", 1u), Pair("", 1u)));
