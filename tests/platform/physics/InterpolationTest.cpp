@@ -21,7 +21,8 @@ class InterpolationTest : public PhysicsTest {
 protected:
     InterpolationTest() {
         World().SetGravity({0, 0, 0});
-        MakeObject("Camera", {5, 0, -40}).AddComponent<Camera>();
+        // Far enough back that every place the tests put the body is inside the view (culling).
+        MakeObject("Camera", {5, 0, -400}).AddComponent<Camera>();
     }
 
     /// A drawn sphere body at the origin moving along +x; the mesh sits on a child, as a model would.
