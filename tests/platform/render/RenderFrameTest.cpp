@@ -157,9 +157,9 @@ TEST_F(RenderFrameTest, OpaqueRenderersBatchByMaterialAndMeshTransparentOnesSort
     MeshRenderer& hidden = Box({0, 0, 0}, red);
     hidden.SetEnabled(false);
     // A renderer whose own copy differs in colour alone stays in its base's batch, with its colour;
-    // one whose copy has another texture gets a batch of its own.
+    // one whose copy is drawn otherwise (unlit here) gets a batch of its own.
     Box({0, -3, 0}, red).GetMaterial().SetColor({1, 1, 0});
-    Box({0, 3, 3}, red).GetMaterial().SetTexture("textures/Other.png");
+    Box({0, 3, 3}, red).GetMaterial().SetLit(false);
     Box({0, 0, -40}, red);  // behind the camera: culled
 
     auto frame = RenderService::Instance().BuildFrame();
