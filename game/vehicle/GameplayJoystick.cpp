@@ -1,18 +1,16 @@
 #include "game/vehicle/GameplayJoystick.h"
 
+#include "core/ui/UiManager.h"
+#include "game/screens/GameplayPage.h"
 #include "game/vehicle/Joystick.h"
-#include "platform/loop/Engine.h"
-#include "platform/object/SceneObject.h"
 
 namespace Crushline {
 
 Joystick* FindGameplayJoystick() {
-    for (const auto& scene : Platform::Engine::Current().Scenes()) {
-        if (!scene->IsLoaded()) continue;
-        for (Platform::Transform* root : scene->Roots())
-            if (Joystick* joystick = root->GetObject().GetComponentInChildren<Joystick>(true)) return joystick;
-    }
-    return nullptr;
+    const Core::UI::UiManager* ui = Core::UI::UiManager::Instance();
+    if (!ui) return nullptr;
+    const auto* page = ui->GetPage<GameplayPage>(Core::PageName::GameplayPage);
+    return page ? page->Joystick() : nullptr;
 }
 
 }  // namespace Crushline

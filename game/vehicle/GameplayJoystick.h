@@ -5,7 +5,7 @@ namespace Crushline {
 
 class Joystick;
 
-/// The gameplay screen's joystick, or null when the screen is not loaded.
+/// The gameplay page's joystick, or null without a UI root. Throws when the UI root has no gameplay page.
 [[nodiscard]] Joystick* FindGameplayJoystick();
 
 }  // namespace Crushline
