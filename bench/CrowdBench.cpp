@@ -102,7 +102,7 @@ struct CrowdScene {
     SceneObject* CameraObject = nullptr;
     double Seconds = 0;
 
-    explicit CrowdScene(int n) {
+    explicit CrowdScene(int n, NavCrowdUpdate update = NavCrowdUpdate::Inline) {
         Time::SetFixedDeltaTime(0.02f);
         RenderService::Instance().SetFramebufferSize({540, 960});
         Material& groundMat = Material::Create("Ground", {0.4f, 0.5f, 0.3f});
@@ -145,6 +145,7 @@ struct CrowdScene {
         crowd.StepInterval = 2;
         crowd.FarDistance = 25.f;
         crowd.FarAvoidance = NavAvoidance::None;
+        crowd.Update = update;
         nav.SetCrowdSettings(crowd);
 
         Vehicle = &SceneObject::Create("Vehicle");
@@ -291,5 +292,30 @@ void BM_CrowdFrame(benchmark::State& state) {
     Bench::Record("crowd_moving_share" + suffix, moving / n);
 }
 BENCHMARK(BM_CrowdFrame)->Arg(100)->Arg(300)->Arg(1000)->Iterations(180)->Unit(benchmark::kMillisecond);
+
+// The crowd's update deferred to the next crowd step, on this thread and on a worker thread: the
+// worker's gain is the difference between the two (both carry the same one-update delay).
+void BM_CrowdFrameDeferred(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const bool worker = state.range(1) != 0;
+    CrowdScene scene(n, worker ? NavCrowdUpdate::Worker : NavCrowdUpdate::Deferred);
+    for (int i = 0; i < 60; ++i) (void)scene.Frame();
+    double totalMs = 0;
+    uint64_t allocations = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        Testing::AllocationScope count;
+        const auto t0 = Clock::now();
+        (void)scene.Frame();
+        totalMs += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        allocations += count.Count();
+        ++frames;
+    }
+    const std::string name = std::string("crowd_frame_ms_N") + std::to_string(n) + (worker ? "_worker" : "_deferred");
+    state.counters["frame_ms"] = totalMs / frames;
+    state.counters["allocs_per_frame"] = double(allocations) / frames;
+    Bench::Record(name, totalMs / frames);
+}
+BENCHMARK(BM_CrowdFrameDeferred)->Args({1000, 0})->Args({1000, 1})->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

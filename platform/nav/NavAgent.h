@@ -107,6 +107,8 @@ private:
     bool _searchFailed = false;  // the last destination was off the surface
     bool _far = false;           // beyond the surface's far distance from its focus point
     Ref<Rigidbody> _body;        // the sibling body, looked up again only while missing
+    Vec3 _velocity{0, 0, 0};     // the crowd's velocity as last applied
+    bool _moving = false;        // walking towards a target at the last applied update
 
     NavSurface* _surface = nullptr;
     int32_t _listSlot = -1;

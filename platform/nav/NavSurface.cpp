@@ -16,7 +16,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace Platform {
 namespace {
@@ -46,7 +49,55 @@ Vec3 ToVec(const float* v) {
 
 }  // namespace
 
+// The thread that runs crowd updates in the Worker mode: one job at a time, handed over and
+// waited for under one lock, so that nothing is allocated per update.
+struct CrowdWorker {
+    std::thread Thread;
+    std::mutex Lock;
+    std::condition_variable Wake, Finished;
+    bool Busy = false, Quit = false;
+    dtCrowd* Crowd = nullptr;
+    float Seconds = 0.f;
+
+    void Start(dtCrowd* crowd, float seconds) {
+        if (!Thread.joinable()) Thread = std::thread([this] { Run(); });
+        {
+            std::lock_guard<std::mutex> hold(Lock);
+            Crowd = crowd;
+            Seconds = seconds;
+            Busy = true;
+        }
+        Wake.notify_one();
+    }
+    void Wait() {
+        std::unique_lock<std::mutex> hold(Lock);
+        Finished.wait(hold, [this] { return !Busy; });
+    }
+    void Run() {
+        std::unique_lock<std::mutex> hold(Lock);
+        while (true) {
+            Wake.wait(hold, [this] { return Busy || Quit; });
+            if (Quit) return;
+            hold.unlock();
+            Crowd->update(Seconds, nullptr);
+            hold.lock();
+            Busy = false;
+            Finished.notify_all();
+        }
+    }
+    ~CrowdWorker() {
+        Wait();
+        {
+            std::lock_guard<std::mutex> hold(Lock);
+            Quit = true;
+        }
+        Wake.notify_one();
+        if (Thread.joinable()) Thread.join();
+    }
+};
+
 struct NavSurface::Impl {
+    CrowdWorker Worker;  // first, so that it is stopped last
     dtNavMesh* Mesh = nullptr;
     dtNavMeshQuery* Query = nullptr;
     dtCrowd* Crowd = nullptr;
@@ -61,6 +112,7 @@ struct NavSurface::Impl {
     }
     ~Impl() { Reset(); }
     void Reset() {
+        Worker.Wait();
         dtFreeCrowd(Crowd);
         dtFreeNavMeshQuery(Query);
         dtFreeNavMesh(Mesh);
@@ -103,10 +155,16 @@ int NavSurface::PolygonCount() const {
 }
 
 void NavSurface::Shutdown() {
-    // Agents leave as their objects go; nothing to deliver.
+    // Agents leave as their objects go; nothing to deliver. A running update is finished first.
+    JoinCrowd();
+}
+
+void NavSurface::JoinCrowd() const {
+    _impl->Worker.Wait();
 }
 
 void NavSurface::Clear() {
+    JoinCrowd();
     for (NavAgent* a : _agents)
         if (a) a->_crowdIndex = -1;
     _impl->Reset();
@@ -294,6 +352,7 @@ bool NavSurface::Build(const NavGeometry& geometry, const NavBuildSettings& s) {
 // ---------------------------------------------------------------- crowd
 
 void NavSurface::RebuildCrowd(int capacity) {
+    JoinCrowd();
     Impl& w = *_impl;
     for (NavAgent* a : _agents)
         if (a) a->_crowdIndex = -1;
@@ -365,6 +424,7 @@ void NavSurface::SetCrowdSettings(const NavCrowdSettings& settings) {
             settings.MaxAgentRadius, settings.StepInterval, settings.FarDistance);
         return;
     }
+    JoinCrowd();
     const bool remake = settings.MaxAgentRadius != _crowdSettings.MaxAgentRadius;
     _crowdSettings = settings;
     for (NavAgent* a : _agents)
@@ -403,6 +463,7 @@ void NavSurface::RemoveAgent(NavAgent& agent) {
 void NavSurface::AddToCrowd(NavAgent& agent) {
     Impl& w = *_impl;
     if (!w.Crowd || agent._crowdIndex >= 0) return;
+    JoinCrowd();
     if (w.InCrowd >= w.Capacity) {
         // The crowd has a fixed size: make a larger one and put everyone back.
         RebuildCrowd(w.Capacity * 2);
@@ -437,6 +498,9 @@ void NavSurface::AddToCrowd(NavAgent& agent) {
 
 void NavSurface::RemoveFromCrowd(NavAgent& agent) {
     if (agent._crowdIndex < 0) return;
+    JoinCrowd();
+    agent._moving = false;
+    agent._velocity = Vec3(0);
     if (_impl->Crowd) {
         _impl->Crowd->removeAgent(agent._crowdIndex);
         --_impl->InCrowd;
@@ -484,7 +548,27 @@ void NavSurface::StepAgents(float seconds) {
     _stepsSinceUpdate = (_stepsSinceUpdate + 1) % _crowdSettings.StepInterval;
 }
 
+// The hand-over at the step boundary: in the deferred modes the update started at the last crowd
+// step is finished (waited for) and its velocities applied first; then positions are read, paths
+// asked for and the next update started, which reads nothing but the crowd until it is joined.
 void NavSurface::UpdateCrowd(float seconds) {
+    Impl& w = *_impl;
+    const NavCrowdUpdate mode = _crowdSettings.Update;
+    if (mode != NavCrowdUpdate::Inline) {
+        JoinCrowd();
+        ApplyVelocities();
+    }
+    PrepareAgents(seconds);
+    if (!w.Crowd) return;
+    if (mode == NavCrowdUpdate::Worker) {
+        w.Worker.Start(w.Crowd, seconds);
+    } else {
+        w.Crowd->update(seconds, nullptr);
+        if (mode == NavCrowdUpdate::Inline) ApplyVelocities();
+    }
+}
+
+void NavSurface::PrepareAgents(float seconds) {
     Impl& w = *_impl;
     const NavCrowdSettings& cs = _crowdSettings;
     const bool bands = _focus && cs.FarDistance > 0.f;
@@ -545,14 +629,18 @@ void NavSurface::UpdateCrowd(float seconds) {
     }
     _stepping = false;
     CompactAgents();
+}
+
+void NavSurface::ApplyVelocities() {
+    Impl& w = *_impl;
     if (!w.Crowd) return;
-    w.Crowd->update(seconds, nullptr);
     for (NavAgent* a : _agents) {
-        if (a->_crowdIndex < 0 || a->_isStopped) continue;
+        if (a->_crowdIndex < 0) continue;
         const dtCrowdAgent* ag = w.Crowd->getAgent(a->_crowdIndex);
-        if (ag->state != DT_CROWDAGENT_STATE_WALKING || ag->targetState == DT_CROWDAGENT_TARGET_NONE ||
-            ag->targetState == DT_CROWDAGENT_TARGET_FAILED)
-            continue;
+        a->_velocity = ToVec(ag->vel);
+        a->_moving = !a->_isStopped && ag->state == DT_CROWDAGENT_STATE_WALKING &&
+                     ag->targetState != DT_CROWDAGENT_TARGET_NONE && ag->targetState != DT_CROWDAGENT_TARGET_FAILED;
+        if (!a->_moving) continue;
         Rigidbody* rb = a->_body.Get();
         if (!rb) {
             rb = a->GetComponent<Rigidbody>();
@@ -570,19 +658,16 @@ void NavSurface::UpdateCrowd(float seconds) {
 // Between crowd updates: bodies keep the last velocity the crowd gave them (contacts and friction
 // would slow them otherwise); agents without a body move on along it.
 void NavSurface::CarryVelocities(float seconds) {
-    Impl& w = *_impl;
+    // Reads only what the last applied update left in each agent: the crowd may be busy on the worker.
     for (NavAgent* a : _agents) {
-        if (a->_crowdIndex < 0 || a->_isStopped) continue;
-        const dtCrowdAgent* ag = w.Crowd->getAgent(a->_crowdIndex);
-        if (ag->state != DT_CROWDAGENT_STATE_WALKING || ag->targetState == DT_CROWDAGENT_TARGET_NONE ||
-            ag->targetState == DT_CROWDAGENT_TARGET_FAILED)
-            continue;
+        if (a->_crowdIndex < 0 || a->_isStopped || !a->_moving) continue;
+        const Vec3 carried = a->_velocity;
         Rigidbody* rb = a->_body.Get();
         if (rb && rb->IsActiveAndEnabled() && !rb->IsKinematic()) {
             const Vec3 v = rb->Velocity();
-            rb->SetVelocity({ag->vel[0], v.y, ag->vel[2]});
+            rb->SetVelocity({carried.x, v.y, carried.z});
         } else if (!rb) {
-            a->GetTransform().Translate(Vec3(ag->vel[0], 0.f, ag->vel[2]) * seconds);
+            a->GetTransform().Translate(Vec3(carried.x, 0.f, carried.z) * seconds);
         }
     }
 }
@@ -601,11 +686,13 @@ void NavSurface::CompactAgents() {
 
 bool NavSurface::AgentHasPath(const NavAgent& agent) const {
     if (agent._crowdIndex < 0 || !_impl->Crowd) return false;
+    JoinCrowd();
     return _impl->Crowd->getAgent(agent._crowdIndex)->targetState == DT_CROWDAGENT_TARGET_VALID;
 }
 
 bool NavSurface::AgentPathPending(const NavAgent& agent) const {
     if (agent._crowdIndex < 0 || !_impl->Crowd) return false;
+    JoinCrowd();
     const unsigned char s = _impl->Crowd->getAgent(agent._crowdIndex)->targetState;
     return s == DT_CROWDAGENT_TARGET_REQUESTING || s == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
            s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
@@ -614,6 +701,7 @@ bool NavSurface::AgentPathPending(const NavAgent& agent) const {
 NavPathStatus NavSurface::AgentPathStatus(const NavAgent& agent) const {
     if (agent._crowdIndex < 0 || !_impl->Crowd || !agent._destination) return NavPathStatus::None;
     if (agent._searchFailed) return NavPathStatus::Failed;
+    JoinCrowd();
     const dtCrowdAgent* ag = _impl->Crowd->getAgent(agent._crowdIndex);
     switch (ag->targetState) {
         case DT_CROWDAGENT_TARGET_NONE:
@@ -629,8 +717,9 @@ NavPathStatus NavSurface::AgentPathStatus(const NavAgent& agent) const {
 }
 
 Vec3 NavSurface::AgentVelocity(const NavAgent& agent) const {
+    // The velocity applied last, so that reading it never waits for the worker.
     if (agent._crowdIndex < 0 || !_impl->Crowd) return {0, 0, 0};
-    return ToVec(_impl->Crowd->getAgent(agent._crowdIndex)->vel);
+    return agent._velocity;
 }
 
 // ---------------------------------------------------------------- queries and drawing

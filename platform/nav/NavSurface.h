@@ -23,6 +23,16 @@ enum class NavPathStatus;
 /// How carefully agents steer round each other; each step up samples more velocities and costs more.
 enum class NavAvoidance { None, Low, Medium, Good, High };
 
+/// Where and when the crowd's update runs.
+enum class NavCrowdUpdate {
+    /// In the physics step; its velocities reach the bodies in that same step.
+    Inline,
+    /// Started in the physics step; its velocities reach the bodies at the next crowd update.
+    Deferred,
+    /// As Deferred, computed on a worker thread meanwhile while the physics step and the frame go on.
+    Worker,
+};
+
 /// How the crowd moves its agents. Chosen for a level at its start; see docs/physics.md.
 struct NavCrowdSettings {
     /// The largest agent radius the crowd plans for (its neighbour grid and obstacle queries).
@@ -36,6 +46,8 @@ struct NavCrowdSettings {
     /// The crowd is updated every this many physics steps (1 = every step) over the time of those
     /// steps together; between updates the bodies keep the velocities of the last update.
     int StepInterval = 1;
+    /// Deferred and Worker give the same states step for step; see docs/physics.md.
+    NavCrowdUpdate Update = NavCrowdUpdate::Inline;
 };
 
 /// How a navigation surface is built. Lengths in world units, angles in degrees.
@@ -122,7 +134,11 @@ private:
     void Search(NavAgent& agent);
     void ApplyAvoidance();
     void UpdateCrowd(float seconds);
+    void PrepareAgents(float seconds);
+    void ApplyVelocities();
     void CarryVelocities(float seconds);
+    /// Waits for a crowd update running on the worker; every use of the crowd goes through it.
+    void JoinCrowd() const;
     void CompactAgents();
 
     std::unique_ptr<Impl> _impl;

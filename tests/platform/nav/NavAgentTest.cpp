@@ -1,10 +1,14 @@
 // Agents over a navigation surface built from the scene: paths around obstacles, the stop and
 // enabled flags, the before-path-search event, and a level without a surface.
+#include "platform/loop/Random.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavSurface.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
 #include <glm/geometric.hpp>
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -285,6 +289,56 @@ TEST_F(NavAgentTest, FarAgentsWithoutAvoidanceStillArriveAndAgentsMayLeaveDuring
         Transform& t = a->GetTransform();
         EXPECT_TRUE(StepUntil([&] { return Flat(t.Position(), {6, 0, -10}) < 1.5f; }, 900, 0.02f)) << a->Path();
     }
+}
+
+// A replay of the same chase with the crowd's update deferred on this thread and on a worker:
+// the hand-over at the step boundary makes both end in the same state, bit for bit.
+std::vector<Vec3> ReplayChase(NavCrowdUpdate update) {
+    Random::Seed(12345);
+    Engine engine;
+    SceneObject& ground = SceneObject::Create("Ground");
+    ground.SetLayer(Layers::NameToLayer("Ground"));
+    ground.GetTransform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>().SetSize({40, 1, 40});
+    SceneObject& wall = SceneObject::Create("Wall");
+    wall.GetTransform().SetPosition({0, 1, 0});
+    wall.AddComponent<BoxCollider>().SetSize({2, 2, 10});
+    NavSurface& surface = NavSurface::Instance();
+    EXPECT_TRUE(surface.BuildFromScene());
+    NavCrowdSettings settings;
+    settings.StepInterval = 2;
+    settings.Update = update;
+    surface.SetCrowdSettings(settings);
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 24; ++i) {
+        SceneObject& o = SceneObject::Create("Zombie");
+        o.SetLayer(Layers::NameToLayer("Bot"));
+        o.GetTransform().SetPosition({-12.f + float(i % 6), 0, -6.f + 2.f * float(i / 6)});
+        o.AddComponent<CapsuleCollider>().SetCenter({0, 1, 0});
+        o.AddComponent<Rigidbody>().SetFreezeRotation(true, true, true);
+        agents.push_back(&o.AddComponent<NavAgent>());
+    }
+    for (int frame = 0; frame < 240; ++frame) {
+        const Vec3 target{10.f * std::cos(float(frame) * 0.02f), 0, 10.f * std::sin(float(frame) * 0.02f)};
+        for (NavAgent* a : agents) a->SetDestination(target);
+        if (frame == 120) agents[5]->SetEnabled(false);  // leaving while an update may be running
+        engine.RunFrame(1.f / 60.f);
+    }
+    std::vector<Vec3> out;
+    for (NavAgent* a : agents) {
+        out.push_back(a->GetTransform().Position());
+        out.push_back(a->DesiredVelocity());
+    }
+    return out;
+}
+
+TEST(NavCrowdReplayTest, DeferredUpdateOnOneAndOnTwoCoresEndsInTheSameState) {
+    const std::vector<Vec3> one = ReplayChase(NavCrowdUpdate::Deferred);
+    const std::vector<Vec3> two = ReplayChase(NavCrowdUpdate::Worker);
+    ASSERT_EQ(one.size(), two.size());
+    for (size_t i = 0; i < one.size(); ++i) EXPECT_EQ(one[i], two[i]) << "value " << i;
+    // The chase went somewhere: the agents are no longer where they started.
+    EXPECT_GT(glm::length(one[0] - Vec3(-12, 0, -6)), 1.f);
 }
 
 }  // namespace
