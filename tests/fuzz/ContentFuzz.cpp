@@ -9,11 +9,33 @@
 #include "platform/content/TemplateStore.h"
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
+#include "platform/math/Curve.h"
 #include "tests/platform/content/ContentProbe.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string_view>
+
+namespace Testing {
+
+// Fields of the map and curve kinds, which no sample component has.
+class FuzzTable : public Platform::Component {
+public:
+    std::map<ProbeMode, std::vector<ProbeNested>> _perMode;
+    std::map<std::string, Platform::Ref<Platform::SceneObject>> _named;
+    Platform::Curve _curve;
+    static void Reflect(Platform::TypeBuilder& b) {
+        Component::Reflect(b);
+        b.Field("_perMode", &FuzzTable::_perMode)
+            .Field("_named", &FuzzTable::_named)
+            .Field("_curve", &FuzzTable::_curve);
+    }
+};
+
+}  // namespace Testing
+
+PLATFORM_REGISTER_TYPE(Testing::FuzzTable);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool setUp = [] {
