@@ -113,7 +113,9 @@ TEST_F(WorldFlowTest, TheLoadingScreenGoesInTheFrameTheFirstLevelIsRegisteredAnd
         StepFrames(1);
         if (registeredFrame < 0 && Loaded("3")) registeredFrame = Platform::Time::FrameCount();
         if (!LoadingScreen::Instance()) goneFrame = Platform::Time::FrameCount();
-        if (registeredFrame < 0) EXPECT_NE(LoadingScreen::Instance(), nullptr) << "gone before the level was in";
+        if (registeredFrame < 0) {
+            EXPECT_NE(LoadingScreen::Instance(), nullptr) << "gone before the level was in";
+        }
     }
     EXPECT_EQ(goneFrame, registeredFrame);
     Core::UI::Page& black = Core::UI::UiManager::Instance()->GetPage(Core::PageName::BlackScreen);
