@@ -12,7 +12,8 @@ namespace Crushline {
 void MoneyProgressReward::ClaimReward(Platform::Vec3 progressBarStarPosition, Platform::Vec3 progressRewardPosition) {
     ProgressReward::ClaimReward(progressBarStarPosition, progressRewardPosition);
     MoneyManager* wallet = MoneyManager::Instance();
-    if (!wallet) throw std::runtime_error("MoneyProgressReward: no MoneyManager to pay " + std::to_string(Money) + " into");
+    if (!wallet)
+        throw std::runtime_error("MoneyProgressReward: no MoneyManager to pay " + std::to_string(Money) + " into");
     wallet->AddMoney(Money);
     PlayEffect(Core::PoolEnums::FX_UI::MoneyProgrssClaimed, progressRewardPosition);
 }

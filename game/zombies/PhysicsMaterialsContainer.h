@@ -1,7 +1,8 @@
-// PhysicsMaterialsContainer: the world's physics materials by key (a zombie on the ground, a
-// zombie that has lost it), authored once in the world scene.
+// PhysicsMaterialsContainer: the world's physics materials by key (a zombie standing on ground, a
+// zombie that has lost it). Reached through the world root.
 #pragma once
 
+#include "game/zombies/ZombieEnums.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
 #include "platform/physics/PhysicsMaterial.h"
@@ -10,12 +11,11 @@
 
 namespace Crushline {
 
-PLATFORM_ENUM(PhysicsMaterialKey, Zombie, ZombieNoFriction)
-
-/// One entry of the authored map.
+/// One entry of the key-to-material map.
 struct PhysicsMaterialEntry {
-    PhysicsMaterialKey Key = PhysicsMaterialKey::Zombie;
+    Core::PhysicsMaterialKey Key = Core::PhysicsMaterialKey::Zombie;
     Platform::Ref<Platform::PhysicsMaterial> Material;
+
     static void Reflect(Platform::TypeBuilder& b) {
         b.Field("Key", &PhysicsMaterialEntry::Key).Field("Material", &PhysicsMaterialEntry::Material);
     }
@@ -28,8 +28,10 @@ public:
         b.Field("_keyYoMaterial", &PhysicsMaterialsContainer::_keyYoMaterial);
     }
 
-    /// The material of the key, or null when the key is not mapped (the first entry of a key counts).
-    [[nodiscard]] Platform::PhysicsMaterial* GetMaterial(PhysicsMaterialKey key) const;
+    /// The material of `key` (the first entry with it), or null when the key is not mapped.
+    [[nodiscard]] Platform::PhysicsMaterial* GetMaterial(Core::PhysicsMaterialKey key) const;
+    /// Maps `key` to `material`, replacing an earlier entry of the key (tests, code-built worlds).
+    void SetMaterial(Core::PhysicsMaterialKey key, Platform::Ref<Platform::PhysicsMaterial> material);
 
 private:
     std::vector<PhysicsMaterialEntry> _keyYoMaterial;

@@ -1,0 +1,3 @@
+#include "game/zombies/SimpleZombie.h"
+
+PLATFORM_REGISTER_TYPE(Crushline::SimpleZombie);

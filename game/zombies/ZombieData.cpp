@@ -1,0 +1,3 @@
+#include "game/zombies/ZombieData.h"
+
+PLATFORM_REGISTER_TYPE(Crushline::ZombieData);
