@@ -54,7 +54,8 @@ void Bot::OnStart() {
         Platform::Log::Warning("{0}: Resist {1} of {2} is not above 0; read as {3}", Path(), _data->Resist,
                                _data->Path().empty() ? _data->Name() : _data->Path(), ZombieData::MinResist);
     _groundMask = 0;
-    for (const std::string& layer : _groundLayer) _groundMask |= Platform::Layers::MaskOf(Platform::Layers::NameToLayer(layer));
+    for (const std::string& layer : _groundLayer)
+        _groundMask |= Platform::Layers::MaskOf(Platform::Layers::NameToLayer(layer));
 
     _startPosition = BodyPosition();
     _hpLeft = _data->HP;
@@ -69,7 +70,9 @@ void Bot::OnStart() {
     CheckGround();
 }
 
-void Bot::OnDestroy() { _invulnerabilityTimer.StopTimer(); }
+void Bot::OnDestroy() {
+    _invulnerabilityTimer.StopTimer();
+}
 
 void Bot::SetColliderMaterial(Core::PhysicsMaterialKey key) {
     Platform::CapsuleCollider* collider = _collider.Get();
@@ -82,8 +85,8 @@ void Bot::CheckGround() {
     const float capsuleRadius = _collider ? _collider->Radius() : 0.5f;
     const Platform::Vec3 origin = BodyPosition() + Platform::Vec3(0, 1, 0) * s;
     const float radius = std::max((capsuleRadius - 0.05f) * s, 0.01f);
-    const auto hit = Platform::PhysicsWorld::Instance().SphereCast(origin, radius, {0, -1, 0}, Platform::PhysicsWorld::Unlimited,
-                                                                   _groundMask, Platform::QueryTriggers::Ignore);
+    const auto hit = Platform::PhysicsWorld::Instance().SphereCast(
+        origin, radius, {0, -1, 0}, Platform::PhysicsWorld::Unlimited, _groundMask, Platform::QueryTriggers::Ignore);
     if (hit) {
         if (!_isOnGround) {
             _animatorController->SetBool(Core::ZombieAnimationBool::OnGround, true);
@@ -93,9 +96,10 @@ void Bot::CheckGround() {
         }
         // The stored point carries the start height and the new one height 0, as the drop target expects.
         if (_lastGroundPosition)
-            _groundDiraction = glm::length(*_lastGroundPosition - Core::Vector3Extensions::SetY(hit->Point, 0.f)) > 1e-5f
-                                   ? glm::normalize(*_lastGroundPosition - Core::Vector3Extensions::SetY(hit->Point, 0.f))
-                                   : Platform::Vec3(0, 0, 0);
+            _groundDiraction =
+                glm::length(*_lastGroundPosition - Core::Vector3Extensions::SetY(hit->Point, 0.f)) > 1e-5f
+                    ? glm::normalize(*_lastGroundPosition - Core::Vector3Extensions::SetY(hit->Point, 0.f))
+                    : Platform::Vec3(0, 0, 0);
         _lastGroundPosition = Core::Vector3Extensions::SetY(hit->Point, _startPosition.y);
     } else if (_isOnGround) {
         _animatorController->SetBool(Core::ZombieAnimationBool::OnGround, false);
@@ -195,7 +199,8 @@ Platform::Vec3 Bot::DropTarget() const {
 
 void Bot::Kill(Core::BotDeathType deathType) {
     if (!IsLive) return;
-    if (Core::TapticManager* haptics = Core::TapticManager::Instance()) haptics->CallTaptic(Core::TapticType::LightImpact);
+    if (Core::TapticManager* haptics = Core::TapticManager::Instance())
+        haptics->CallTaptic(Core::TapticType::LightImpact);
     IsLive = false;
     _deathType = deathType;
     if (Platform::NavAgent* agent = _aiPath.Get()) agent->SetEnabled(false);

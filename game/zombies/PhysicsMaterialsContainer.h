@@ -7,19 +7,9 @@
 #include "platform/object/Ref.h"
 #include "platform/physics/PhysicsMaterial.h"
 
-#include <vector>
+#include <map>
 
 namespace Crushline {
-
-/// One entry of the key-to-material map.
-struct PhysicsMaterialEntry {
-    Core::PhysicsMaterialKey Key = Core::PhysicsMaterialKey::Zombie;
-    Platform::Ref<Platform::PhysicsMaterial> Material;
-
-    static void Reflect(Platform::TypeBuilder& b) {
-        b.Field("Key", &PhysicsMaterialEntry::Key).Field("Material", &PhysicsMaterialEntry::Material);
-    }
-};
 
 class PhysicsMaterialsContainer : public Platform::Component {
 public:
@@ -28,13 +18,13 @@ public:
         b.Field("_keyYoMaterial", &PhysicsMaterialsContainer::_keyYoMaterial);
     }
 
-    /// The material of `key` (the first entry with it), or null when the key is not mapped.
+    /// The material of `key`, or null when the key is not mapped.
     [[nodiscard]] Platform::PhysicsMaterial* GetMaterial(Core::PhysicsMaterialKey key) const;
-    /// Maps `key` to `material`, replacing an earlier entry of the key (tests, code-built worlds).
+    /// Maps `key` to `material`, replacing an earlier one (tests, code-built worlds).
     void SetMaterial(Core::PhysicsMaterialKey key, Platform::Ref<Platform::PhysicsMaterial> material);
 
 private:
-    std::vector<PhysicsMaterialEntry> _keyYoMaterial;
+    std::map<Core::PhysicsMaterialKey, Platform::Ref<Platform::PhysicsMaterial>> _keyYoMaterial;
 };
 
 }  // namespace Crushline

@@ -16,7 +16,9 @@ void SetBotPath::OnDisable() {
         agent->OnBeforePathSearch.Unsubscribe(this, &SetBotPath::UpdateDestination);
 }
 
-void SetBotPath::OnFrame() { UpdateDestination(); }
+void SetBotPath::OnFrame() {
+    UpdateDestination();
+}
 
 void SetBotPath::UpdateDestination() {
     Platform::NavAgent* agent = ai.Get();

@@ -64,8 +64,12 @@ protected:
         using P = Platform::AnimatorParameterType;
         auto m = std::make_unique<Platform::AnimationStateMachine>();
         m->SetName("Zombie");
-        m->Parameters = {{"Idle", P::Trigger},   {"Movement", P::Bool}, {"Fallen", P::Bool},
-                         {"StandUp", P::Bool},   {"OnGround", P::Bool, 0, 0, true}, {"NearPlayer", P::Bool}};
+        m->Parameters = {{"Idle", P::Trigger},
+                         {"Movement", P::Bool},
+                         {"Fallen", P::Bool},
+                         {"StandUp", P::Bool},
+                         {"OnGround", P::Bool, 0, 0, true},
+                         {"NearPlayer", P::Bool}};
         Platform::AnimatorState idle;
         idle.Name = "Idle";
         m->States = {idle};

@@ -51,7 +51,8 @@ TEST_P(BurstTest, RollerKillBurstSitsAboveTheBodyAndOnlyBigIsRaisedAndGrown) {
     Crushline::Bot& bot = MakeZombie({2, 0, 0}, GetParam().type);
     StepFrames(2);
     const Vec3 body = bot.GetTransform().Position();
-    const Vec3 templateScale = pools->GetPool(PoolEnums::FX_Zombies::BloodExplosion).PooledTemplate()->GetTransform().LocalScale();
+    const Vec3 templateScale =
+        pools->GetPool(PoolEnums::FX_Zombies::BloodExplosion).PooledTemplate()->GetTransform().LocalScale();
     bot.Kill(BotDeathType::PlayerWeapon);
     Platform::SceneObject* burst = OnlyEffect(PoolEnums::FX_Zombies::BloodExplosion);
     ASSERT_NE(burst, nullptr);
@@ -60,7 +61,8 @@ TEST_P(BurstTest, RollerKillBurstSitsAboveTheBodyAndOnlyBigIsRaisedAndGrown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BurstTest,
-                         ::testing::Values(BurstCase{ZombieType::Simple, 1.f, 1.f}, BurstCase{ZombieType::Big, 1.25f, 1.25f},
+                         ::testing::Values(BurstCase{ZombieType::Simple, 1.f, 1.f},
+                                           BurstCase{ZombieType::Big, 1.25f, 1.25f},
                                            BurstCase{ZombieType::SuperBig, 1.f, 1.f}));
 
 TEST_F(BotTest, PushKnocksOverOnceAndStandsUpAfterOneAndAHalfSeconds) {
@@ -71,9 +73,9 @@ TEST_F(BotTest, PushKnocksOverOnceAndStandsUpAfterOneAndAHalfSeconds) {
     EXPECT_TRUE(bot.IsFallen());
     EXPECT_TRUE(animator.GetBool("Fallen"));
     EXPECT_TRUE(bot.GetComponent<Platform::NavAgent>()->IsStopped());
-    StepFrames(18);  // 0.3 s
+    StepFrames(18);           // 0.3 s
     bot.Push(Vec3(0, 2, 0));  // only the velocity: the stand-up keeps its first timing
-    StepFrames(40);  // 0.97 s after the first push
+    StepFrames(40);           // 0.97 s after the first push
     EXPECT_FALSE(animator.GetBool("StandUp"));
     StepFrames(3);  // past 1 s
     EXPECT_TRUE(animator.GetBool("StandUp"));

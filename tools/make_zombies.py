@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+"""Writes the zombie content: the three zombie templates (a character of rigid parts: pelvis,
+torso, head, arms, legs, built from primitive shapes), their ZombieData assets, materials and the
+shared animation state machine. Run by hand from the repository root; the output is committed.
+
+    python3 tools/make_zombies.py
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+# Tuned values (see the game design notes): kind -> data and template scale.
+KINDS = {
+    "Simple": dict(HP=15, Resist=0.001, MovementSpeed=2.2, RadiusPlayerDetect=9, Slow=(0.02, 0.15),
+                   InvulnerabilityTime=0.15, DropBonesCount=2, scale=1.0, skin="#5E8C3A", cloth="#3D4F7A"),
+    "Big": dict(HP=60, Resist=1.0, MovementSpeed=1.8, RadiusPlayerDetect=10, Slow=(0.08, 0.35),
+                InvulnerabilityTime=0.25, DropBonesCount=6, scale=1.4, skin="#4F7A2E", cloth="#7A3D3D"),
+    "SuperBig": dict(HP=200, Resist=2.5, MovementSpeed=1.4, RadiusPlayerDetect=12, Slow=(0.2, 0.6),
+                     InvulnerabilityTime=0.35, DropBonesCount=15, scale=2.0, skin="#3E6B25", cloth="#4A2D5C"),
+}
+
+
+def write(path, data):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(data, f, indent=2)
+        f.write("\n")
+
+
+def part(name, shape, material, position, size, children=(), rotation=None):
+    """A pivot object holding one primitive mesh child, so that the pivot can turn at a joint."""
+    mesh = {"name": name + "Mesh", "position": list(size["offset"]), "scale": list(size["scale"]),
+            "components": [{"type": "Platform::MeshFilter", "_shape": shape},
+                           {"type": "Platform::MeshRenderer", "_materials": [{"asset": material}]}]}
+    o = {"name": name, "position": list(position), "children": [mesh] + list(children)}
+    if rotation:
+        o["rotation"] = rotation
+    return o
+
+
+def body(kind):
+    skin = f"materials/Zombies/{kind}Skin.json"
+    cloth = f"materials/Zombies/{kind}Cloth.json"
+    dark = "materials/Zombies/Dark.json"
+    sz = lambda offset, scale: {"offset": offset, "scale": scale}
+    return {"name": "Body", "children": [
+        part("Pelvis", "Box", cloth, (0, 0.9, 0), sz((0, 0, 0), (0.42, 0.22, 0.26))),
+        part("Torso", "Box", cloth, (0, 1.0, 0), sz((0, 0.3, 0), (0.5, 0.55, 0.28)), children=[
+            part("Head", "Box", skin, (0, 0.62, 0.03), sz((0, 0.16, 0), (0.32, 0.32, 0.32)), children=[
+                part("EyeL", "Box", dark, (-0.08, 0.2, 0.16), sz((0, 0, 0), (0.06, 0.05, 0.02))),
+                part("EyeR", "Box", dark, (0.08, 0.2, 0.16), sz((0, 0, 0), (0.06, 0.05, 0.02))),
+            ]),
+            part("ArmL", "Box", skin, (-0.33, 0.5, 0), sz((0, -0.28, 0), (0.13, 0.58, 0.13))),
+            part("ArmR", "Box", skin, (0.33, 0.5, 0), sz((0, -0.28, 0), (0.13, 0.58, 0.13))),
+        ]),
+        part("LegL", "Box", cloth, (-0.12, 0.85, 0), sz((0, -0.42, 0), (0.17, 0.85, 0.19))),
+        part("LegR", "Box", cloth, (0.12, 0.85, 0), sz((0, -0.42, 0), (0.17, 0.85, 0.19))),
+    ]}
+
+
+def key(t, pos=(0, 0, 0), rot=(0, 0, 0)):
+    return {"Time": t, "Position": list(pos), "Rotation": list(rot)}
+
+
+def track(target, keys):
+    return {"Target": target, "Keys": keys}
+
+
+def state(name, length, tracks, loop=True):
+    return {"Name": name, "Length": length, "Loop": loop, "Tracks": tracks}
+
+
+def transition(frm, to, conditions, duration=0.15, exit_time=None):
+    t = {"From": frm, "To": to, "Conditions": [{"Parameter": p, "Mode": m, **({"Threshold": v} if v is not None else {})}
+                                               for p, m, v in conditions], "Duration": duration}
+    if exit_time is not None:
+        t["HasExitTime"] = True
+        t["ExitTime"] = exit_time
+    return t
+
+
+def machine():
+    arms_fwd = lambda x: [track("Body/Torso/ArmL", [key(0, rot=(-80 + x, 0, 0))]),
+                          track("Body/Torso/ArmR", [key(0, rot=(-80 - x, 0, 0))])]
+    walk = state("Walk", 0.8, [
+        track("Body/LegL", [key(0, rot=(30, 0, 0)), key(0.4, rot=(-30, 0, 0)), key(0.8, rot=(30, 0, 0))]),
+        track("Body/LegR", [key(0, rot=(-30, 0, 0)), key(0.4, rot=(30, 0, 0)), key(0.8, rot=(-30, 0, 0))]),
+        track("Body/Torso/ArmL", [key(0, rot=(-85, 0, 0)), key(0.4, rot=(-70, 0, 0)), key(0.8, rot=(-85, 0, 0))]),
+        track("Body/Torso/ArmR", [key(0, rot=(-70, 0, 0)), key(0.4, rot=(-85, 0, 0)), key(0.8, rot=(-70, 0, 0))]),
+        track("Body/Torso", [key(0, rot=(8, 4, 0)), key(0.4, rot=(8, -4, 0)), key(0.8, rot=(8, 4, 0))]),
+        track("Body", [key(0), key(0.2, pos=(0, 0.05, 0)), key(0.4), key(0.6, pos=(0, 0.05, 0)), key(0.8)]),
+    ])
+    idle_a = state("IdleA", 2.0, [
+        track("Body/Torso", [key(0, rot=(4, 0, 3)), key(1, rot=(6, 0, -3)), key(2, rot=(4, 0, 3))]),
+        track("Body/Torso/Head", [key(0, rot=(0, 0, 10)), key(1, rot=(5, 0, -6)), key(2, rot=(0, 0, 10))]),
+    ] + arms_fwd(0)[:0] + [track("Body/Torso/ArmL", [key(0, rot=(-10, 0, -5)), key(1, rot=(-20, 0, -5)), key(2, rot=(-10, 0, -5))])])
+    idle_b = state("IdleB", 1.6, [
+        track("Body/Torso", [key(0, rot=(15, 10, 0)), key(0.8, rot=(18, -10, 0)), key(1.6, rot=(15, 10, 0))]),
+        track("Body/Torso/ArmL", [key(0, rot=(-40, 0, 0)), key(0.8, rot=(-55, 0, 0)), key(1.6, rot=(-40, 0, 0))]),
+        track("Body/Torso/ArmR", [key(0, rot=(-55, 0, 0)), key(0.8, rot=(-40, 0, 0)), key(1.6, rot=(-55, 0, 0))]),
+    ])
+    fallen_pose = [track("Body", [key(0, pos=(0, 0, 0), rot=(0, 0, 0)), key(0.25, pos=(0, -0.7, -0.6), rot=(-85, 0, 0))])]
+    fallen = state("Fallen", 0.25, fallen_pose, loop=False)
+    stand = state("StandUp", 0.5, [track("Body", [key(0, pos=(0, -0.7, -0.6), rot=(-85, 0, 0)), key(0.5)])], loop=False)
+    near = state("NearPlayer", 0.5, [
+        track("Body/Torso/ArmL", [key(0, rot=(-150, 0, 0)), key(0.25, rot=(-60, 0, 0)), key(0.5, rot=(-150, 0, 0))]),
+        track("Body/Torso/ArmR", [key(0, rot=(-60, 0, 0)), key(0.25, rot=(-150, 0, 0)), key(0.5, rot=(-60, 0, 0))]),
+        track("Body/Torso", [key(0, rot=(15, 0, 0))]),
+    ])
+    idle = state("Idle", 0.05, [], loop=False)
+    upright = ["Idle", "IdleA", "IdleB", "Walk", "NearPlayer"]
+    transitions = []
+    for s in upright:
+        transitions.append(transition(s, "Fallen", [("Fallen", "If", None)], 0.05))
+    transitions += [
+        transition("Fallen", "StandUp", [("StandUp", "If", None)], 0.05),
+        transition("StandUp", "Idle", [("Fallen", "IfNot", None)], 0.1),
+        transition("Idle", "IdleA", [("RandomIdle", "Equals", 0)], 0.1),
+        transition("Idle", "IdleB", [("RandomIdle", "Equals", 1)], 0.1),
+    ]
+    for s in ["Idle", "IdleA", "IdleB", "Walk"]:
+        transitions.append(transition(s, "NearPlayer", [("NearPlayer", "If", None)], 0.1))
+    transitions.append(transition("NearPlayer", "Walk", [("NearPlayer", "IfNot", None), ("Movement", "If", None)], 0.15))
+    transitions.append(transition("NearPlayer", "Idle", [("NearPlayer", "IfNot", None)], 0.15))
+    for s in ["Idle", "IdleA", "IdleB"]:
+        transitions.append(transition(s, "Walk", [("Movement", "If", None)], 0.15))
+    transitions.append(transition("Walk", "Idle", [("Idle", "If", None)], 0.2))
+    transitions.append(transition("Walk", "Idle", [("Movement", "IfNot", None)], 0.2))
+    return {
+        "type": "Platform::AnimationStateMachine",
+        "Parameters": [{"Name": "Idle", "Type": "Trigger"}, {"Name": "Movement", "Type": "Bool"},
+                       {"Name": "Fallen", "Type": "Bool"}, {"Name": "StandUp", "Type": "Bool"},
+                       {"Name": "OnGround", "Type": "Bool", "DefaultBool": True},
+                       {"Name": "NearPlayer", "Type": "Bool"}, {"Name": "RandomIdle", "Type": "Int"}],
+        "DefaultState": "Idle",
+        "States": [idle, idle_a, idle_b, walk, fallen, stand, near],
+        "Transitions": transitions,
+    }
+
+
+def template(kind, v):
+    return {
+        "name": f"{kind}Zombie",
+        "id": "root",
+        "layer": "Bot",
+        "scale": [v["scale"]] * 3,
+        "components": [
+            {"type": "Platform::Rigidbody", "id": "body", "_mass": 60 * v["scale"] ** 3,
+             "_freezeRotationX": True, "_freezeRotationY": True, "_freezeRotationZ": True},
+            {"type": "Platform::CapsuleCollider", "id": "capsule", "_center": [0, 0.9, 0], "_radius": 0.35,
+             "_height": 1.8, "_material": {"asset": "settings/PhysicsMaterials/Zombie.json"}},
+            {"type": "Platform::Animator", "id": "animator", "_stateMachine": {"asset": "anim/Zombie.json"}},
+            {"type": "Platform::NavAgent", "id": "agent", "_speed": v["MovementSpeed"], "_radius": 0.35 * v["scale"],
+             "_height": 1.8 * v["scale"]},
+            {"type": "Crushline::SetBotPath", "id": "path"},
+            {"type": "Crushline::RandomizeAnimationOnEnter", "_animator": {"ref": "animator"}, "_stateName": "Idle",
+             "_animations": ["IdleA", "IdleB"]},
+            {"type": "Crushline::SimpleZombie", "_zombieType": kind, "_animator": {"ref": "animator"},
+             "_rigidbody": {"ref": "body"}, "_collider": {"ref": "capsule"}, "_aiPath": {"ref": "agent"},
+             "_setBotPath": {"ref": "path"}, "_groundLayer": ["Ground"],
+             "_data": {"asset": f"settings/Zombies/{kind}.json"}},
+        ],
+        "children": [body(kind)],
+    }
+
+
+def main():
+    write("anim/Zombie.json", machine())
+    write("materials/Zombies/Dark.json", {"type": "Platform::Material", "name": "ZombieDark", "_color": "#1A1A1A", "_lit": True})
+    for kind, v in KINDS.items():
+        write(f"materials/Zombies/{kind}Skin.json", {"type": "Platform::Material", "name": f"{kind}Skin", "_color": v["skin"], "_lit": True})
+        write(f"materials/Zombies/{kind}Cloth.json", {"type": "Platform::Material", "name": f"{kind}Cloth", "_color": v["cloth"], "_lit": True})
+        write(f"settings/Zombies/{kind}.json", {
+            "type": "Crushline::ZombieData", "DropBonesCount": v["DropBonesCount"], "MovementSpeed": v["MovementSpeed"],
+            "RadiusPlayerDetect": v["RadiusPlayerDetect"], "HP": v["HP"],
+            "SlowDownCarMultiplier": {"Min": v["Slow"][0], "Max": v["Slow"][1]}, "Resist": v["Resist"],
+            "InvulnerabilityTime": v["InvulnerabilityTime"]})
+        write(f"templates/Zombies/{kind}Zombie.json", template(kind, v))
+
+
+if __name__ == "__main__":
+    main()
