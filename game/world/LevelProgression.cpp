@@ -4,6 +4,7 @@
 #include "core/ui/Page.h"
 #include "core/ui/PageName.h"
 #include "core/ui/UiManager.h"
+#include "game/world/WorldManager.h"
 #include "platform/log/Log.h"
 #include "platform/object/SceneObject.h"
 
@@ -36,6 +37,15 @@ void LevelProgression::Init() {
                                     "_levelProgress");
     Core::CheatManager::BuildCanvas();
     FindProgressBar();
+    if (WorldManager* world = WorldManager::Instance()) {
+        world->OnChangedLevel.Subscribe(this, &LevelProgression::SetupProgression);
+        _subscribedWorld = world;
+    }
+}
+
+void LevelProgression::OnDestroy() {
+    if (WorldManager* world = _subscribedWorld.Get())
+        world->OnChangedLevel.Unsubscribe(this, &LevelProgression::SetupProgression);
 }
 
 // The bar lives on the gameplay page of the UI scene; the page holds it in its hierarchy.

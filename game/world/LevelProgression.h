@@ -13,6 +13,8 @@
 
 namespace Crushline {
 
+class WorldManager;
+
 class LevelProgression : public Platform::Component {
 public:
     static void Reflect(Platform::TypeBuilder& b) {
@@ -21,8 +23,8 @@ public:
             .Field("_testLevelProgression", &LevelProgression::_testLevelProgression);
     }
 
-    /// Called once by the world on its first frame: the "Progression" debug window, then the
-    /// gameplay page's progress bar.
+    /// Called once by the world on its first frame: the "Progression" debug window, the gameplay
+    /// page's progress bar, then SetupProgression on every WorldManager::OnChangedLevel.
     void Init();
     /// A new level begins: every star gets its reward again and closes; no kills yet.
     void SetupProgression();
@@ -53,6 +55,8 @@ public:
     void SetProgressRewardData(Platform::Ref<ProgressRewardData> data) { _progressRewardData = data; }
     void SetProgressBar(Platform::Ref<ProgressBar> bar);
 
+    void OnDestroy() override;
+
 private:
     void FindProgressBar();
 
@@ -61,6 +65,8 @@ private:
     int _enemiesCount = 0;
     int _enemiesKilled = 0;
     Platform::Ref<ProgressBar> _progressBar;
+    /// The world root whose level changes this progression follows.
+    Platform::Ref<WorldManager> _subscribedWorld;
 };
 
 }  // namespace Crushline

@@ -4,7 +4,9 @@
 #include "core/math/Vector3Extensions.h"
 #include "core/runtime/connectivity/TapticManager.h"
 #include "core/runtime/pools/PoolsManager.h"
+#include "game/loot/StartPlatform.h"
 #include "game/world/LevelProgression.h"
+#include "game/world/WorldManager.h"
 #include "game/zombies/PhysicsMaterialsContainer.h"
 #include "game/zombies/SetBotPath.h"
 #include "platform/log/Log.h"
@@ -57,6 +59,7 @@ void Bot::OnStart() {
     for (const std::string& layer : _groundLayer)
         _groundMask |= Platform::Layers::MaskOf(Platform::Layers::NameToLayer(layer));
 
+    BindWorld();
     _startPosition = BodyPosition();
     _hpLeft = _data->HP;
     _animatorController = std::make_unique<Core::AnimatorController>(_animator);
@@ -68,6 +71,17 @@ void Bot::OnStart() {
     _invulnerabilityTimer.OnComplete([this] { IsInvulnerability = false; });
     if (Platform::NavAgent* agent = _aiPath.Get()) agent->SetEnabled(false);
     CheckGround();
+}
+
+// Links given through SetWorld win; the rest come from the world root. The vehicle is linked once
+// the world root holds it.
+void Bot::BindWorld() {
+    WorldManager* world = WorldManager::Instance();
+    if (!world) return;
+    if (!_world.StartPlatform)
+        if (StartPlatform* platform = world->StartPlatform()) _world.StartPlatform = &platform->GetObject();
+    if (!_world.Progression) _world.Progression = world->LevelProgression();
+    if (!_world.Materials) _world.Materials = world->PhysicsMaterialsContainer();
 }
 
 void Bot::OnDestroy() {

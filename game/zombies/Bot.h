@@ -111,6 +111,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void BindWorld();
     void CheckGround();
     void Movement();
     void SetColliderMaterial(Core::PhysicsMaterialKey key);
