@@ -6,7 +6,9 @@ shared animation state machine. Run by hand from the repository root; the output
     python3 tools/make_zombies.py
 """
 import json
+import math
 import os
+import random
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -166,6 +168,85 @@ def template(kind, v):
     }
 
 
+# Zombies of each level (Simple, Big, SuperBig), from the game design notes.
+LEVEL_ZOMBIES = {1: (20, 0, 0), 2: (30, 3, 0), 3: (40, 6, 0), 4: (50, 8, 0), 5: (60, 12, 2),
+                 6: (80, 15, 4), 7: (100, 20, 6), 8: (140, 25, 10)}
+SPACING = {"Simple": 1.6, "Big": 2.2, "SuperBig": 3.0}
+PLATFORM_CLEAR = 13.0  # beyond the platform's houses and the chase radius of a zombie at the car's start
+
+
+def level_bounds(objects):
+    """The walkable area (a box's half sizes, or a round arena's radius) and the obstacles' boxes."""
+    env = next(o for o in objects if o["name"] == "Environment")
+    ground = next(c for c in env["children"] if c["name"] == "Ground")
+    obstacles = [(c["position"], c["scale"]) for c in env["children"] if c["name"] != "Ground" and "position" in c and "scale" in c and c["position"][1] >= 0]
+    if "scale" in ground:
+        return ("box", ground["scale"][0] / 2 - 3, ground["scale"][2] / 2 - 3), obstacles
+    walls = [c for c in env["children"] if c["name"].startswith("Wall")]
+    radius = min(math.hypot(w["position"][0], w["position"][2]) for w in walls) - 3
+    return ("round", radius), obstacles
+
+
+def free(x, z, area, obstacles, margin):
+    if math.hypot(x, z) < PLATFORM_CLEAR:
+        return False
+    if area[0] == "box":
+        if abs(x) > area[1] - margin or abs(z) > area[2] - margin:
+            return False
+    elif math.hypot(x, z) > area[1] - margin:
+        return False
+    for (px, _, pz), (sx, _, sz) in obstacles:
+        if abs(x - px) < sx / 2 + margin + 1 and abs(z - pz) < sz / 2 + margin + 1:
+            return False
+    return True
+
+
+def level_groups(level, objects):
+    """Groups of about ten zombies on a jittered grid, spread around the platform, facing it in play."""
+    rng = random.Random(1000 + level)
+    area, obstacles = level_bounds(objects)
+    simple, big, superbig = LEVEL_ZOMBIES[level]
+    kinds = ["SuperBig"] * superbig + ["Big"] * big + ["Simple"] * simple
+    groups, placed = [], []
+    index = 0
+    while index < len(kinds):
+        members = kinds[index:index + 10]
+        index += len(members)
+        side = max(SPACING[k] for k in members) * math.ceil(math.sqrt(len(members))) + 1
+        for _ in range(2000):
+            x, z = rng.uniform(-60, 60), rng.uniform(-60, 60)
+            if free(x, z, area, obstacles, side / 2) and all(math.hypot(x - gx, z - gz) > (side + gs) / 2 + 2 for gx, gz, gs in placed):
+                break
+        else:
+            raise SystemExit(f"level {level}: no room for group {len(groups) + 1}")
+        placed.append((x, z, side))
+        cols = math.ceil(math.sqrt(len(members)))
+        step = side / cols
+        children = []
+        for i, kind in enumerate(members):
+            lx = (i % cols - (cols - 1) / 2) * step + rng.uniform(-0.2, 0.2) * step
+            lz = (i // cols - (cols - 1) / 2) * step + rng.uniform(-0.2, 0.2) * step
+            children.append({"template": f"templates/Zombies/{kind}Zombie.json", "name": f"{kind} {i + 1}",
+                             "position": [round(lx, 2), 0, round(lz, 2)]})
+        groups.append({"name": f"Group {len(groups) + 1}", "position": [round(x, 2), 0, round(z, 2)],
+                       "components": [{"type": "Crushline::EnemiesGroup", "_size": [10, 10], "_scale": round(side, 2)}],
+                       "children": children})
+    return groups
+
+
+def place_level_zombies():
+    for level in LEVEL_ZOMBIES:
+        path = os.path.join(ROOT, "scenes", f"Level{level}.json")
+        with open(path) as f:
+            scene = json.load(f)
+        root = next(o for o in scene["objects"] if o["name"] == "Level")
+        container = next(c for c in root["children"] if c.get("id") == "zombies")
+        container["children"] = level_groups(level, scene["objects"])
+        with open(path, "w") as f:
+            json.dump(scene, f, indent=2)
+            f.write("\n")
+
+
 def main():
     write("anim/Zombie.json", machine())
     write("materials/Zombies/Dark.json", {"type": "Platform::Material", "name": "ZombieDark", "_color": "#1A1A1A", "_lit": True})
@@ -178,6 +259,7 @@ def main():
             "SlowDownCarMultiplier": {"Min": v["Slow"][0], "Max": v["Slow"][1]}, "Resist": v["Resist"],
             "InvulnerabilityTime": v["InvulnerabilityTime"]})
         write(f"templates/Zombies/{kind}Zombie.json", template(kind, v))
+    place_level_zombies()
 
 
 if __name__ == "__main__":

@@ -297,8 +297,9 @@ bool Animator::TryTransition() {
     };
     for (int index : compiled.AnyStateTransitions)
         if (consider(index, true)) return true;
-    // Copy: entering a state replaces _state, and the list belongs to the state left.
-    const std::vector<int> own = compiled.States[static_cast<size_t>(_state)].Transitions;
+    // By reference, not a copy per update: the list is not read again once a transition has entered
+    // its state (even if an entry callback swaps the machine), since the loop ends there.
+    const std::vector<int>& own = compiled.States[static_cast<size_t>(_state)].Transitions;
     for (int index : own)
         if (consider(index, false)) return true;
     return false;

@@ -101,7 +101,7 @@ TEST_F(WorldFlowTest, StartUpRunsInOrderAndTheFirstLevelLoadsIntoTheActiveWorld)
     EXPECT_TRUE(Platform::NavSurface::Instance().HasSurface()) << "the level built its navigation surface";
     EXPECT_EQ(LiveLights(), 1) << "the level's editing light removed itself; the world's stays";
     EXPECT_NE(WorldManager::Instance()->DiractionalLight(), nullptr);
-    EXPECT_EQ(WorldManager::Instance()->LevelProgression()->EnemiesCount(), 0);
+    EXPECT_EQ(WorldManager::Instance()->LevelProgression()->EnemiesCount(), 20) << "level 1 counts its zombies";
     EXPECT_FALSE(Log.Contains(Platform::LogLevel::Error, ""));
 }
 
