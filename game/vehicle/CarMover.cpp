@@ -248,8 +248,16 @@ void CarMover::MoveToFolowPoint() {
 
 void CarMover::ChangedBotWeaponEntry(Bot& bot, bool isEntry) {
     const PlayerWeapon* weapon = _weapon.Get();
-    const float m = bot.GetSlowDownMultiplierByResist(weapon ? weapon->BreakResist() : 0.f);
-    _slowDownSpeedMultiplier += isEntry ? -m : m;
+    // What a zombie takes on entry is given back on exit, even if an upgrade bought while it was in
+    // the box changed its slow-down since; the factor never rises above 1.
+    if (isEntry) {
+        const float m = bot.GetSlowDownMultiplierByResist(weapon ? weapon->BreakResist() : 0.f);
+        _slowDownTaken[bot.GetHandle()] += m;
+        _slowDownSpeedMultiplier -= m;
+    } else if (auto it = _slowDownTaken.find(bot.GetHandle()); it != _slowDownTaken.end()) {
+        _slowDownSpeedMultiplier = std::min(1.f, _slowDownSpeedMultiplier + it->second);
+        _slowDownTaken.erase(it);
+    }
     const float c = std::max(_slowDownSpeedMultiplier, _minSlowDownMultiplier);
     _load = 1.f - (c - _minSlowDownMultiplier) / (1.f - _minSlowDownMultiplier);
     if (Shaker* shaker = _shaker.Get())

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Core {
@@ -85,6 +86,8 @@ private:
     Platform::Ref<Joystick> _joystick;
     Platform::Vec3 _movementVelocity{0.f};
     float _slowDownSpeedMultiplier = 1.f;
+    /// The slow-down each zombie in the roller's box took when it entered, to give back on exit.
+    std::unordered_map<Platform::Handle, float> _slowDownTaken;
     float _load = 0.f;
     Platform::Ref<Platform::Component> _usingWheelsComponent;
     bool _isUpgrading = false;

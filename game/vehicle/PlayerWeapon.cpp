@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -89,6 +90,15 @@ void PlayerWeapon::BotDetected(Bot& bot, bool isAlreadyWas) {
         bot.Push(std::nullopt);
         OnAddBot(bot);
     }
+    if (bot.IsInvulnerability) return;
+    bot.Damage(DamageFor(_breakResist, bot.Resist(), _damageValue));
+}
+
+int PlayerWeapon::DamageFor(float breakResist, float resist, int damageValue) {
+    // The zombie's resistance is at least its smallest value, so the share is finite and at most 1.
+    const float r = std::max(resist, ZombieData::MinResist);
+    const float b = std::clamp(breakResist, ZombieData::MinResist, r);
+    return static_cast<int>(b / r * static_cast<float>(damageValue));
 }
 
 void PlayerWeapon::BotNotDetectedAnymore(Bot& bot) {

@@ -32,6 +32,9 @@ public:
     /// The spin, in the units of `_startWeaponRotationSpeed` (× 45 radians per second).
     [[nodiscard]] float UpgradedWeaponRotationSpeed() const { return _upgradedWeaponRotationSpeed; }
     [[nodiscard]] BoxOverlapChecker<Bot>& DamageDetector() { return _botDamageDetector; }
+    /// One hit's damage: `damageValue` scaled by the break resist over the zombie's resistance
+    /// (the break resist counted between 0.001 and the resistance), truncated toward zero.
+    [[nodiscard]] static int DamageFor(float breakResist, float resist, int damageValue);
 
     void OnStart() override;
     void OnPhysicsStep() override;

@@ -5,6 +5,7 @@
 #include "core/runtime/connectivity/TapticManager.h"
 #include "core/runtime/pools/PoolsManager.h"
 #include "game/loot/StartPlatform.h"
+#include "game/vehicle/Player.h"
 #include "game/world/LevelProgression.h"
 #include "game/world/WorldManager.h"
 #include "game/zombies/PhysicsMaterialsContainer.h"
@@ -73,13 +74,14 @@ void Bot::OnStart() {
     CheckGround();
 }
 
-// Links given through SetWorld win; the rest come from the world root. The vehicle is linked once
-// the world root holds it.
+// Links given through SetWorld win; the rest come from the world root.
 void Bot::BindWorld() {
     WorldManager* world = WorldManager::Instance();
     if (!world) return;
     if (!_world.StartPlatform)
         if (StartPlatform* platform = world->StartPlatform()) _world.StartPlatform = &platform->GetObject();
+    if (!_world.Player)
+        if (Player* player = world->Player()) _world.Player = &player->GetObject();
     if (!_world.Progression) _world.Progression = world->LevelProgression();
     if (!_world.Materials) _world.Materials = world->PhysicsMaterialsContainer();
 }

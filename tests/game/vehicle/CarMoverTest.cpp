@@ -157,14 +157,25 @@ TEST_F(CarMoverTest, ZombiesSlowTheCarDownToTheFloorAndTheLoadRisesToOne) {
     EXPECT_NEAR(smoke->ColorA().r, heavy.r, 1e-5f);
     EXPECT_NEAR(smoke->ColorA().a, heavy.a, 1e-5f);
 
-    // One zombie gives back less than it took: with nobody left in the box the factor is ignored.
+    // The zombies' slow-down changes while they are in the box (an upgrade bought meanwhile): each
+    // gives back what it took on entry, so the factor returns to exactly 1 and no further.
     bots[0]->SlowDown = 0.2f;
+    bots[1]->SlowDown = 0.5f;
     for (FixedSlowBot* b : bots) b->GetTransform().SetPosition({0, 0.5f, 30});
     StepFrames(2, Step);
     ASSERT_EQ(weapon->BotsNearCount(), 0);
-    EXPECT_NEAR(mover->SlowDownSpeedMultiplier(), 0.9f, 1e-5f);
+    EXPECT_FLOAT_EQ(mover->SlowDownSpeedMultiplier(), 1.f);
     EXPECT_FLOAT_EQ(mover->Speed(), 9.f);
-    EXPECT_NEAR(mover->Load(), 1.f - (0.9f - 0.3f) / 0.7f, 1e-5f);
+    EXPECT_NEAR(mover->Load(), 0.f, 1e-5f);
+
+    // The same zombie in and out again takes and gives back the same amount once more.
+    bots[2]->GetTransform().SetPosition({0, 0.5f, 3});
+    StepFrames(2, Step);
+    EXPECT_NEAR(mover->SlowDownSpeedMultiplier(), 0.7f, 1e-5f);
+    bots[2]->SlowDown = 0.f;
+    bots[2]->GetTransform().SetPosition({0, 0.5f, 30});
+    StepFrames(2, Step);
+    EXPECT_FLOAT_EQ(mover->SlowDownSpeedMultiplier(), 1.f);
 }
 
 TEST_F(CarMoverTest, AtTheUpgradeHouseItParksSlowingOverTheLastUnitAndAligns) {

@@ -223,4 +223,43 @@ TEST_F(PlayerWeaponTest, LiveZombiesArePushedAndAddedOnceDeadOnesOnlyRemoved) {
     EXPECT_EQ(weapon->BotsNearCount(), 0);
 }
 
+struct DamageCase {
+    float breakResist;
+    float resist;
+    int expected;
+};
+
+class DamageScaleTest : public ::testing::TestWithParam<DamageCase> {};
+
+// Damage 10 scaled by the break resist over the resistance, the break resist counted from 0.001 up
+// to the resistance, truncated toward zero.
+TEST_P(DamageScaleTest, DamageIsScaledByBreakResistOverResistAndTruncated) {
+    EXPECT_EQ(PlayerWeapon::DamageFor(GetParam().breakResist, GetParam().resist, 10), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamageScaleTest,
+                         ::testing::Values(DamageCase{0.f, 0.001f, 10},  // no upgrade kills a Simple
+                                           DamageCase{0.f, 1.f, 0},      // 0.001 of 10 truncates to 0
+                                           DamageCase{0.55f, 1.f, 5},    // a share, truncated
+                                           DamageCase{0.3f, 2.5f, 1},    // 1.2 truncated
+                                           DamageCase{1.f, 1.f, 10},     // equal: full damage
+                                           DamageCase{3.1f, 2.5f, 10},   // stronger: still full, never more
+                                           DamageCase{0.5f, 0.f, 10},    // resistance 0 is read as 0.001
+                                           DamageCase{0.5f, -1.f, 10}));
+
+TEST_F(PlayerWeaponTest, ZombiesInTheBoxAreHitEveryStepUnlessInvulnerable) {
+    Buy(UpgradeKey::SpikeRings);  // break resist 0.3, damage 12
+    FixedSlowBot& zombie = MakeBot("Zombie", {0, 0, 3});
+    zombie.IsInvulnerability = false;
+    StepFrames(3);
+    ASSERT_GE(zombie.Damages.size(), 2u);
+    // The stand-in's resistance is the smallest one, so the roller hits for its full damage.
+    for (int d : zombie.Damages) EXPECT_EQ(d, 12);
+    const size_t before = zombie.Damages.size();
+    zombie.IsInvulnerability = true;
+    StepFrames(3);
+    EXPECT_EQ(zombie.Damages.size(), before);
+    EXPECT_EQ(zombie.Pushes, 1) << "pushed once, on entry";
+}
+
 }  // namespace

@@ -26,7 +26,9 @@ public:
     int Pushes = 0;
     int NearCalls = 0;
     [[nodiscard]] float GetSlowDownMultiplierByResist(float) const override { return SlowDown; }
+    std::vector<int> Damages;
     void Push(std::optional<Platform::Vec3>) override { ++Pushes; }
+    void Damage(int damage) override { Damages.push_back(damage); }
     void SetNearPlayer(bool isNear) override {
         ++NearCalls;
         Bot::SetNearPlayer(isNear);
