@@ -109,7 +109,8 @@ TEST_F(FlowTest, DragFromTheStartScreenDrivesAtTheAuthoredSpeedTowardsTheDragAnd
 
     // Released after two seconds: one second later the car stands where the release left it.
     const Json released = Run("release", DragScript(TapFrame + 120), TapFrame + 180);
-    EXPECT_EQ(released["vehicle"]["speed"].get<double>(), 0.0);
+    // The drive stops; level 1's zombies chase the car and may nudge the stopped body a little.
+    EXPECT_LT(released["vehicle"]["speed"].get<double>(), 0.02 * AuthoredSpeed);
     EXPECT_LT(HorizontalDistance(p2, released["vehicle"]["position"]), 0.1 * AuthoredSpeed)
         << "no more than a tenth of a second's drive after the release";
 }
