@@ -43,6 +43,12 @@ Font::Font() {
 
 std::vector<Font::Glyph> Font::Layout(std::string_view line, float& width) const {
     std::vector<Glyph> out;
+    Layout(line, width, out);
+    return out;
+}
+
+void Font::Layout(std::string_view line, float& width, std::vector<Glyph>& out) const {
+    out.clear();
     const auto* chars = reinterpret_cast<const stbtt_bakedchar*>(_bakedChars.data());
     float x = 0, y = 0;
     for (char ch : line) {
@@ -55,7 +61,6 @@ std::vector<Font::Glyph> Font::Layout(std::string_view line, float& width) const
         out.push_back({{q.x0, -q.y1}, {q.x1, -q.y0}, {q.s0, q.t0, q.s1, q.t1}});
     }
     width = x;
-    return out;
 }
 
 }  // namespace Platform

@@ -31,6 +31,8 @@ public:
     [[nodiscard]] float LineHeight() const { return _lineHeight; }
     /// Glyphs of one line (characters outside printable ASCII are skipped); `width` gets the advance.
     [[nodiscard]] std::vector<Glyph> Layout(std::string_view line, float& width) const;
+    /// The same into `out` (cleared first), whose storage is kept: for per-frame layout.
+    void Layout(std::string_view line, float& width, std::vector<Glyph>& out) const;
 
 private:
     Font();

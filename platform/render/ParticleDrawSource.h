@@ -7,6 +7,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace Platform {
 
@@ -25,7 +26,7 @@ public:
     /// The particles to draw this frame; read during Render, not kept.
     [[nodiscard]] virtual std::span<const ParticleQuad> DrawParticles() const = 0;
     /// Content path of the particle image; "" draws soft round dots.
-    [[nodiscard]] virtual std::string DrawTexture() const { return {}; }
+    [[nodiscard]] virtual std::string_view DrawTexture() const { return {}; }
     /// Added (glowing) rather than alpha blended.
     [[nodiscard]] virtual bool DrawAdditive() const { return false; }
 };

@@ -109,24 +109,22 @@ struct Frustum {
 };
 
 // Text laid out in a plane spanned by `right` and `up` around `origin`; lines split at '\n'.
-void PushText(std::vector<ColorVertex>& out, const std::string& text, Vec3 origin, Vec3 right, Vec3 up, float capHeight,
-              TextAnchor anchor, Rgba color, bool centreVertically) {
+// `glyphs` is working storage kept by the caller, so that steady frames allocate nothing.
+void PushText(std::vector<ColorVertex>& out, std::vector<Font::Glyph>& glyphs, const std::string& text, Vec3 origin,
+              Vec3 right, Vec3 up, float capHeight, TextAnchor anchor, Rgba color, bool centreVertically) {
     const Font& font = Font::Default();
     const float scale = capHeight / font.CapHeight();
-    std::vector<std::string_view> lines;
-    std::string_view rest = text;
-    while (true) {
-        size_t nl = rest.find('\n');
-        lines.push_back(rest.substr(0, nl));
-        if (nl == std::string_view::npos) break;
-        rest = rest.substr(nl + 1);
-    }
+    const auto lineCount = size_t(std::count(text.begin(), text.end(), '\n')) + 1;
     const float lineStep = font.LineHeight() * scale;
     // Centre the block of lines on the origin: the first baseline sits above, the rest step down.
-    float baseline = centreVertically ? (float(lines.size() - 1) * lineStep - capHeight) * 0.5f : 0.f;
-    for (std::string_view line : lines) {
+    float baseline = centreVertically ? (float(lineCount - 1) * lineStep - capHeight) * 0.5f : 0.f;
+    std::string_view rest = text;
+    for (size_t l = 0; l < lineCount; ++l) {
+        const size_t nl = rest.find('\n');
+        const std::string_view line = rest.substr(0, nl);
+        rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
         float width = 0;
-        std::vector<Font::Glyph> glyphs = font.Layout(line, width);
+        font.Layout(line, width, glyphs);
         float shift = anchor == TextAnchor::Left ? 0.f : anchor == TextAnchor::Center ? -width * 0.5f : -width;
         for (const Font::Glyph& g : glyphs) {
             float x0 = (g.Min.x + shift) * scale, x1 = (g.Max.x + shift) * scale;
@@ -201,6 +199,7 @@ struct RenderService::FrameScratch {
     std::vector<uint32_t> UsedKeys;
     std::vector<ColorVertex> DebugVertices;
     std::vector<DebugLine> DebugViews;
+    std::vector<Font::Glyph> Glyphs;
     uint64_t FrameNumber = 0;
     RenderFrame Frame;
 
@@ -359,12 +358,32 @@ Material& RenderService::Adopt(std::unique_ptr<Material> material) {
     return *_ownedMaterials.back();
 }
 
-void RenderService::DrawScreenQuad(Vec4 pixelRect, Rgba color, const std::string& texture, Vec4 uv) {
-    _screenItems.push_back({pixelRect, color, texture, uv, {}, false, 0});
+// The queue keeps its items (and their strings' storage) from frame to frame; only the count resets.
+RenderService::ScreenItem& RenderService::NextScreenItem() {
+    if (_screenItemCount == _screenItems.size()) _screenItems.emplace_back();
+    return _screenItems[_screenItemCount++];
 }
 
-void RenderService::DrawScreenText(const std::string& text, Vec2 position, float height, Rgba color) {
-    _screenItems.push_back({{position.x, position.y, 0, 0}, color, {}, {}, text, true, height});
+void RenderService::DrawScreenQuad(Vec4 pixelRect, Rgba color, std::string_view texture, Vec4 uv) {
+    ScreenItem& item = NextScreenItem();
+    item.Rect = pixelRect;
+    item.Color = color;
+    item.Texture.assign(texture);
+    item.Uv = uv;
+    item.Text.clear();
+    item.IsText = false;
+    item.Height = 0;
+}
+
+void RenderService::DrawScreenText(std::string_view text, Vec2 position, float height, Rgba color) {
+    ScreenItem& item = NextScreenItem();
+    item.Rect = {position.x, position.y, 0, 0};
+    item.Color = color;
+    item.Texture.clear();
+    item.Uv = {};
+    item.Text.assign(text);
+    item.IsText = true;
+    item.Height = height;
 }
 
 const RenderFrame& RenderService::BuildFrame() {
@@ -544,7 +563,7 @@ const RenderFrame& RenderService::BuildFrame() {
             }
         }
         for (ParticleDrawSource* ps : _particles) {
-            std::string tex = ps->DrawTexture();
+            std::string_view tex = ps->DrawTexture();
             if (tex.empty()) tex = DotTextureName;
             auto& out =
                 BatchFor(immediate, tex, ps->DrawAdditive() ? BlendMode::Additive : BlendMode::Alpha, true, false)
@@ -561,9 +580,9 @@ const RenderFrame& RenderService::BuildFrame() {
             if (!text->IsActiveAndEnabled() || text->Text().empty()) continue;
             const Transform& t = text->GetTransform();
             Vec3 scale = t.LossyScale();
-            PushText(BatchFor(immediate, FontTextureName, BlendMode::Alpha, true, false).Vertices, text->Text(),
-                     t.Position(), t.Right() * scale.x, t.Up() * scale.y, text->CharacterSize(), text->Anchor(),
-                     text->Color(), true);
+            PushText(BatchFor(immediate, FontTextureName, BlendMode::Alpha, true, false).Vertices, sc.Glyphs,
+                     text->Text(), t.Position(), t.Right() * scale.x, t.Up() * scale.y, text->CharacterSize(),
+                     text->Anchor(), text->Color(), true);
         }
         if (!debugVertices.empty()) {
             auto& out = BatchFor(immediate, "", BlendMode::Alpha, false, true).Vertices;
@@ -574,10 +593,11 @@ const RenderFrame& RenderService::BuildFrame() {
     frame.Cameras.resize(passCount);
 
     ImmediateList screen(frame.Screen);
-    for (const ScreenItem& item : _screenItems) {
+    for (size_t i = 0; i < _screenItemCount; ++i) {
+        const ScreenItem& item = _screenItems[i];
         if (item.IsText) {
-            PushText(BatchAtEnd(screen, FontTextureName).Vertices, item.Text, {item.Rect.x, item.Rect.y, 0}, {1, 0, 0},
-                     {0, 1, 0}, item.Height, TextAnchor::Left, item.Color, false);
+            PushText(BatchAtEnd(screen, FontTextureName).Vertices, sc.Glyphs, item.Text, {item.Rect.x, item.Rect.y, 0},
+                     {1, 0, 0}, {0, 1, 0}, item.Height, TextAnchor::Left, item.Color, false);
         } else {
             Vec4 r = item.Rect;
             Vec3 p[4] = {{r.x, r.y, 0}, {r.x + r.z, r.y, 0}, {r.x + r.z, r.y + r.w, 0}, {r.x, r.y + r.w, 0}};
@@ -599,7 +619,7 @@ void RenderService::Render() {
     if (_gpu) {
         _stats = _gpu->Draw(BuildFrame());
     }
-    _screenItems.clear();
+    _screenItemCount = 0;
 }
 
 }  // namespace Platform

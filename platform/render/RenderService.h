@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -104,9 +105,9 @@ public:
 
     // ---- screen-space pass (drawn after every camera, origin bottom-left, pixels) ----
     /// Queues a textured quad for this frame's screen pass; `uv` is (u0, v0, u1, v1).
-    void DrawScreenQuad(Vec4 pixelRect, Rgba color, const std::string& texture = {}, Vec4 uv = {0, 0, 1, 1});
+    void DrawScreenQuad(Vec4 pixelRect, Rgba color, std::string_view texture = {}, Vec4 uv = {0, 0, 1, 1});
     /// Queues a line of text with its baseline starting at `position`; `height` is the capital height in pixels.
-    void DrawScreenText(const std::string& text, Vec2 position, float height, Rgba color);
+    void DrawScreenText(std::string_view text, Vec2 position, float height, Rgba color);
 
     /// Builds the frame description without drawing it (benchmarks measure this part on its own).
     /// The frame is the service's own, reused (with its storage) by the next call.
@@ -131,7 +132,9 @@ private:
     std::vector<std::unique_ptr<Material>> _ownedMaterials;
 
     struct ScreenItem;
+    ScreenItem& NextScreenItem();
     std::vector<ScreenItem> _screenItems;
+    size_t _screenItemCount = 0;
 
     struct FrameScratch;
     std::unique_ptr<FrameScratch> _scratch;
