@@ -21,19 +21,20 @@ def write(path, data):
         f.write("\n")
 
 
-# Palette: ground families per level, obstacles in warm or painted colours, water blue. Zombies
-# (darker, saturated) and loot bring their own colours.
+# Palette: ground families per level (none near the sand of the start platform or the vehicle's
+# orange), obstacles in warm or painted colours, water blue. Zombies (darker, saturated) and loot
+# bring their own colours.
 MATERIALS = {
     "Grass": [0.47, 0.66, 0.38], "YardWall": [0.78, 0.52, 0.36],
     "Asphalt": [0.46, 0.48, 0.52], "Kerb": [0.80, 0.80, 0.76], "Crate": [0.84, 0.62, 0.30],
     "ParkGrass": [0.40, 0.62, 0.34], "Trunk": [0.50, 0.34, 0.22], "Crown": [0.22, 0.48, 0.26],
-    "Bridge": [0.70, 0.66, 0.58], "Rail": [0.86, 0.36, 0.28],
-    "Plaza": [0.86, 0.78, 0.62], "Planter": [0.62, 0.44, 0.34], "Fountain": [0.55, 0.72, 0.84],
+    "Bridge": [0.60, 0.62, 0.66], "Rail": [0.86, 0.36, 0.28],
+    "Plaza": [0.72, 0.74, 0.76], "Planter": [0.62, 0.44, 0.34], "Fountain": [0.55, 0.72, 0.84],
     "Pier": [0.62, 0.46, 0.30], "Water": [0.24, 0.48, 0.72], "Container": [0.30, 0.52, 0.70],
     "ContainerRed": [0.78, 0.32, 0.26],
     "CarPark": [0.38, 0.40, 0.44], "Line": [0.94, 0.92, 0.82], "CarA": [0.86, 0.70, 0.24],
     "CarB": [0.36, 0.60, 0.78], "CarC": [0.74, 0.40, 0.50],
-    "Arena": [0.84, 0.66, 0.44], "ArenaWall": [0.60, 0.36, 0.26],
+    "Arena": [0.52, 0.62, 0.58], "ArenaWall": [0.60, 0.36, 0.26],
 }
 for name, rgb in MATERIALS.items():
     write(f"{MAT}/{name}.json", {"type": "Platform::Material", "_color": rgb})

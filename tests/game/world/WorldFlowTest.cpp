@@ -205,6 +205,39 @@ TEST_F(WorldFlowTest, TheTutorialCursorPointsFromTheVehicleTowardsItsTargetWithi
     EXPECT_NEAR(rect->AnchoredPosition().y, -40, 0.05f);
 }
 
+// Every level scene, reached from the saved level through the start sequence and the loop, loads
+// into the world cleanly: no error, its navigation surface built, only the world's light.
+struct SavedLevelCase {
+    int saved;
+    const char* key;
+    const char* scene;
+};
+
+class LevelScenesTest : public WorldFlowTest, public ::testing::WithParamInterface<SavedLevelCase> {};
+
+TEST_P(LevelScenesTest, LoadsIntoTheWorldWithItsNavigationSurface) {
+    const SavedLevelCase& c = GetParam();
+    Core::PrefsContainer::SetLevel(c.saved);
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return Loaded(c.key); }, 240));
+    StepFrames(2);
+    EXPECT_EQ(Core::SceneManager::Instance()->GetScene(c.key).Name(), c.scene);
+    EXPECT_TRUE(Platform::NavSurface::Instance().HasSurface());
+    EXPECT_GT(Platform::NavSurface::Instance().PolygonCount(), 0);
+    EXPECT_EQ(LiveLights(), 1);
+    EXPECT_EQ(LoadingScreen::Instance(), nullptr);
+    EXPECT_FALSE(Log.Contains(Platform::LogLevel::Error, ""));
+    // The vehicle starts on the start platform: ground below the origin, no obstacle on it.
+    EXPECT_TRUE(Platform::NavSurface::Instance().NearestPoint({0, 0, 0}, {0.5f, 1, 0.5f}).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(StartSequenceAndLoop, LevelScenesTest,
+                         ::testing::Values(SavedLevelCase{0, "3", "Level1"}, SavedLevelCase{1, "4", "Level2"},
+                                           SavedLevelCase{2, "5", "Level3"}, SavedLevelCase{3, "6", "Level4"},
+                                           SavedLevelCase{4, "7", "Level5"}, SavedLevelCase{5, "8", "Level6"},
+                                           SavedLevelCase{6, "9", "Level7"}, SavedLevelCase{7, "10", "Level8"},
+                                           SavedLevelCase{8, "8", "Level6"}, SavedLevelCase{12, "9", "Level7"}));
+
 class FindBotTest : public Testing::EngineTest {
 protected:
     Platform::SceneObject& Node(const char* name, Platform::SceneObject* parent, bool zombie) {
