@@ -24,4 +24,18 @@ TEST_F(ZombiesContentCheckTest, ResistAtOrBelowZeroIsAContentError) {
                            HasSubstr("settings/Zombies/Negative.json: /Resist: Resist -1 must be above 0")));
 }
 
+TEST_F(ZombiesContentCheckTest, ALevelWhoseContainerHoldsNoZombieIsAContentError) {
+    Write("scenes/Empty.json", R"({"objects": [{"name": "Level", "components": [{"type": "Crushline::Level",
+        "_botsContainer": {"ref": "z"}}], "children": [{"name": "Zombies", "id": "z", "children": [{"name": "Group"}]}]}]})");
+    Write("scenes/Full.json", R"({"objects": [{"name": "Level", "components": [{"type": "Crushline::Level",
+        "_botsContainer": {"ref": "z"}}], "children": [{"name": "Zombies", "id": "z", "children": [{"name": "Group",
+        "children": [{"name": "Zombie", "components": [{"type": "Crushline::SimpleZombie"}]}]}]}]}]})");
+    Write("build.json", R"({"scenes": ["scenes/Empty.json", "scenes/Full.json"]})");
+    Platform::SceneLoader::Instance().ReloadBuild();
+    std::vector<std::string> lines;
+    for (const Platform::ContentProblem& p : Platform::ContentCheck::Run().Problems) lines.push_back(p.ToString());
+    EXPECT_THAT(lines, ::testing::ElementsAre(
+                           HasSubstr("scenes/Empty.json: (file): Level: the zombie container holds no zombie")));
+}
+
 }  // namespace
