@@ -239,6 +239,35 @@ void Engine::CompactHooks() {
     compact(_physicsHooks);
 }
 
+// ---------------------------------------------------------------- live lists
+
+void Engine::JoinLiveList(Component& c) {
+    if (c._liveSlot >= 0) return;
+    auto [it, added] = _liveListOf.try_emplace(c._type, _liveLists.size());
+    if (added) _liveLists.push_back(std::make_unique<LiveList>());
+    std::vector<Component*>& items = _liveLists[it->second]->Items;
+    c._liveSlot = static_cast<int32_t>(items.size());
+    items.push_back(&c);
+}
+
+void Engine::LeaveLiveList(Component& c) {
+    if (c._liveSlot < 0) return;
+    std::vector<Component*>& items = _liveLists[_liveListOf.at(c._type)]->Items;
+    const auto slot = static_cast<size_t>(c._liveSlot);
+    if (slot + 1 != items.size()) {
+        items[slot] = items.back();
+        items[slot]->_liveSlot = static_cast<int32_t>(slot);
+    }
+    items.pop_back();
+    c._liveSlot = -1;
+}
+
+std::vector<uint8_t>& Engine::LiveMatches(std::type_index query) const {
+    std::vector<uint8_t>& match = _liveQueries[query];
+    match.resize(_liveLists.size(), 0);
+    return match;
+}
+
 // ---------------------------------------------------------------- active state
 
 void Engine::RefreshComponent(Component& c) {
@@ -247,6 +276,7 @@ void Engine::RefreshComponent(Component& c) {
     if (want == c._effectiveActive) return;
     c._effectiveActive = want;
     if (want) {
+        JoinLiveList(c);
         if (!c._started) {
             if (!c._pendingStart) {
                 c._pendingStart = true;
@@ -258,6 +288,7 @@ void Engine::RefreshComponent(Component& c) {
         CallHook(c, &Component::OnEnable, "OnEnable");
     } else {
         RemoveFromHooks(c);
+        LeaveLiveList(c);
         CallHook(c, &Component::OnDisable, "OnDisable");
     }
 }
@@ -333,6 +364,7 @@ void Engine::MarkDestroyed(SceneObject& object) {
         if (!c->IsAlive()) continue;
         c->MarkDestroyed();
         RemoveFromHooks(*c);
+        LeaveLiveList(*c);
     }
     for (Transform* child : object._transform.Children()) MarkDestroyed(child->GetObject());
 }
@@ -348,6 +380,7 @@ void Engine::Destroy(Component& component) {
     if (!component.IsAlive()) return;
     component.MarkDestroyed();
     RemoveFromHooks(component);
+    LeaveLiveList(component);
     component._inDestroyQueue = true;
     _componentDestroyQueue.push_back(&component);
 }
@@ -400,6 +433,7 @@ void Engine::TeardownComponent(Component& c) {
     c._inDestroyQueue = false;
     if (c._effectiveActive) {
         c._effectiveActive = false;
+        LeaveLiveList(c);
         CallHook(c, &Component::OnDisable, "OnDisable");
     }
     if (c._created) CallHook(c, &Component::OnDestroy, "OnDestroy");
@@ -434,6 +468,7 @@ void Engine::Teardown(SceneObject& root) {
                 Component& c = *o->_components[i];
                 if (c._effectiveActive) {
                     c._effectiveActive = false;
+                    LeaveLiveList(c);
                     CallHook(c, &Component::OnDisable, "OnDisable");
                 }
             }

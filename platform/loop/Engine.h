@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -65,6 +66,34 @@ public:
     /// Marks a new object as under construction: its components get no hooks until FinishConstruction.
     void BeginConstruction(SceneObject& root);
     [[nodiscard]] size_t ObjectCount() const { return _objects.size(); }
+
+    // ---- live lists ----
+    /// Fills `out` with every active and enabled component of type T or a type derived from it,
+    /// without walking any scene (each type keeps a live list; joining and leaving it is O(1)).
+    /// A component leaves when disabled, deactivated or destroyed. No order is promised.
+    template <class T>
+    void FindAllOfType(std::vector<T*>& out) const {
+        out.clear();
+        std::vector<uint8_t>& match = LiveMatches(typeid(T));
+        for (size_t i = 0; i < _liveLists.size(); ++i) {
+            const std::vector<Component*>& items = _liveLists[i]->Items;
+            if (items.empty()) continue;
+            if (match[i] == 0) match[i] = dynamic_cast<T*>(items.front()) ? 1 : 2;
+            if (match[i] != 1) continue;
+            for (Component* c : items) {
+                if constexpr (std::is_base_of_v<Component, T>)
+                    out.push_back(static_cast<T*>(c));
+                else
+                    out.push_back(dynamic_cast<T*>(c));
+            }
+        }
+    }
+    template <class T>
+    [[nodiscard]] std::vector<T*> FindAllOfType() const {
+        std::vector<T*> out;
+        FindAllOfType(out);
+        return out;
+    }
 
     // ---- scenes ----
     [[nodiscard]] Scene& ActiveScene() const { return *_activeScene; }
@@ -126,6 +155,9 @@ private:
         std::vector<int32_t> SlotOf;
         size_t Holes = 0;
     };
+    struct LiveList {
+        std::vector<Component*> Items;
+    };
     struct RoutineRecord {
         uint64_t Id = 0;
         Component* Owner = nullptr;
@@ -144,6 +176,10 @@ private:
     static void AddTo(HookList& list, Component& c);
     static void RemoveFrom(HookList& list, const Component& c);
     void CompactHooks();
+    void JoinLiveList(Component& c);
+    void LeaveLiveList(Component& c);
+    // Per live list, whether its type matches the queried one: 0 not known yet, 1 yes, 2 no.
+    std::vector<uint8_t>& LiveMatches(std::type_index query) const;
     void ResumeRoutines(std::vector<uint64_t>& list, bool endOfFrame);
     void Resume(RoutineRecord& r);
     void QueueRoutine(RoutineRecord& r);
@@ -169,6 +205,10 @@ private:
     HookList _afterFrameHooks;
     HookList _physicsHooks;
     std::vector<Component*> _pendingStart;
+
+    std::vector<std::unique_ptr<LiveList>> _liveLists;
+    std::unordered_map<const TypeInfo*, size_t> _liveListOf;
+    mutable std::unordered_map<std::type_index, std::vector<uint8_t>> _liveQueries;
 
     std::unordered_map<uint64_t, std::unique_ptr<RoutineRecord>> _routines;
     std::vector<uint64_t> _frameWaits;  // next frame, seconds and until waits

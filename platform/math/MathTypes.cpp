@@ -1,5 +1,8 @@
 #include "platform/math/MathTypes.h"
 
+#include <array>
+#include <cstdint>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -73,6 +76,119 @@ Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta) {
     float len = Length(d);
     if (len <= maxDelta || len == 0.f) return target;
     return current + d / len * maxDelta;
+}
+
+namespace {
+
+// The spring's decay over one step (a Taylor form of exp(-omega * dt), accurate for the step sizes of a frame).
+float SpringDecay(float omega, float deltaTime) {
+    const float x = omega * deltaTime;
+    return 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
+}
+
+}  // namespace
+
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime, float maxSpeed) {
+    if (!(deltaTime > 0.f)) return current;
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.f / smoothTime;
+    const float decay = SpringDecay(omega, deltaTime);
+    const float maxChange = maxSpeed * smoothTime;
+    const float change = std::clamp(current - target, -maxChange, maxChange);
+    const float goal = current - change;
+    const float temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * decay;
+    float output = goal + (change + temp) * decay;
+    if ((target - current > 0.f) == (output > target)) {  // never past the target
+        output = target;
+        velocity = 0.f;
+    }
+    return output;
+}
+
+Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime, float maxSpeed) {
+    if (!(deltaTime > 0.f)) return current;
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.f / smoothTime;
+    const float decay = SpringDecay(omega, deltaTime);
+    const Vec3 change = ClampLength(current - target, maxSpeed * smoothTime);
+    const Vec3 goal = current - change;
+    const Vec3 temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * decay;
+    Vec3 output = goal + (change + temp) * decay;
+    if (Dot(target - current, output - target) > 0.f) {  // never past the target
+        output = target;
+        velocity = Vec3(0.f);
+    }
+    return output;
+}
+
+namespace {
+
+// The reference permutation of gradient noise, repeated so that lookups need no wrap.
+constexpr std::array<uint8_t, 256> kPermutation = {
+    151, 160, 137, 91,  90,  15,  131, 13,  201, 95,  96,  53,  194, 233, 7,   225, 140, 36,  103, 30,  69,  142,
+    8,   99,  37,  240, 21,  10,  23,  190, 6,   148, 247, 120, 234, 75,  0,   26,  197, 62,  94,  252, 219, 203,
+    117, 35,  11,  32,  57,  177, 33,  88,  237, 149, 56,  87,  174, 20,  125, 136, 171, 168, 68,  175, 74,  165,
+    71,  134, 139, 48,  27,  166, 77,  146, 158, 231, 83,  111, 229, 122, 60,  211, 133, 230, 220, 105, 92,  41,
+    55,  46,  245, 40,  244, 102, 143, 54,  65,  25,  63,  161, 1,   216, 80,  73,  209, 76,  132, 187, 208, 89,
+    18,  169, 200, 196, 135, 130, 116, 188, 159, 86,  164, 100, 109, 198, 173, 186, 3,   64,  52,  217, 226, 250,
+    124, 123, 5,   202, 38,  147, 118, 126, 255, 82,  85,  212, 207, 206, 59,  227, 47,  16,  58,  17,  182, 189,
+    28,  42,  223, 183, 170, 213, 119, 248, 152, 2,   44,  154, 163, 70,  221, 153, 101, 155, 167, 43,  172, 9,
+    129, 22,  39,  253, 19,  98,  108, 110, 79,  113, 224, 232, 178, 185, 112, 104, 218, 246, 97,  228, 251, 34,
+    242, 193, 238, 210, 144, 12,  191, 179, 162, 241, 81,  51,  145, 235, 249, 14,  239, 107, 49,  192, 214, 31,
+    181, 199, 106, 157, 184, 84,  204, 176, 115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,  222, 114,
+    67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
+
+int Perm(int i) {
+    return kPermutation[static_cast<size_t>(i & 255)];
+}
+
+float Fade(float t) {
+    return t * t * t * (t * (t * 6.f - 15.f) + 10.f);
+}
+
+// Dot product of the lattice point's gradient (one of eight directions) with the offset (x, y).
+float Gradient(int hash, float x, float y) {
+    switch (hash & 7) {
+        case 0:
+            return x + y;
+        case 1:
+            return -x + y;
+        case 2:
+            return x - y;
+        case 3:
+            return -x - y;
+        case 4:
+            return x;
+        case 5:
+            return -x;
+        case 6:
+            return y;
+        default:
+            return -y;
+    }
+}
+
+}  // namespace
+
+float PerlinNoise(float x, float y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return 0.5f;
+    const float fx = std::floor(x), fy = std::floor(y);
+    // Through 64 bits so that large coordinates wrap rather than overflow.
+    const int xi = static_cast<int>(static_cast<int64_t>(fx) & 255);
+    const int yi = static_cast<int>(static_cast<int64_t>(fy) & 255);
+    const float dx = x - fx, dy = y - fy;
+    const float u = Fade(dx), v = Fade(dy);
+    const int a = Perm(xi) + yi, b = Perm(xi + 1) + yi;
+    const float n00 = Gradient(Perm(a), dx, dy);
+    const float n10 = Gradient(Perm(b), dx - 1.f, dy);
+    const float n01 = Gradient(Perm(a + 1), dx, dy - 1.f);
+    const float n11 = Gradient(Perm(b + 1), dx - 1.f, dy - 1.f);
+    const float nx0 = n00 + (n10 - n00) * u;
+    const float nx1 = n01 + (n11 - n01) * u;
+    const float n = nx0 + (nx1 - nx0) * v;  // within -1..1
+    return std::clamp((n + 1.f) * 0.5f, 0.f, 1.f);
 }
 
 Vec3 ProjectOnPlane(Vec3 v, Vec3 planeNormal) {

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <limits>
 #include <string>
 
 namespace Platform {
@@ -74,6 +75,16 @@ inline constexpr float NormalizeEpsilon = 1e-5f;
 /// Moves `current` towards `target` by at most `maxDelta`.
 [[nodiscard]] Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta);
 [[nodiscard]] Vec3 ProjectOnPlane(Vec3 v, Vec3 planeNormal);
+/// One step of a critically damped spring from `current` towards `target`: reaches it in about
+/// `smoothTime` seconds without overshooting. `velocity` is the spring's state, kept by the caller
+/// between calls; the speed is capped at `maxSpeed`. A step of zero or less moves nothing.
+[[nodiscard]] float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                               float maxSpeed = std::numeric_limits<float>::infinity());
+[[nodiscard]] Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime,
+                              float maxSpeed = std::numeric_limits<float>::infinity());
+/// Two-dimensional gradient noise: smooth, repeating every 256 units, 0..1 (mostly near the middle)
+/// and exactly 0.5 at whole coordinates. Not a number reads as 0.5.
+[[nodiscard]] float PerlinNoise(float x, float y);
 
 [[nodiscard]] float Clamp(float v, float lo, float hi);
 [[nodiscard]] float Clamp01(float v);

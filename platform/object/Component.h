@@ -92,6 +92,7 @@ private:
     bool _pendingStart = false;
     bool _mayHaveRoutines = false;
     bool _inDestroyQueue = false;  // waiting in the engine's component teardown queue
+    int32_t _liveSlot = -1;        // position in the engine's live list of its type, or -1
     SceneObject* _object = nullptr;
     const TypeInfo* _type = nullptr;
 };

@@ -98,7 +98,8 @@ void ParticleSystem::Emit(int count) {
         p.Velocity = dir * _startSpeed;
         p.Lifetime = _startLifetime;
         p.Size = _startSize;
-        p.Color = _startColor;
+        p.StartColor = _randomStartColor ? Lerp(_startColor, _startColor2, Random::Value()) : _startColor;
+        p.Color = p.StartColor;
         _particles.push_back(p);
     }
 }
@@ -112,7 +113,7 @@ void ParticleSystem::AgeParticles(float seconds) {
         p.Position += p.Velocity * seconds;
         const float t = p.Lifetime > 0.f ? std::clamp(p.Age / p.Lifetime, 0.f, 1.f) : 1.f;
         p.Size = _startSize + (_endSize - _startSize) * t;
-        p.Color = _startColor * (1.f - t) + _endColor * t;
+        p.Color = p.StartColor * (1.f - t) + _endColor * t;
     }
     std::erase_if(_particles, [](const Particle& p) { return p.Age >= p.Lifetime; });
 }

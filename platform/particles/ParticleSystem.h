@@ -36,6 +36,8 @@ struct Particle {
     /// Diameter in world units.
     float Size = 0.1f;
     Rgba Color;
+    /// The colour it was emitted with; the colour goes from it to the system's end colour.
+    Rgba StartColor;
 };
 
 class ParticleSystem : public Component, public ParticleDrawSource {
@@ -53,6 +55,8 @@ public:
         b.Field("_endSize", &ParticleSystem::_endSize);
         b.Field("_startColor", &ParticleSystem::_startColor);
         b.Field("_endColor", &ParticleSystem::_endColor);
+        b.Field("_randomStartColor", &ParticleSystem::_randomStartColor);
+        b.Field("_startColor2", &ParticleSystem::_startColor2);
         b.Field("_direction", &ParticleSystem::_direction);
         b.Field("_spread", &ParticleSystem::_spread);
         b.Field("_shapeRadius", &ParticleSystem::_shapeRadius);
@@ -106,7 +110,22 @@ public:
     void SetColors(Rgba start, Rgba end) {
         _startColor = start;
         _endColor = end;
+        _randomStartColor = false;
     }
+    /// Each new particle starts with a colour picked at random between `a` and `b` (a uniform mix
+    /// of the two); the end colour stays. Existing particles keep theirs.
+    void SetStartColorBetween(Rgba a, Rgba b) {
+        _startColor = a;
+        _startColor2 = b;
+        _randomStartColor = true;
+    }
+    /// Every new particle starts with this one colour again.
+    void SetStartColor(Rgba color) {
+        _startColor = color;
+        _randomStartColor = false;
+    }
+    [[nodiscard]] Rgba StartColor() const { return _startColor; }
+    [[nodiscard]] Rgba EndColor() const { return _endColor; }
     void SetGravityModifier(float modifier) { _gravityModifier = modifier; }
 
     void OnEnable() override;
@@ -130,6 +149,9 @@ private:
     float _endSize = 0.1f;
     Rgba _startColor = Rgba::White();
     Rgba _endColor = Rgba::White();
+    /// When set, start colours are picked between _startColor and _startColor2.
+    bool _randomStartColor = false;
+    Rgba _startColor2 = Rgba::White();
     /// Main emission direction; zero emits in every direction.
     Vec3 _direction{0.f};
     /// 0 emits along _direction only, 1 spreads over a hemisphere around it.

@@ -49,9 +49,9 @@ private:
 // Hops: the position moves along the straight line while each hop adds a parabola of height `power`.
 class JumpTrack final : public TweenTrack {
 public:
-    JumpTrack(Transform& t, Vec3 end, float power, int jumps)
-        : _t(t), _end(end), _power(power), _jumps(std::max(1, jumps)) {}
-    void Capture() override { _start = _t.Position(); }
+    JumpTrack(Transform& t, Vec3 end, float power, int jumps, bool local)
+        : _t(t), _end(end), _power(power), _jumps(std::max(1, jumps)), _local(local) {}
+    void Capture() override { _start = _local ? _t.LocalPosition() : _t.Position(); }
     void Apply(float e, int passes) override {
         Vec3 span = _end - _start;
         Vec3 p = _start + span * (static_cast<float>(passes) + e);
@@ -59,7 +59,10 @@ public:
         float f = hop - std::floor(hop);
         if (e >= 1.f || e <= 0.f) f = 0.f;
         p.y += _power * 4.f * f * (1.f - f);
-        _t.SetPosition(p);
+        if (_local)
+            _t.SetLocalPosition(p);
+        else
+            _t.SetPosition(p);
     }
 
 private:
@@ -67,6 +70,7 @@ private:
     Vec3 _end;
     float _power;
     int _jumps;
+    bool _local;
     Vec3 _start{0.f};
 };
 
@@ -119,7 +123,11 @@ Tween Scale(Transform& t, float end, float seconds) {
 }
 
 Tween Jump(Transform& t, Vec3 end, float power, int jumps, float seconds) {
-    return Make<Vec3>(t, std::make_unique<JumpTrack>(t, end, power, jumps), seconds).SetEase(Ease::Linear);
+    return Make<Vec3>(t, std::make_unique<JumpTrack>(t, end, power, jumps, false), seconds).SetEase(Ease::Linear);
+}
+
+Tween JumpLocal(Transform& t, Vec3 end, float power, int jumps, float seconds) {
+    return Make<Vec3>(t, std::make_unique<JumpTrack>(t, end, power, jumps, true), seconds).SetEase(Ease::Linear);
 }
 
 Sequence NewSequence() {

@@ -34,6 +34,9 @@ Tween Scale(Transform& transform, Vec3 end, float seconds);
 Tween Scale(Transform& transform, float end, float seconds);
 /// World position along `jumps` hops of height `power` (world units) that land on `end`.
 Tween Jump(Transform& transform, Vec3 end, float power, int jumps, float seconds);
+/// The same in the parent's space: local position, hops along the parent's up axis (parent units),
+/// so the jump follows a moving parent.
+Tween JumpLocal(Transform& transform, Vec3 end, float power, int jumps, float seconds);
 
 /// An empty sequence to append to.
 Sequence NewSequence();

@@ -4,6 +4,8 @@
 #include "platform/object/SceneObject.h"
 #include "tests/support/EngineTest.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace Platform;
@@ -125,6 +127,39 @@ TEST_F(ParticleSystemTest, PlaysOnEnableAndRunsOnGameTimeInTheFrame) {
     for (const Particle& p : ps.Particles()) EXPECT_NEAR(glm::length(p.Position), 0.1f, 1e-4f);  // speed 2 for 0.05 s
     EXPECT_TRUE(StepUntil([&] { return stopped == 1; }, 10, 0.05f));
     EXPECT_EQ(ps.ParticleCount(), 0);
+}
+
+TEST_F(ParticleSystemTest, StartColourIsPickedBetweenTwoColoursAndFadesToTheEndColour) {
+    ParticleSystem& ps = Make();
+    ps.SetStartLifetime(1.f);
+    ps.SetBursts({{0.f, 200}});
+    ps.SetColors(Rgba::White(), Rgba(0, 1, 0, 0));
+    ps.SetStartColorBetween(Rgba(1, 0, 0, 1), Rgba(0, 0, 1, 1));
+    ps.Play();
+    ps.Simulate(0.001f);
+    ASSERT_EQ(ps.ParticleCount(), 200);
+    float lowest = 1.f, highest = 0.f;
+    for (const Particle& p : ps.Particles()) {
+        EXPECT_NEAR(p.StartColor.r + p.StartColor.b, 1.f, 1e-5f) << "on the line between the two colours";
+        EXPECT_FLOAT_EQ(p.StartColor.g, 0.f);
+        lowest = std::min(lowest, p.StartColor.r);
+        highest = std::max(highest, p.StartColor.r);
+    }
+    EXPECT_LT(lowest, 0.2f);
+    EXPECT_GT(highest, 0.8f);
+
+    ps.Simulate(0.499f);  // half of each particle's life
+    for (const Particle& p : ps.Particles()) {
+        EXPECT_NEAR(p.Color.r, p.StartColor.r * 0.5f, 1e-3f);
+        EXPECT_NEAR(p.Color.g, 0.5f, 1e-3f);
+        EXPECT_NEAR(p.Color.a, 0.5f, 1e-3f);
+    }
+
+    ps.SetStartColor(Rgba(1, 1, 0, 1));  // back to one colour for new particles
+    ps.Stop(true);
+    ps.Play();
+    ps.Simulate(0.001f);
+    for (const Particle& p : ps.Particles()) EXPECT_EQ(p.StartColor, Rgba(1, 1, 0, 1));
 }
 
 }  // namespace

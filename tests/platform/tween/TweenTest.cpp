@@ -211,4 +211,22 @@ TEST_F(TweenTest, NestingARunningTweenIsRefused) {
     EXPECT_THROW(s.Append(Tweens::Float(0, 1, 1.f, [](float) {}).SetLoops(-1)), std::logic_error);
 }
 
+TEST_F(TweenTest, LocalJumpHopsInTheParentsSpaceAndFollowsAMovingParent) {
+    Transform& parent = SceneObject::Create("truck").GetTransform();
+    parent.SetPosition({10, 0, 0});
+    parent.SetLocalScale(Vec3(2.f));
+    Transform& t = SceneObject::Create("crate", &parent).GetTransform();
+    t.SetLocalPosition({1, 0, 0});
+    Tweens::JumpLocal(t, {3, 0, 0}, 1.f, 1, 1.f);
+    StepFrames(1, Quarter);
+    parent.SetPosition({20, 0, 0});  // the parent drives on mid-jump
+    StepFrames(1, Quarter);          // half-way: top of the hop
+    EXPECT_FLOAT_EQ(t.LocalPosition().x, 2.f);
+    EXPECT_FLOAT_EQ(t.LocalPosition().y, 1.f);
+    EXPECT_FLOAT_EQ(t.Position().x, 24.f);
+    EXPECT_FLOAT_EQ(t.Position().y, 2.f);
+    StepFrames(2, Quarter);
+    EXPECT_EQ(t.LocalPosition(), Vec3(3, 0, 0));
+}
+
 }  // namespace
