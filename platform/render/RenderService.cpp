@@ -580,9 +580,11 @@ const RenderFrame& RenderService::BuildFrame() {
             if (!text->IsActiveAndEnabled() || text->Text().empty()) continue;
             const Transform& t = text->GetTransform();
             Vec3 scale = t.LossyScale();
+            const bool billboard = text->FacesCamera();
+            const Vec3 right = billboard ? camRight * std::fabs(scale.x) : t.Right() * scale.x;
+            const Vec3 up = billboard ? camUp * std::fabs(scale.y) : t.Up() * scale.y;
             PushText(BatchFor(immediate, FontTextureName, BlendMode::Alpha, true, false).Vertices, sc.Glyphs,
-                     text->Text(), t.Position(), t.Right() * scale.x, t.Up() * scale.y, text->CharacterSize(),
-                     text->Anchor(), text->Color(), true);
+                     text->Text(), t.Position(), right, up, text->CharacterSize(), text->Anchor(), text->Color(), true);
         }
         if (!debugVertices.empty()) {
             auto& out = BatchFor(immediate, "", BlendMode::Alpha, false, true).Vertices;

@@ -12,6 +12,7 @@ void TextMesh::Reflect(TypeBuilder& b) {
     b.Field("_color", &TextMesh::_color);
     b.Field("_characterSize", &TextMesh::_characterSize);
     b.Field("_anchor", &TextMesh::_anchor);
+    b.Field("_facesCamera", &TextMesh::_facesCamera);
 }
 
 TextMesh::~TextMesh() {

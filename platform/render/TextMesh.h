@@ -1,5 +1,5 @@
 // TextMesh: a line (or lines, split at '\n') of world-space text in the object's local X-Y plane,
-// read from its -Z side, drawn with the game's font (DejaVu Sans).
+// read from its -Z side, drawn with the game's font (DejaVu Sans); or, as a billboard, facing the camera.
 #pragma once
 
 #include "platform/object/Component.h"
@@ -28,12 +28,17 @@ public:
     /// Which end of each line sits at the object's origin (vertically the lines are centred).
     [[nodiscard]] TextAnchor Anchor() const { return _anchor; }
     void SetAnchor(TextAnchor a) { _anchor = a; }
+    /// When set, the text turns to face each camera that draws it (kept upright on the camera's
+    /// screen), at the object's position and scale; its own rotation is not used.
+    [[nodiscard]] bool FacesCamera() const { return _facesCamera; }
+    void SetFacesCamera(bool faces) { _facesCamera = faces; }
 
 private:
     std::string _text;
     Rgba _color = Rgba::White();
     float _characterSize = 1.f;
     TextAnchor _anchor = TextAnchor::Center;
+    bool _facesCamera = false;
     bool _registered = false;
 };
 

@@ -25,14 +25,15 @@ Vec3 Settle(Vec3 from, Vec3 to, Vec3& velocity, float smoothTime, float seconds,
 
 TEST(SmoothDampTest, PointReachesTheTargetWithoutOvershootAndRespectsTheSpeedCap) {
     Vec3 velocity{0.f};
-    const Vec3 end = Settle({0, 0, 0}, {10, 0, 5}, velocity, 0.3f, 3.f, std::numeric_limits<float>::infinity(), nullptr);
+    const Vec3 end =
+        Settle({0, 0, 0}, {10, 0, 5}, velocity, 0.3f, 3.f, std::numeric_limits<float>::infinity(), nullptr);
     EXPECT_LT(Distance(end, {10, 0, 5}), 0.01f);
     EXPECT_LT(Length(velocity), 0.1f);
 
     // After a third of a second the spring has covered most but not all of the way.
     velocity = Vec3(0.f);
-    const Vec3 early = Settle({0, 0, 0}, {10, 0, 0}, velocity, 0.3f, 1.f / 3.f, std::numeric_limits<float>::infinity(),
-                              nullptr);
+    const Vec3 early =
+        Settle({0, 0, 0}, {10, 0, 0}, velocity, 0.3f, 1.f / 3.f, std::numeric_limits<float>::infinity(), nullptr);
     EXPECT_GT(early.x, 4.f);
     EXPECT_LT(early.x, 9.f);
 

@@ -12,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderService.h"
+#include "platform/render/TextMesh.h"
 #include "platform/render/TrailRenderer.h"
 #include "tests/support/EngineTest.h"
 
@@ -280,6 +281,44 @@ TEST_F(RenderFrameTest, HeadlessRenderingMakesNoFrameAndScreenItemsAreDroppedEac
     StepFrames(1);
     EXPECT_TRUE(r.BuildFrame().Screen.empty());
     EXPECT_EQ(r.Stats().DrawCalls, 0);
+}
+
+TEST_F(RenderFrameTest, BillboardTextLiesInTheCamerasPlaneReadingLeftToRight) {
+    SceneObject& cam = SceneObject::Create("camera");
+    cam.GetTransform().SetPosition({-20, 3, 4});
+    cam.GetTransform().SetRotation(Rotations::LookRotation({1, -0.2f, 0.3f}));
+    cam.AddComponent<Camera>();
+    SceneObject& label = SceneObject::Create("label");
+    label.GetTransform().SetPosition({2, 1, 0});
+    label.GetTransform().SetRotation(Rotations::Euler(0, 180, 30));  // ignored by a billboard
+    TextMesh& text = label.AddComponent<TextMesh>();
+    text.SetText("+15");
+    const Vec3 right = cam.GetTransform().Right(), forward = cam.GetTransform().Forward();
+
+    auto glyphVertices = [] {
+        const RenderFrame& frame = RenderService::Instance().BuildFrame();
+        for (const ImmediateBatch& b : frame.Cameras.at(0).Immediate)
+            if (b.Texture == FontTextureName) return b.Vertices;
+        return std::vector<ColorVertex>{};
+    };
+    text.SetFacesCamera(true);
+    std::vector<ColorVertex> v = glyphVertices();
+    ASSERT_FALSE(v.empty());
+    float minAlong = 1e9f, maxAlong = -1e9f;
+    for (const ColorVertex& p : v) {
+        EXPECT_NEAR(Dot(p.Position - Vec3(2, 1, 0), forward), 0.f, 1e-4f);
+        minAlong = std::min(minAlong, Dot(p.Position - Vec3(2, 1, 0), right));
+        maxAlong = std::max(maxAlong, Dot(p.Position - Vec3(2, 1, 0), right));
+    }
+    EXPECT_NEAR(minAlong + maxAlong, 0.f, 0.05f) << "centred on the object";
+    // The first glyph's first corner is at the reader's left.
+    EXPECT_LT(Dot(v.front().Position - Vec3(2, 1, 0), right), 0.f);
+
+    text.SetFacesCamera(false);  // otherwise the text keeps its own plane
+    v = glyphVertices();
+    float offPlane = 0.f;
+    for (const ColorVertex& p : v) offPlane = std::max(offPlane, std::fabs(Dot(p.Position - Vec3(2, 1, 0), forward)));
+    EXPECT_GT(offPlane, 0.05f);
 }
 
 TEST_F(RenderFrameTest, WireframePassCarriesEmittedLinesAndThePhysicsViewOnlyWhileSwitchedOn) {
