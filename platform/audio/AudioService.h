@@ -28,6 +28,7 @@ enum class AudioBackend { Null, Device };
 
 class AudioService final : public EngineService {
 public:
+    [[nodiscard]] ServicePhase Phase() const override { return ServicePhase::Audio; }
     /// The rate asked of the sound device and used by the null device (Hz).
     static constexpr int PreferredRate = 48000;
 

@@ -13,20 +13,41 @@ namespace Platform {
 
 namespace {
 
-// Services may be added while one of their hooks runs (a scene load reaching a store for the first
-// time), so the walk goes by index: no iterator is invalidated, and the new service is reached too.
-template <class F>
-void ForEachService(std::vector<std::unique_ptr<EngineService>>& services, F&& call) {
-    for (size_t i = 0; i < services.size(); ++i) call(*services[i]);
+Engine* g_current = nullptr;
+
+uint64_t KeyOf(Handle h) {
+    return (static_cast<uint64_t>(h.Generation) << 32) | h.Index;
 }
 
 }  // namespace
 
-namespace {
+void Engine::PlaceInOrder(EngineService& service) {
+    const ServicePhase phase = service.Phase();
+    auto at = std::upper_bound(_serviceOrder.begin(), _serviceOrder.end(), phase,
+                               [](ServicePhase p, const EngineService* s) { return p < s->Phase(); });
+    _serviceOrder.insert(at, &service);
+}
 
-Engine* g_current = nullptr;
-
-}  // namespace
+// Services may be added while one of their hooks runs (a scene load reaching a store for the first
+// time): the walk goes by index and finds its place again after such an addition, so a service added
+// in a later phase is reached in this same walk (one in an earlier phase waits for the next step).
+// What a service throws is logged like a component's fault and the next service still runs.
+template <class F>
+void Engine::ForEachService(const char* step, F&& call) {
+    for (size_t i = 0; i < _serviceOrder.size(); ++i) {
+        EngineService& s = *_serviceOrder[i];
+        const size_t count = _serviceOrder.size();
+        try {
+            call(s);
+        } catch (const std::exception& e) {
+            ReportCallbackError(DemangledName(typeid(s)), step, &e);
+        } catch (...) {
+            ReportCallbackError(DemangledName(typeid(s)), step, nullptr);
+        }
+        if (_serviceOrder.size() != count)
+            i = static_cast<size_t>(std::find(_serviceOrder.begin(), _serviceOrder.end(), &s) - _serviceOrder.begin());
+    }
+}
 
 namespace Detail {
 
@@ -76,7 +97,7 @@ bool Engine::HasCurrent() {
 
 void Engine::DestroyEverything() {
     _shuttingDown = true;
-    ForEachService(_services, [&](EngineService& s) { s.Shutdown(); });
+    ForEachService("Shutdown", [&](EngineService& s) { s.Shutdown(); });
     // Teardown callbacks may make new objects; a few rounds catch those too.
     for (int round = 0; round < 4 && !_objects.empty(); ++round) {
         for (auto& scene : _scenes) {
@@ -90,6 +111,7 @@ void Engine::DestroyEverything() {
     _routines.clear();
     _objects.clear();
     // Services go in reverse order of creation, so later ones may rely on earlier ones.
+    _serviceOrder.clear();
     while (!_services.empty()) _services.pop_back();
     _serviceIndex.clear();
     for (auto& scene : _scenes) scene->MarkDestroyed();
@@ -106,9 +128,9 @@ void Engine::Dispatch(HookList& list, const char* hookName) {
         try {
             (c->*Hook)();
         } catch (const std::exception& e) {
-            ReportCallbackError(c->Path(), hookName, &e);
+            ReportCallbackError(*c, hookName, &e);
         } catch (...) {
-            ReportCallbackError(c->Path(), hookName, nullptr);
+            ReportCallbackError(*c, hookName, nullptr);
         }
     }
 }
@@ -126,20 +148,22 @@ void Engine::RunFrame(float realDeltaSeconds) {
     c.InFrame = true;
 
     _input.Sample();
-    ForEachService(_services, [&](EngineService& s) { s.SampleInput(); });
-    ForEachService(_services, [&](EngineService& s) { s.AdvanceSceneWork(); });
+    ForEachService("SampleInput", [&](EngineService& s) { s.SampleInput(); });
+    ForEachService("AdvanceSceneWork", [&](EngineService& s) { s.AdvanceSceneWork(); });
     RunStarts();
     RunPhysicsSteps();
     RunStarts();
     Dispatch<&Component::OnFrame>(_frameHooks, "OnFrame");
     ResumeRoutines(_frameWaits, false);
-    ForEachService(_services, [&](EngineService& s) { s.AdvanceAnimations(c.FrameDeltaTime, real); });
+    ForEachService("AdvanceAnimations", [&](EngineService& s) { s.AdvanceAnimations(c.FrameDeltaTime, real); });
     Dispatch<&Component::OnAfterFrame>(_afterFrameHooks, "OnAfterFrame");
-    ForEachService(_services, [&](EngineService& s) { s.Render(); });
+    ForEachService("PrepareDraw", [&](EngineService& s) { s.PrepareDraw(); });
+    ForEachService("Render", [&](EngineService& s) { s.Render(); });
     ResumeRoutines(_endOfFrameWaits, true);
     RunTeardown();
     CompactHooks();
-    ForEachService(_services, [&](EngineService& s) { s.EndFrame(); });
+    ForEachService("EndFrame", [&](EngineService& s) { s.EndFrame(); });
+    _errors.Tick(c.RealTime);
     ++c.FrameCount;
     c.InFrame = false;
 }
@@ -166,8 +190,8 @@ void Engine::RunPhysicsSteps() {
         c.InPhysicsStep = true;
         c.DeltaTime = c.FixedDeltaTime;
         Dispatch<&Component::OnPhysicsStep>(_physicsHooks, "OnPhysicsStep");
-        ForEachService(_services, [&](EngineService& s) { s.StepPhysics(c.FixedDeltaTime); });
-        ForEachService(_services, [&](EngineService& s) { s.AfterPhysicsStep(); });
+        ForEachService("StepPhysics", [&](EngineService& s) { s.StepPhysics(c.FixedDeltaTime); });
+        ForEachService("AfterPhysicsStep", [&](EngineService& s) { s.AfterPhysicsStep(); });
         c.InPhysicsStep = false;
         c.DeltaTime = c.FrameDeltaTime;
         c.PhysicsAccumulator -= step;
@@ -181,14 +205,30 @@ void Engine::CallHook(Component& component, void (Component::*hook)(), const cha
     try {
         (component.*hook)();
     } catch (const std::exception& e) {
-        ReportCallbackError(component.Path(), hookName, &e);
+        ReportCallbackError(component, hookName, &e);
     } catch (...) {
-        ReportCallbackError(component.Path(), hookName, nullptr);
+        ReportCallbackError(component, hookName, nullptr);
     }
 }
 
 void Engine::ReportCallbackError(const std::string& where, const char* what, const std::exception* error) {
-    Log::Error("{}: {} failed: {}", where, what, error ? error->what() : "unknown exception");
+    const char* message = error ? error->what() : "unknown exception";
+    if (!g_current) {
+        Log::Error("{}: {} failed: {}", where, what, message);
+        return;
+    }
+    g_current->_errors.Report(std::hash<std::string>()(where), what, message, g_current->_clock.RealTime,
+                              [&] { return where; });
+}
+
+void Engine::ReportCallbackError(const EngineObject& object, const char* what, const std::exception* error) {
+    const char* message = error ? error->what() : "unknown exception";
+    if (!g_current) {
+        Log::Error("{}: {} failed: {}", Detail::DescribeEngineObject(&object), what, message);
+        return;
+    }
+    g_current->_errors.Report(KeyOf(object.GetHandle()), what, message, g_current->_clock.RealTime,
+                              [&] { return Detail::DescribeEngineObject(&object); });
 }
 
 // ---------------------------------------------------------------- hook lists
@@ -670,9 +710,9 @@ void Engine::Resume(RoutineRecord& r) {
             try {
                 std::rethrow_exception(r.Top.promise().Error);
             } catch (const std::exception& e) {
-                ReportCallbackError(r.Owner->Path(), "routine", &e);
+                ReportCallbackError(*r.Owner, "routine", &e);
             } catch (...) {
-                ReportCallbackError(r.Owner->Path(), "routine", nullptr);
+                ReportCallbackError(*r.Owner, "routine", nullptr);
             }
         }
         FinishRoutine(r.Id);
@@ -731,7 +771,12 @@ void Engine::ResumeRoutines(std::vector<uint64_t>& list, bool endOfFrame) {
                         try {
                             ready = r.State.Condition && r.State.Condition();
                         } catch (const std::exception& e) {
-                            ReportCallbackError(r.Owner->Path(), "routine wait condition", &e);
+                            ReportCallbackError(*r.Owner, "routine wait condition", &e);
+                            FinishRoutine(id);
+                            continue;
+                        } catch (...) {
+                            // Anything thrown (not only standard exceptions) ends the routine, not the frame.
+                            ReportCallbackError(*r.Owner, "routine wait condition", nullptr);
                             FinishRoutine(id);
                             continue;
                         }

@@ -1,11 +1,11 @@
 // Engine: owns the scene objects, scenes, clocks, routines and services, and runs the frame.
 // One engine is live at a time (tests make a fresh one per test); Engine::Current() reaches it.
 //
-// One call of RunFrame:
+// One call of RunFrame (services run at each point by declared phase, then as added):
 //  1. input is sampled                       6. routines (next frame, seconds, until) resume;
 //  2. scene-load work advances                  tweens and delayed calls advance
 //  3. OnStart of newly active components     7. every OnAfterFrame
-//  4. fixed physics steps: OnPhysicsStep,    8. render
+//  4. fixed physics steps: OnPhysicsStep,    8. services prepare drawing (the UI), then render
 //     world step, trigger events             9. routines waiting for the end of the frame resume
 //  5. OnStart of components activated        10. deferred destructions; services flush (saves)
 //     during the steps, then every OnFrame
@@ -13,6 +13,7 @@
 
 #include "platform/input/InputState.h"
 #include "platform/loop/EngineService.h"
+#include "platform/loop/ErrorThrottle.h"
 #include "platform/loop/Routine.h"
 #include "platform/loop/Time.h"
 #include "platform/object/Component.h"
@@ -121,6 +122,7 @@ public:
         T& ref = *s;
         _serviceIndex[typeid(T)] = s.get();
         _services.push_back(std::move(s));
+        PlaceInOrder(ref);
         return ref;
     }
     /// The service of type T, or null.
@@ -137,8 +139,13 @@ public:
 
     /// Calls one hook of a component, logging (with the object's path) what it throws.
     void CallHook(Component& component, void (Component::*hook)(), const char* hookName);
-    /// Logs an error met in a callback of the given object.
+    /// Logs an error met in a callback of something named `where`. A fault that repeats (same
+    /// source, callback and message) is logged the first time, then as a count at most once a second.
     static void ReportCallbackError(const std::string& where, const char* what, const std::exception* error);
+    /// The same for a callback of an engine object, named by its path only when a line is written.
+    static void ReportCallbackError(const EngineObject& object, const char* what, const std::exception* error);
+    /// Log lines written for callback errors (first occurrences and counts) by the live engine.
+    [[nodiscard]] int64_t CallbackErrorLines() const { return _errors.LinesWritten(); }
 
     /// Internal: the component's effective active state may have changed.
     void RefreshComponent(Component& component);
@@ -167,6 +174,9 @@ private:
         bool StopRequested = false;
     };
 
+    void PlaceInOrder(EngineService& service);
+    template <class F>
+    void ForEachService(const char* step, F&& call);
     void RunStarts();
     void RunPhysicsSteps();
     template <void (Component::*Hook)()>
@@ -219,7 +229,9 @@ private:
     std::vector<Component*> _componentDestroyQueue;
     std::vector<Scene*> _sceneRemoveQueue;
 
-    std::vector<std::unique_ptr<EngineService>> _services;
+    std::vector<std::unique_ptr<EngineService>> _services;  // in the order they were added
+    std::vector<EngineService*> _serviceOrder;              // by phase, then as added
+    ErrorThrottle _errors;
     std::unordered_map<std::type_index, EngineService*> _serviceIndex;
     bool _shuttingDown = false;
 };

@@ -74,6 +74,7 @@ struct NavBuildSettings {
 
 class NavSurface final : public EngineService {
 public:
+    [[nodiscard]] ServicePhase Phase() const override { return ServicePhase::Navigation; }
     NavSurface();
     ~NavSurface() override;
     NavSurface(const NavSurface&) = delete;

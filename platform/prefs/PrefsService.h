@@ -12,6 +12,7 @@ namespace Platform {
 
 class PrefsService : public EngineService {
 public:
+    [[nodiscard]] ServicePhase Phase() const override { return ServicePhase::Storage; }
     PrefsService();
     /// Saves what is still unsaved (changes made while the engine's objects were torn down).
     ~PrefsService() override;

@@ -13,6 +13,7 @@ namespace Platform {
 
 class DebugLines final : public EngineService {
 public:
+    [[nodiscard]] ServicePhase Phase() const override { return ServicePhase::Rendering; }
     /// One segment in world space with its colour.
     struct Segment {
         Vec3 A;

@@ -53,6 +53,7 @@ struct PixelImage {
 
 class RenderService final : public EngineService {
 public:
+    [[nodiscard]] ServicePhase Phase() const override { return ServicePhase::Rendering; }
     /// The key that switches the wireframe debug pass on and off.
     static constexpr const char* DebugToggleKey = "F3";
 

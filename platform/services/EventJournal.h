@@ -24,6 +24,7 @@ struct JournalField {
 
 class EventJournal final : public EngineService {
 public:
+    [[nodiscard]] ServicePhase Phase() const override { return ServicePhase::Storage; }
     /// The file name inside the data folder.
     static constexpr const char* FileName = "events.jsonl";
 

@@ -166,9 +166,9 @@ void TweenService::Complete(Record& r) {
     ApplyPass(r, r.Duration, r.CompletedLoops, 0);
     if (r.Killed) return;
     r.Done = true;
-    Call(r.OnUpdate, "OnUpdate");
-    Call(r.OnStepComplete, "OnStepComplete");
-    Call(r.OnComplete, "OnComplete");
+    Call(r, r.OnUpdate, "tween OnUpdate");
+    Call(r, r.OnStepComplete, "tween OnStepComplete");
+    Call(r, r.OnComplete, "tween OnComplete");
 }
 
 void TweenService::Goto(Record& r, double position, int outerPasses) {
@@ -189,9 +189,9 @@ void TweenService::Goto(Record& r, double position, int outerPasses) {
         if (r.Killed) return;
         r.CompletedLoops = std::max(1, r.Loops);
         r.Done = true;
-        Call(r.OnUpdate, "OnUpdate");
-        Call(r.OnStepComplete, "OnStepComplete");
-        Call(r.OnComplete, "OnComplete");
+        Call(r, r.OnUpdate, "tween OnUpdate");
+        Call(r, r.OnStepComplete, "tween OnStepComplete");
+        Call(r, r.OnComplete, "tween OnComplete");
         return;
     }
     const double local = position - r.Delay;
@@ -202,19 +202,19 @@ void TweenService::Goto(Record& r, double position, int outerPasses) {
         if (r.Killed) return;
         ++r.CompletedLoops;
         if (r.Loops >= 0 && r.CompletedLoops >= r.Loops) {
-            Call(r.OnUpdate, "OnUpdate");
-            Call(r.OnStepComplete, "OnStepComplete");
+            Call(r, r.OnUpdate, "tween OnUpdate");
+            Call(r, r.OnStepComplete, "tween OnStepComplete");
             if (r.Killed) return;
             r.Done = true;
-            Call(r.OnComplete, "OnComplete");
+            Call(r, r.OnComplete, "tween OnComplete");
             return;
         }
-        Call(r.OnStepComplete, "OnStepComplete");
+        Call(r, r.OnStepComplete, "tween OnStepComplete");
         if (r.Killed) return;
         ResetPass(r);
     }
     ApplyPass(r, local - static_cast<double>(r.CompletedLoops) * r.Duration, r.CompletedLoops, outerPasses);
-    if (!r.Killed) Call(r.OnUpdate, "OnUpdate");
+    if (!r.Killed) Call(r, r.OnUpdate, "tween OnUpdate");
 }
 
 void TweenService::ApplyPass(Record& r, double within, int pass, int outerPasses) {
@@ -231,7 +231,7 @@ void TweenService::ApplyPass(Record& r, double within, int pass, int outerPasses
             Goto(*item.Child, within - item.Start, passes);
         } else if (!item.Fired) {
             item.Fired = true;
-            Call(item.Callback, "sequence callback");
+            Call(r, item.Callback, "tween sequence callback");
         }
         if (r.Killed) return;
     }
@@ -256,14 +256,25 @@ void TweenService::Forget(Record& r) {
         if (item.Child) Forget(*item.Child);
 }
 
-void TweenService::Call(const std::function<void()>& fn, const char* what) {
+void TweenService::ReportError(const Record& r, const char* what, const std::exception* error) {
+    // The innermost record with a bound object names it; a tween of nothing in particular is "tween".
+    for (const Record* at = &r; at; at = at->Parent)
+        if (!at->Life.IsNull())
+            if (const EngineObject* object = ObjectRegistry::Resolve(at->Life)) {
+                Engine::ReportCallbackError(*object, what, error);
+                return;
+            }
+    Engine::ReportCallbackError(std::string("tween"), what, error);
+}
+
+void TweenService::Call(const Record& r, const std::function<void()>& fn, const char* what) {
     if (!fn) return;
     try {
         fn();
     } catch (const std::exception& e) {
-        Engine::ReportCallbackError("tween", what, &e);
+        ReportError(r, what, &e);
     } catch (...) {
-        Engine::ReportCallbackError("tween", what, nullptr);
+        ReportError(r, what, nullptr);
     }
 }
 
@@ -281,10 +292,10 @@ void TweenService::AdvanceAnimations(float gameDelta, float realDelta) {
         try {
             Goto(*r, r->Position + dt, 0);
         } catch (const std::exception& e) {
-            Engine::ReportCallbackError("tween", "value update", &e);
+            ReportError(*r, "tween value update", &e);
             Kill(*r, false);
         } catch (...) {
-            Engine::ReportCallbackError("tween", "value update", nullptr);
+            ReportError(*r, "tween value update", nullptr);
             Kill(*r, false);
         }
     }

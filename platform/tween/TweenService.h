@@ -25,6 +25,7 @@ class SceneObject;
 
 class TweenService final : public EngineService {
 public:
+    [[nodiscard]] ServicePhase Phase() const override { return ServicePhase::Animation; }
     /// One entry of a sequence's timeline: a nested tween or a callback, at a time from its start.
     struct Item;
 
@@ -107,7 +108,9 @@ private:
     void KillTree(Record& r, int& count, const void* key, bool complete);
     void KillTreeBound(Record& r, int& count, const std::unordered_set<Handle>& lives);
     void Forget(Record& r);
-    static void Call(const std::function<void()>& fn, const char* what);
+    // Runs a callback of the record, logging what it throws under the animated object's path.
+    static void Call(const Record& r, const std::function<void()>& fn, const char* what);
+    static void ReportError(const Record& r, const char* what, const std::exception* error);
 
     std::unordered_map<uint64_t, Record*> _byId;
     std::vector<std::unique_ptr<Record>> _top;

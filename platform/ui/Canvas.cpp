@@ -56,10 +56,6 @@ void Canvas::OnEnable() {
     UiService::Instance().Register(*this);
 }
 
-void Canvas::OnAfterFrame() {
-    if (auto* ui = Engine::Current().FindService<UiService>()) ui->SubmitFrame();
-}
-
 void Canvas::OnDisable() {
     if (Engine::HasCurrent())
         if (auto* ui = Engine::Current().FindService<UiService>()) ui->Unregister(*this);

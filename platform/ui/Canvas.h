@@ -45,7 +45,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     /// Hands the UI to the renderer (the first canvas to run in a frame does it for all).
-    void OnAfterFrame() override;
 
 private:
     CanvasRenderMode _renderMode = CanvasRenderMode::ScreenSpaceOverlay;

@@ -14,6 +14,7 @@ class Graphic;
 
 class EventSystem final : public EngineService {
 public:
+    [[nodiscard]] ServicePhase Phase() const override { return ServicePhase::Input; }
     /// The live engine's event system, made on first use.
     [[nodiscard]] static EventSystem& Instance();
 

@@ -40,8 +40,11 @@ public:
     /// The frame's quads in draw order.
     [[nodiscard]] UiDrawList BuildDrawList();
     /// Hands this frame's quads to the renderer's screen pass (once per frame; nothing without a
-    /// renderer). Root canvases call it from OnAfterFrame, after the tweens and before drawing.
+    /// renderer). The frame calls it after every component's OnAfterFrame, just before drawing.
     void SubmitFrame();
+
+    [[nodiscard]] ServicePhase Phase() const override { return ServicePhase::Interface; }
+    void PrepareDraw() override { SubmitFrame(); }
     /// Enabled root canvases in draw order.
     [[nodiscard]] std::vector<Canvas*> RootCanvases() const;
 

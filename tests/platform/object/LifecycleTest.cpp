@@ -220,7 +220,7 @@ TEST_F(LifecycleTest, ExceptionInOneFrameHookIsLoggedAndOthersStillRun) {
     Record(SceneObject::Create("good"), "good");
     StepFrames(2, 0.01f);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "good.OnFrame"), 2);
-    EXPECT_EQ(Log.Count("bad ("), 2);
+    EXPECT_EQ(Log.Count("bad ("), 1) << "a repeat within the second is counted, not logged";
     EXPECT_TRUE(Log.Contains(LogLevel::Error, "OnFrame failed: boom"));
 }
 

@@ -55,4 +55,26 @@ TEST_F(UiScreenshotTest, ImagesFillsGroupsAndTextAppearOverTheScene) {
     EXPECT_GT(bright, 5);
 }
 
+// Turns the image green in its after-frame hook; made after the canvas, so it runs after the canvas's hooks.
+class LateRecolour : public Component {
+public:
+    static void Reflect(TypeBuilder& b) { Component::Reflect(b); }
+    Image* Target = nullptr;
+    void OnAfterFrame() override { Target->SetColor({0, 1, 0, 1}); }
+};
+
+TEST_F(UiScreenshotTest, ChangeMadeInALateAfterFrameHookShowsInTheSameFrame) {
+    SceneObject::Create("cam").AddComponent<Camera>().SetBackgroundColor({0, 0, 1, 1});
+    Canvas& canvas = MakeCanvas();
+    Image& panel = MakeImage(canvas, "panel", {0, 0}, {400, 400});
+    panel.SetColor({1, 0, 0, 1});
+    SceneObject::Create("hud").AddComponent<LateRecolour>().Target = &panel;
+    PixelImage img = RenderFrame();
+    const Vec2 c = Engine().Input().ScreenSize() * 0.5f;
+    EXPECT_GT(img.At(int(c.x), int(c.y)).g, 0.9f);
+    EXPECT_LT(img.At(int(c.x), int(c.y)).r, 0.1f);
+}
+
 }  // namespace
+
+PLATFORM_REGISTER_TYPE(LateRecolour);
