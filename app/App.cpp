@@ -4,6 +4,7 @@
 #include "app/ExitSignals.h"
 #include "app/WindowRun.h"
 
+#include "core/runtime/boot/BootFailure.h"
 #include "core/runtime/boot/InitializeSettingsManager.h"
 #include "core/runtime/boot/Settings.h"
 #include "core/runtime/prefs/PrefsContainer.h"
@@ -88,9 +89,15 @@ int RunHeadless(const Options& options, Platform::InputScript& script) {
     OpenBootScene(options);
     int64_t frames = options.Frames < 0 ? 600 : options.Frames;
     int64_t ran = 0;
-    for (; ran < frames && !ExitSignals::Requested(); ++ran) {
+    using Core::Settings::Initializer::BootFailure;
+    for (; ran < frames && !ExitSignals::Requested() && !BootFailure::HasFailed(); ++ran) {
         script.QueueFrame(Platform::Time::FrameCount(), engine.Input());
         engine.RunFrame(options.FrameSeconds);
+    }
+    // A boot that failed is a failed run: the game never came up.
+    if (BootFailure::HasFailed()) {
+        std::cerr << "crushline: boot failed: " << BootFailure::Error() << "\n";
+        return 1;
     }
     if (ExitSignals::Requested()) Platform::Log::Info("exit requested by signal {}", ExitSignals::Signal());
     Platform::Log::Info("ran {} frames headless", ran);
@@ -108,6 +115,7 @@ int RunDrawn(const Options& options, Platform::InputScript& script) {
     Platform::Prefs::Open(DataFolder(options));
     OpenBootScene(options);
     WindowRunOptions run;
+    run.Failure = [] { return Core::Settings::Initializer::BootFailure::Error(); };
     run.Frames = options.Frames;
     run.ScreenshotFile = options.Screenshot;
     run.AtFrame = options.AtFrame;

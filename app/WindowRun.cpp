@@ -7,9 +7,12 @@
 #include "platform/render/RenderService.h"
 #include "platform/window/Window.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace Crushline::App {
 namespace {
@@ -21,6 +24,28 @@ int Fail(const std::string& line) {
     return 1;
 }
 
+// Shows a failure on the screen for this frame: a dark band with the error, wrapped to the width.
+// Returns whether there is one.
+bool ShowFailure(const WindowRunOptions& options, Platform::Vec2Int size) {
+    if (!options.Failure) return false;
+    const std::string error = options.Failure();
+    if (error.empty()) return false;
+    auto& renderer = Platform::RenderService::Instance();
+    const float height = std::max(14.f, static_cast<float>(size.y) / 40.f);
+    const size_t perLine = std::max<size_t>(10, static_cast<size_t>(static_cast<float>(size.x) / (height * 0.62f)));
+    std::vector<std::string> lines{"Boot failed:"};
+    for (size_t at = 0; at < error.size(); at += perLine) lines.push_back(error.substr(at, perLine));
+    const float lineStep = height * 1.5f;
+    const float top = static_cast<float>(size.y) * 0.6f;
+    renderer.DrawScreenQuad({0.f, top - lineStep * static_cast<float>(lines.size()), static_cast<float>(size.x),
+                             lineStep * static_cast<float>(lines.size() + 1)},
+                            {0.1f, 0.f, 0.f, 0.9f});
+    for (size_t i = 0; i < lines.size(); ++i)
+        renderer.DrawScreenText(lines[i], {height, top - lineStep * static_cast<float>(i)}, height,
+                                {1.f, 0.35f, 0.3f, 1.f});
+    return true;
+}
+
 int RunScreenshot(Platform::Engine& engine, Platform::Window& window, const WindowRunOptions& options,
                   const std::function<bool()>& stopRequested) {
     auto& renderer = Platform::RenderService::Instance();
@@ -29,12 +54,14 @@ int RunScreenshot(Platform::Engine& engine, Platform::Window& window, const Wind
         if (options.Script) options.Script->QueueFrame(Platform::Time::FrameCount(), engine.Input());
         if (stopRequested()) return Fail("stopped before frame " + std::to_string(options.AtFrame));
         renderer.SetFramebufferSize(window.DrawableSize());
+        (void)ShowFailure(options, window.DrawableSize());
         engine.RunFrame(options.FrameSeconds);
     }
     Platform::PixelImage image = renderer.ReadPixels();
     if (!image.SavePng(options.ScreenshotFile)) return Fail("cannot write the screenshot " + options.ScreenshotFile);
     Platform::Log::Info("frame {} written to {} ({} x {})", options.AtFrame, options.ScreenshotFile, image.Width,
                         image.Height);
+    if (options.Failure && !options.Failure().empty()) return Fail("boot failed: " + options.Failure());
     return 0;
 }
 
@@ -43,6 +70,7 @@ int RunInteractive(Platform::Engine& engine, Platform::Window& window, const Win
     auto& renderer = Platform::RenderService::Instance();
     Clock::time_point last = Clock::now();
     int64_t frames = 0;
+    bool failed = false;
     Platform::Log::Info("window open: {} x {} pixels, display {} Hz", window.DrawableSize().x, window.DrawableSize().y,
                         window.DisplayRefreshRate());
     while (options.Frames < 0 || frames < options.Frames) {
@@ -52,6 +80,7 @@ int RunInteractive(Platform::Engine& engine, Platform::Window& window, const Win
         float delta = std::chrono::duration<float>(start - last).count();
         last = start;
         renderer.SetFramebufferSize(window.DrawableSize());
+        failed = ShowFailure(options, window.DrawableSize()) || failed;
         engine.RunFrame(frames == 0 ? 1.f / 60.f : delta);
         window.Present();  // paced by the display when vertical sync is on
         ++frames;
@@ -63,7 +92,7 @@ int RunInteractive(Platform::Engine& engine, Platform::Window& window, const Win
         }
     }
     Platform::Log::Info("window closed after {} frames", frames);
-    return 0;
+    return failed ? Fail("boot failed: " + options.Failure()) : 0;
 }
 
 }  // namespace

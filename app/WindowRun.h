@@ -23,11 +23,14 @@ struct WindowRunOptions {
     float FrameSeconds = 1.f / 60.f;
     /// Scripted input queued before each frame after the device's events (null: none).
     Platform::InputScript* Script = nullptr;
+    /// Polled before each frame: a non-empty text is a failure (a boot that failed), shown on the
+    /// screen from then on; the run then ends with exit code 1.
+    std::function<std::string()> Failure;
 };
 
 /// Runs `engine` in a window, or offscreen for a screenshot. `stopRequested` is polled between
 /// frames (signals). Returns the exit code: 1 with one clear line on standard error when there is
-/// no display (naming --headless) or no usable OpenGL.
+/// no display (naming --headless) or no usable OpenGL, or when the run failed (see Failure).
 int RunWindow(Platform::Engine& engine, const WindowRunOptions& options, const std::function<bool()>& stopRequested);
 
 }  // namespace Crushline::App

@@ -2,6 +2,8 @@
 
 #include "core/audio/AudioManager.h"
 #include "core/input/InputController.h"
+#include "core/runtime/boot/BootFailure.h"
+#include "core/runtime/boot/BootWatch.h"
 #include "core/runtime/boot/InitializeSettingsManager.h"
 #include "core/runtime/boot/OtherSettings.h"
 #include "core/runtime/boot/Settings.h"
@@ -41,11 +43,16 @@ void Initializer::SetIsInitialized(bool value) {
 }
 void Initializer::ResetForTests() {
     InitializedFlag() = false;
+    BootFailure::ResetForTests();
 }
 
 void Initializer::OnCreate() {
     if (IsInitialized()) return;
-    Initialize();
+    try {
+        Initialize();
+    } catch (const std::exception& e) {
+        BootFailure::Report(e.what());
+    }
 }
 
 void Initializer::Initialize() {
@@ -67,6 +74,7 @@ void Initializer::Initialize() {
     Platform::Engine::Current().Input().SetMultiTouch(other.IsMultiTouch);
 
     Platform::SceneObject::Create("SceneManager").AddComponent<SceneManager>();
+    Platform::SceneObject::Create("BootWatch").AddComponent<BootWatch>();
     // Services whose code is not part of this program yet are skipped; each one's own creation
     // step makes it the live instance and keeps it across scene loads.
     Platform::SceneObject::Create("AudioManager").AddComponent<AudioManager>();
@@ -98,8 +106,15 @@ Platform::Routine Initializer::LoadRoutine(Platform::Ref<InitializeSettingsManag
     while (true) {
         if (_servicesCount <= 0) {
             LevelsTreeController* controller = LevelsTreeController::Instance();
-            if (!controller) throw std::logic_error("Initializer: no LevelsTreeController to load the first scene");
-            controller->LoadNextScene(LoadSceneType::Single, true);
+            if (!controller) {
+                BootFailure::Report("Initializer: no LevelsTreeController to load the first scene");
+                co_return;
+            }
+            try {
+                controller->LoadNextScene(LoadSceneType::Single, true);
+            } catch (const std::exception& e) {
+                BootFailure::Report(e.what());
+            }
             co_return;
         }
         // One pass over the remaining loaders, in list order, dropping those that are loaded.

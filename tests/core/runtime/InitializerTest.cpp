@@ -1,5 +1,6 @@
 // The boot: settings lookups, service creation by flags, loader polling and the timing of the
 // first scene request.
+#include "core/runtime/boot/BootFailure.h"
 #include "core/runtime/boot/InitializeSettingsManager.h"
 #include "core/runtime/boot/Initializer.h"
 #include "core/runtime/boot/OtherSettings.h"
@@ -234,6 +235,45 @@ TEST_F(InitializerTest, MissingBootAssetStopsTheBootNamingIt) {
     EXPECT_EQ(Core::SceneManager::Instance(), nullptr);
     EXPECT_EQ(Core::LevelsTreeController::Instance(), nullptr);
 }
+
+struct BootFault {
+    const char* Name;
+    std::vector<std::pair<std::string, std::string>> Files;
+    const char* Expected;
+};
+
+class BootFailureTest : public InitializerTest, public ::testing::WithParamInterface<BootFault> {};
+
+const char* const kEmptyPool =
+    R"({"type": "Core::Settings::PoolsContainer", "PoolControllerType": "Default", "Datas": []})";
+
+TEST_P(BootFailureTest, BootThatCannotFinishIsReportedAsAFailureNamingTheError) {
+    using Core::Settings::Initializer::BootFailure;
+    for (const auto& [path, text] : GetParam().Files) Write(path, text);
+    WriteInit("");
+    EXPECT_FALSE(BootFailure::HasFailed());
+    (void)Boot();
+    StepFrames(3);
+    EXPECT_TRUE(BootFailure::HasFailed());
+    EXPECT_THAT(BootFailure::Error(), ::testing::HasSubstr(GetParam().Expected));
+    EXPECT_TRUE(Log.Contains(Platform::LogLevel::Error, "boot failed: "));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BootFailureTest,
+    ::testing::Values(BootFault{"looping_level_tree",
+                                {{"levels/S3.json", R"({"type": "Core::Levels::LevelNode", "BuildIndex": 3, )"
+                                                    R"("ConnectedTo": {"asset": "levels/F1.json"}})"}},
+                                "loops back"},
+                      BootFault{"first_scene_missing_from_the_build",
+                                {{"levels/F1.json", R"({"type": "Core::Levels::LevelNode", "BuildIndex": 99, )"
+                                                    R"("ConnectedTo": {"asset": "levels/F2.json"}})"}},
+                                "build index 99"},
+                      BootFault{
+                          "pool_group_defined_twice",
+                          {{"resources/Core/A/Money.json", kEmptyPool}, {"resources/Core/B/Money.json", kEmptyPool}},
+                          "defined twice"}),
+    [](const ::testing::TestParamInfo<BootFault>& info) { return std::string(info.param.Name); });
 
 TEST_F(InitializerTest, SettingsLookupLoadsTheFolderOnceForPresentAndEachTimeForAbsentTypes) {
     using Core::Settings::Settings;
