@@ -37,6 +37,8 @@ struct RenderService::ScreenItem {
     std::string Text;
     bool IsText = false;
     float Height = 0;
+    bool HasCorners = false;
+    std::array<Vec2, 4> Corners{};
 };
 
 namespace {
@@ -373,6 +375,15 @@ void RenderService::DrawScreenQuad(Vec4 pixelRect, Rgba color, std::string_view 
     item.Text.clear();
     item.IsText = false;
     item.Height = 0;
+    item.HasCorners = false;
+}
+
+void RenderService::DrawScreenQuadCorners(const std::array<Vec2, 4>& corners, Rgba color, std::string_view texture,
+                                          Vec4 uv) {
+    DrawScreenQuad(Vec4{0.f}, color, texture, uv);
+    ScreenItem& item = _screenItems[_screenItemCount - 1];
+    item.HasCorners = true;
+    item.Corners = corners;
 }
 
 void RenderService::DrawScreenText(std::string_view text, Vec2 position, float height, Rgba color) {
@@ -384,6 +395,7 @@ void RenderService::DrawScreenText(std::string_view text, Vec2 position, float h
     item.Text.assign(text);
     item.IsText = true;
     item.Height = height;
+    item.HasCorners = false;
 }
 
 const RenderFrame& RenderService::BuildFrame() {
@@ -603,6 +615,8 @@ const RenderFrame& RenderService::BuildFrame() {
         } else {
             Vec4 r = item.Rect;
             Vec3 p[4] = {{r.x, r.y, 0}, {r.x + r.z, r.y, 0}, {r.x + r.z, r.y + r.w, 0}, {r.x, r.y + r.w, 0}};
+            if (item.HasCorners)
+                for (size_t k = 0; k < 4; ++k) p[k] = {item.Corners[k].x, item.Corners[k].y, 0};
             PushQuad(BatchAtEnd(screen, item.Texture).Vertices, p, item.Uv, item.Color);
         }
     }

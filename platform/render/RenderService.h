@@ -8,6 +8,7 @@
 #include "platform/loop/EngineService.h"
 #include "platform/math/MathTypes.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -107,6 +108,10 @@ public:
     // ---- screen-space pass (drawn after every camera, origin bottom-left, pixels) ----
     /// Queues a textured quad for this frame's screen pass; `uv` is (u0, v0, u1, v1).
     void DrawScreenQuad(Vec4 pixelRect, Rgba color, std::string_view texture = {}, Vec4 uv = {0, 0, 1, 1});
+    /// A quad with free corners in pixels (bottom-left, bottom-right, top-right, top-left of its
+    /// texture), for turned UI elements.
+    void DrawScreenQuadCorners(const std::array<Vec2, 4>& corners, Rgba color, std::string_view texture = {},
+                               Vec4 uv = {0, 0, 1, 1});
     /// Queues a line of text with its baseline starting at `position`; `height` is the capital height in pixels.
     void DrawScreenText(std::string_view text, Vec2 position, float height, Rgba color);
 

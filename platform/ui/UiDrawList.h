@@ -4,6 +4,7 @@
 
 #include "platform/math/MathTypes.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct UiQuad {
     std::string Texture;
     /// Texture coordinates at Min (u0, v0) and at Max (u1, v1).
     Vec4 Uv{0, 0, 1, 1};
+    /// Set for a quad of a rotated element: its drawn corners (bottom-left, bottom-right, top-right,
+    /// top-left of the unrotated Min/Max box, in that order), which replace Min and Max for drawing.
+    bool Turned = false;
+    std::array<Vec2, 4> Corners{};
 };
 
 struct UiDrawList {

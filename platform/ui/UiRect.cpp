@@ -4,6 +4,8 @@
 #include "platform/object/SceneObject.h"
 #include "platform/ui/Canvas.h"
 
+#include <cmath>
+
 namespace Platform {
 
 PLATFORM_REGISTER_TYPE(Platform::UiRect);
@@ -32,6 +34,17 @@ UiRect::Placement ScreenPlacement() {
 }
 }  // namespace
 
+namespace {
+Vec2 Rotate(Vec2 p, float radians) {
+    const float c = std::cos(radians), s = std::sin(radians);
+    return {p.x * c - p.y * s, p.x * s + p.y * c};
+}
+}  // namespace
+
+Vec2 UiRect::Placement::Turn(Vec2 p) const {
+    return Rotate(p, Angle) + Shift;
+}
+
 UiRect::Placement UiRect::PlaceIn(const Placement& parent) const {
     const Vec2 span = parent.Local.Size();
     const Vec2 aMin = parent.Local.Min + _anchorMin * span;
@@ -44,6 +57,16 @@ UiRect::Placement UiRect::PlaceIn(const Placement& parent) const {
     p.Local = {pivotPoint - size * _pivot, pivotPoint + size * (Vec2{1, 1} - _pivot)};
     p.Scale = parent.Scale * s;
     p.Offset = parent.Scale * (pivotPoint - pivotPoint * s) + parent.Offset;
+    // The element's own turn is about its pivot (in the unturned canvas box), then the parents' turn.
+    p.Angle = parent.Angle;
+    p.Shift = parent.Shift;
+    const Quat turn = GetTransform().LocalRotation();
+    const float own = turn == Rotations::Identity() ? 0.f : Radians(Rotations::ToEuler(turn).z);
+    if (std::fabs(std::remainder(own, 6.2831853f)) > 1e-6f) {
+        const Vec2 centre = parent.Scale * pivotPoint + parent.Offset;
+        p.Angle = parent.Angle + own;
+        p.Shift = Rotate(centre - Rotate(centre, own), parent.Angle) + parent.Shift;
+    }
     return p;
 }
 
@@ -81,8 +104,18 @@ UiBox UiRect::ScreenBox() const {
 }
 
 std::array<Vec2, 4> UiRect::WorldCorners() const {
-    const UiBox b = ScreenBox();
-    return {Vec2{b.Min.x, b.Min.y}, Vec2{b.Min.x, b.Max.y}, Vec2{b.Max.x, b.Max.y}, Vec2{b.Max.x, b.Min.y}};
+    const Placement place = ComputePlacement();
+    const UiBox b = place.ToCanvas();
+    std::array<Vec2, 4> corners = {Vec2{b.Min.x, b.Min.y}, Vec2{b.Min.x, b.Max.y}, Vec2{b.Max.x, b.Max.y},
+                                   Vec2{b.Max.x, b.Min.y}};
+    float ppu = 1.f;
+    Vec2 origin{0, 0};
+    if (Canvas* root = RootCanvas()) {
+        ppu = root->ScaleFactor();
+        origin = root->PixelArea().Min;
+    }
+    for (Vec2& c : corners) c = place.Turn(c) * ppu + origin;
+    return corners;
 }
 
 Vec2 UiRect::ScreenPosition() const {

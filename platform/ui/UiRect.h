@@ -1,7 +1,8 @@
 // UiRect: the rectangle of a UI element inside its parent rectangle, from anchors (fractions of
 // the parent), a pivot (fraction of its own size), an anchored position (pivot offset from the
 // anchor point) and a size delta (size beyond the anchors' span), in canvas units. The object's
-// local scale (x, y) scales the rectangle about its pivot. Computed on demand, headless.
+// local scale (x, y) scales the rectangle about its pivot, and the rotation of its local Z axis
+// turns it (drawn and hit-tested) about the pivot, children with it. Computed on demand, headless.
 #pragma once
 
 #include "platform/math/MathTypes.h"
@@ -52,7 +53,7 @@ public:
     [[nodiscard]] UiBox CanvasBox() const;
     /// The rectangle in screen pixels, origin bottom-left.
     [[nodiscard]] UiBox ScreenBox() const;
-    /// The four corners in screen pixels: bottom-left, top-left, top-right, bottom-right.
+    /// The four corners in screen pixels, turned as drawn: bottom-left, top-left, top-right, bottom-right.
     [[nodiscard]] std::array<Vec2, 4> WorldCorners() const;
     /// The pivot point in screen pixels, origin bottom-left (where the element "is" on screen).
     [[nodiscard]] Vec2 ScreenPosition() const;
@@ -62,12 +63,18 @@ public:
     /// The nearest enabled root canvas above (or on) this element, or null.
     [[nodiscard]] Canvas* RootCanvas() const;
 
-    /// The rectangle in the parent's unscaled space, and the map from this element's space to canvas units.
+    /// The rectangle in the parent's unscaled space, and the map from this element's space to canvas
+    /// units: first scale and offset (the unturned box), then the turn of the element and its parents.
     struct Placement {
         UiBox Local;
         Vec2 Scale{1, 1};
         Vec2 Offset{0, 0};
+        /// The turn: a point p of the unturned canvas box is drawn at rotate(p, Angle) + Shift.
+        float Angle = 0.f;  // radians, counter-clockwise
+        Vec2 Shift{0, 0};
         [[nodiscard]] UiBox ToCanvas() const { return {Local.Min * Scale + Offset, Local.Max * Scale + Offset}; }
+        [[nodiscard]] bool IsTurned() const { return Angle != 0.f || Shift != Vec2{0, 0}; }
+        [[nodiscard]] Vec2 Turn(Vec2 p) const;
     };
     /// This element's placement given its parent's (used by the layout walk to avoid repeated climbs).
     [[nodiscard]] Placement PlaceIn(const Placement& parent) const;

@@ -10,6 +10,7 @@
 #include "platform/ui/VerticalLayoutGroup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -42,6 +43,21 @@ uint8_t RoleOf(Component& c) {
 }
 
 }  // namespace
+
+namespace {
+Vec2 Rotate(Vec2 p, float radians) {
+    const float c = std::cos(radians), s = std::sin(radians);
+    return {p.x * c - p.y * s, p.x * s + p.y * c};
+}
+}  // namespace
+
+Vec2 UiService::Visible::Drawn(Vec2 p) const {
+    return Turned ? Rotate(p, Angle) + Shift : p;
+}
+
+Vec2 UiService::Visible::Unturned(Vec2 pixel) const {
+    return Turned ? Rotate(pixel - Shift, -Angle) : pixel;
+}
 
 UiService& UiService::Instance() {
     Engine& e = Engine::Current();
@@ -125,10 +141,16 @@ void UiService::Walk(SceneObject& object, const UiRect::Placement& parent, float
     if (rect && !(canvas && canvas->IsRoot())) here = rect->PlaceIn(parent);
     if (layout) (void)layout->ApplyLayout(here);
     const UiBox box = here.ToCanvas();
+    const bool turned = here.IsTurned();
+    // The turn in pixels: pixel = canvas * ppu + origin, so the shift moves with the same map.
+    const Vec2 pixelShift = here.Shift * ppu + origin - Rotate(origin, here.Angle);
     for (size_t i = firstGraphic; i < out.size(); ++i) {
         out[i].PixelBox = {box.Min * ppu + origin, box.Max * ppu + origin};
         out[i].Alpha = alpha;
         out[i].BlocksRaycasts = blocks;
+        out[i].Turned = turned;
+        out[i].Angle = here.Angle;
+        out[i].Shift = pixelShift;
     }
     for (Transform* child : object.GetTransform().Children())
         Walk(child->GetObject(), here, alpha, blocks, ppu, origin, out);
@@ -137,7 +159,8 @@ void UiService::Walk(SceneObject& object, const UiRect::Placement& parent, float
 Graphic* UiService::Raycast(Vec2 pixel) {
     std::vector<Visible> visible = Collect();
     for (auto it = visible.rbegin(); it != visible.rend(); ++it)
-        if (it->Element->RaycastTarget() && it->BlocksRaycasts && it->PixelBox.Contains(pixel)) return it->Element;
+        if (it->Element->RaycastTarget() && it->BlocksRaycasts && it->PixelBox.Contains(it->Unturned(pixel)))
+            return it->Element;
     return nullptr;
 }
 
@@ -145,7 +168,14 @@ UiDrawList UiService::BuildDrawList() {
     UiDrawList list;
     for (const Visible& v : Collect()) {
         if (v.Alpha <= 0.f) continue;
+        const size_t first = list.Quads.size();
         v.Element->Emit(list, v.PixelBox, v.Alpha, v.PixelsPerUnit);
+        if (!v.Turned) continue;
+        for (size_t i = first; i < list.Quads.size(); ++i) {
+            UiQuad& q = list.Quads[i];
+            q.Turned = true;
+            q.Corners = {v.Drawn(q.Min), v.Drawn({q.Max.x, q.Min.y}), v.Drawn(q.Max), v.Drawn({q.Min.x, q.Max.y})};
+        }
     }
     return list;
 }
@@ -156,8 +186,13 @@ void UiService::SubmitFrame() {
     _submittedFrame = frame;
     RenderService* renderer = RenderService::Find();
     if (!renderer || !renderer->HasGpu()) return;
-    for (const UiQuad& q : BuildDrawList().Quads)
-        renderer->DrawScreenQuad({q.Min.x, q.Min.y, q.Max.x - q.Min.x, q.Max.y - q.Min.y}, q.Color, q.Texture, q.Uv);
+    for (const UiQuad& q : BuildDrawList().Quads) {
+        if (q.Turned)
+            renderer->DrawScreenQuadCorners(q.Corners, q.Color, q.Texture, q.Uv);
+        else
+            renderer->DrawScreenQuad({q.Min.x, q.Min.y, q.Max.x - q.Min.x, q.Max.y - q.Min.y}, q.Color, q.Texture,
+                                     q.Uv);
+    }
 }
 
 }  // namespace Platform

@@ -32,6 +32,14 @@ public:
         float Alpha = 1.f;
         float PixelsPerUnit = 1.f;
         bool BlocksRaycasts = true;
+        /// The element's turn in pixels: a point p of PixelBox is drawn at rotate(p, Angle) + Shift.
+        float Angle = 0.f;
+        Vec2 Shift{0, 0};
+        bool Turned = false;
+        /// Where a point of PixelBox is drawn.
+        [[nodiscard]] Vec2 Drawn(Vec2 p) const;
+        /// The point of PixelBox that is drawn at `pixel` (the inverse turn).
+        [[nodiscard]] Vec2 Unturned(Vec2 pixel) const;
     };
     /// Applies layout groups and lists every drawn graphic in draw order (first is at the bottom).
     [[nodiscard]] std::vector<Visible> Collect();

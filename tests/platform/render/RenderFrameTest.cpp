@@ -19,6 +19,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <stdexcept>
 
@@ -281,6 +282,20 @@ TEST_F(RenderFrameTest, HeadlessRenderingMakesNoFrameAndScreenItemsAreDroppedEac
     StepFrames(1);
     EXPECT_TRUE(r.BuildFrame().Screen.empty());
     EXPECT_EQ(r.Stats().DrawCalls, 0);
+}
+
+TEST_F(RenderFrameTest, ScreenQuadWithFreeCornersKeepsThem) {
+    RenderService& r = RenderService::Instance();
+    const std::array<Vec2, 4> corners = {Vec2{100, 10}, Vec2{110, 30}, Vec2{90, 40}, Vec2{80, 20}};
+    r.DrawScreenQuadCorners(corners, {1, 1, 1, 1});
+    const RenderFrame& frame = r.BuildFrame();
+    ASSERT_EQ(frame.Screen.size(), 1u);
+    ASSERT_EQ(frame.Screen[0].Vertices.size(), 6u);
+    for (const ColorVertex& v : frame.Screen[0].Vertices) {
+        bool atACorner = false;
+        for (Vec2 c : corners) atACorner = atACorner || (v.Position.x == c.x && v.Position.y == c.y);
+        EXPECT_TRUE(atACorner) << v.Position.x << ", " << v.Position.y;
+    }
 }
 
 TEST_F(RenderFrameTest, BillboardTextLiesInTheCamerasPlaneReadingLeftToRight) {

@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+
 namespace {
 
 using namespace Platform;
@@ -141,6 +143,47 @@ TEST_F(UiLayoutTest, CanvasGroupsMultiplyAlphaAndCombineFlagsDownTheHierarchy) {
     g1.SetAlpha(0.f);
     g2.SetIgnoreParentGroups(false);
     EXPECT_TRUE(UiService::Instance().BuildDrawList().Quads.empty());
+}
+
+TEST_F(UiLayoutTest, TurnedRectanglesDrawAndHitTestTurnedWithTheirChildren) {
+    Canvas& canvas = MakeCanvas();
+    Image& bar = MakeImage(canvas, "bar", {0, 0}, {400, 200});  // 200 x 100 pixels about the centre
+    bar.GetTransform().SetLocalRotation(Rotations::Euler(0, 0, 90));
+    Image& tip = MakeImage(*bar.Rect(), "tip", {150, 0}, {20, 20});  // towards the bar's right end
+    UiService& ui = UiService::Instance();
+    const Vec2 centre{270, 480};
+    EXPECT_EQ(ui.Raycast(centre + Vec2{0, -90}), &bar) << "inside the turned bar";
+    EXPECT_EQ(ui.Raycast(centre + Vec2{90, 0}), nullptr) << "where the unturned bar would be";
+    EXPECT_EQ(ui.Raycast(centre + Vec2{0, 75}), &tip) << "the child turns with its parent";
+
+    auto bounds = [](const std::array<Vec2, 4>& corners) {
+        UiBox b{corners[0], corners[0]};
+        for (Vec2 c : corners) {
+            b.Min = glm::min(b.Min, c);
+            b.Max = glm::max(b.Max, c);
+        }
+        return b;
+    };
+    UiDrawList list = ui.BuildDrawList();
+    ASSERT_EQ(list.Quads.size(), 2u);
+    ASSERT_TRUE(list.Quads[0].Turned);
+    for (const std::array<Vec2, 4>& corners : {list.Quads[0].Corners, bar.Rect()->WorldCorners()}) {
+        const UiBox b = bounds(corners);
+        EXPECT_NEAR(b.Min.x, 220.f, 1e-3f);
+        EXPECT_NEAR(b.Max.x, 320.f, 1e-3f);
+        EXPECT_NEAR(b.Min.y, 380.f, 1e-3f);
+        EXPECT_NEAR(b.Max.y, 580.f, 1e-3f);
+    }
+    // The unturned box's bottom-left corner is drawn at the bottom-right after a quarter turn.
+    EXPECT_NEAR(list.Quads[0].Corners[0].x, 320.f, 1e-3f);
+    EXPECT_NEAR(list.Quads[0].Corners[0].y, 380.f, 1e-3f);
+    const UiBox tipBox = bounds(list.Quads[1].Corners);
+    EXPECT_NEAR(tipBox.Center().x, 270.f, 1e-3f);
+    EXPECT_NEAR(tipBox.Center().y, 555.f, 1e-3f);
+
+    bar.GetTransform().SetLocalRotation(Rotations::Identity());  // back to plain boxes
+    EXPECT_FALSE(ui.BuildDrawList().Quads[0].Turned);
+    EXPECT_EQ(ui.Raycast(centre + Vec2{90, 0}), &bar);
 }
 
 TEST_F(UiLayoutTest, RaycastFindsTheTopmostTargetAndSkipsHiddenOrNonBlockingOnes) {
