@@ -1,7 +1,8 @@
 // Cost of the engine's physics step against a raw Bullet program doing the same work: N dynamic
 // capsules with locked rotation on a mesh ground, each steered towards the middle every step,
 // plus one box overlap and one sphere overlap query per step. Both sides run interleaved in one
-// benchmark, so that machine load affects them alike.
+// benchmark, so that machine load affects them alike. A second benchmark counts the heap
+// allocations of the buffer forms of the queries.
 #include "bench/Results.h"
 #include "bench/SideBySide.h"
 #include "platform/loop/Engine.h"
@@ -11,6 +12,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "tests/alloc/AllocationCounter.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <benchmark/benchmark.h>
@@ -20,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,12 +59,13 @@ Vec3 Steer(Vec3 position, float vy) {
 class CrowdDriver : public Component {
 public:
     std::vector<Rigidbody*> Bodies;
+    std::vector<Collider*> Buffer = std::vector<Collider*>(4096);
     size_t Found = 0;
     void OnPhysicsStep() override {
         for (Rigidbody* b : Bodies) b->SetVelocity(Steer(b->Position(), b->Velocity().y));
         PhysicsWorld& w = PhysicsWorld::Instance();
-        Found += w.OverlapBox(BoxCentre, BoxHalf).size();
-        Found += w.OverlapSphere(SphereCentre, SphereRadius).size();
+        Found += size_t(w.OverlapBox(BoxCentre, BoxHalf, Quat{1, 0, 0, 0}, std::span(Buffer)));
+        Found += size_t(w.OverlapSphere(SphereCentre, SphereRadius, std::span(Buffer)));
     }
 };
 
@@ -202,5 +206,40 @@ void BM_PhysicsStepRatio(benchmark::State& state) {
     Bench::Record("physics_ratio" + suffix, engineMs / rawMs);
 }
 BENCHMARK(BM_PhysicsStepRatio)->Arg(200)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Heap allocations per call of the buffer queries (ray, sphere cast, all hits of a ray, box and
+// sphere overlaps) on the crowd scene once it has settled.
+void BM_PhysicsQueryAllocations(benchmark::State& state) {
+    EngineScene scene(200);
+    for (int i = 0; i < 25; ++i) scene.StepOnce();
+    PhysicsWorld& w = PhysicsWorld::Instance();
+    std::vector<Collider*> found(256);
+    std::vector<RaycastHit> hits(64);
+    size_t seen = 0;
+    // The queries go round a circle of 100 places, so a warm-up lap has met every place.
+    auto queries = [&](int k) {
+        const float t = float(k % 100) * 0.0628f;
+        const Vec3 c{std::sin(t) * 5.f, 1, std::cos(t) * 5.f};
+        seen += size_t(w.OverlapBox(c, BoxHalf, Quat{1, 0, 0, 0}, std::span(found)));
+        seen += size_t(w.OverlapSphere(c, SphereRadius, std::span(found)));
+        seen += size_t(w.RaycastAll(c + Vec3(-20, 0, 0), {1, 0, 0}, std::span(hits)));
+        seen += w.Raycast(c + Vec3(0, 10, 0), {0, -1, 0}).has_value() ? 1u : 0u;
+        seen += w.SphereCast(c + Vec3(0, 10, 0), 0.3f, {0, -1, 0}).has_value() ? 1u : 0u;
+    };
+    for (int k = 0; k < 100; ++k) queries(k);  // the world's scratch lists grow once
+    uint64_t allocations = 0, calls = 0;
+    int k = 0;
+    for (auto _ : state) {
+        Testing::AllocationScope scope;
+        queries(k++);
+        allocations += scope.Count();
+        calls += 5;
+    }
+    const double perCall = calls ? double(allocations) / double(calls) : 0.0;
+    state.counters["allocs_per_call"] = perCall;
+    state.counters["found_per_call"] = calls ? double(seen) / double(calls) : 0.0;
+    Bench::Record("query_allocs_per_call", perCall);
+}
+BENCHMARK(BM_PhysicsQueryAllocations)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -16,6 +16,7 @@ namespace Platform {
 class SceneObject;
 class Transform;
 class Collider;
+struct Collision;
 class Routine;
 class TypeBuilder;
 
@@ -78,6 +79,11 @@ public:
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& other) {}
     virtual void OnTriggerExit(Collider& other) {}
+    /// After a physics step in which a solid collider of this object (or of this object's body)
+    /// began touching another, kept touching it (every step), or stopped. The data is transient.
+    virtual void OnCollisionEnter(const Collision& collision) {}
+    virtual void OnCollisionStay(const Collision& collision) {}
+    virtual void OnCollisionExit(const Collision& collision) {}
 
 private:
     friend class SceneObject;

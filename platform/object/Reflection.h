@@ -23,6 +23,7 @@ namespace Platform {
 
 class Component;
 class Collider;
+struct Collision;
 class SceneObject;
 class Asset;
 class Curve;
@@ -157,6 +158,8 @@ enum HookBits : uint32_t {
     HookAfterFrame = 1u << 1,
     HookPhysicsStep = 1u << 2,
     HookTrigger = 1u << 3,
+    HookCollision = 1u << 4,
+    HookCollisionStay = 1u << 5,
 };
 
 /// Everything the engine knows about a reflected type.
@@ -300,8 +303,18 @@ constexpr uint32_t HooksOf() {
     constexpr bool exit = !requires {
         requires std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>;
     };
+    constexpr bool contactEnter = !requires {
+        requires std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>;
+    };
+    constexpr bool contactExit = !requires {
+        requires std::is_same_v<decltype(&T::OnCollisionExit), void (Component::*)(const Collision&)>;
+    };
+    constexpr bool contactStay = !requires {
+        requires std::is_same_v<decltype(&T::OnCollisionStay), void (Component::*)(const Collision&)>;
+    };
     return (frame ? HookFrame : 0u) | (after ? HookAfterFrame : 0u) | (physics ? HookPhysicsStep : 0u) |
-           ((enter || exit) ? HookTrigger : 0u);
+           ((enter || exit) ? HookTrigger : 0u) | ((contactEnter || contactExit) ? HookCollision : 0u) |
+           (contactStay ? HookCollisionStay : 0u);
 }
 
 }  // namespace Detail

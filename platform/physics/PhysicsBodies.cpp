@@ -25,6 +25,10 @@ float DampingFor(float drag) {
 
 }  // namespace
 
+int PhysicsWorld::Impl::BodyMask(const BodyRecord& b) const {
+    return b.R->_detectCollisions ? Mask(b.Layer) : 0;
+}
+
 Collider* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* o, int index, int* slotOut) {
     int slot = -1;
     if (KindOf(o) == ObjectKind::Collider) {
@@ -66,6 +70,7 @@ void PhysicsWorld::Impl::Attach(int slot) {
     const Transform& t = c.GetTransform();
     r.Stamp = t.ChangeStamp();
     r.Layer = c.GetObject().Layer();
+    r.HearsKey = ~uint64_t(0);
     BuildShape(r, SafeScale(t.LossyScale()));
     const int body = FindBody(c);
     r.Body = body;
@@ -161,8 +166,22 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
     } else {
         if (shape != b.Empty.get()) shape->calculateLocalInertia(mass, inertia);
         body.setMassProps(mass, inertia);
-        if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+        if (!rb._canSleep)
+            body.forceActivationState(DISABLE_DEACTIVATION);
+        else if (body.getActivationState() == DISABLE_DEACTIVATION)
+            body.forceActivationState(ACTIVE_TAG);
     }
+    // Sweeping: a body moving more than half its smallest extent in a step is swept with a
+    // sphere a little smaller than that extent.
+    float sweep = 0.f;
+    if (rb._continuousCollision && !rb._isKinematic && shape != b.Empty.get()) {
+        btVector3 lo, hi;
+        shape->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 size = hi - lo;
+        sweep = 0.5f * std::max(std::min(size.x(), std::min(size.y(), size.z())), MinScale);
+    }
+    body.setCcdMotionThreshold(sweep);
+    body.setCcdSweptSphereRadius(sweep * 0.8f);
     body.setCollisionFlags(flags);
     body.updateInertiaTensor();
     body.setDamping(DampingFor(rb._drag), DampingFor(rb._angularDrag));
@@ -176,7 +195,7 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
     body.setInterpolationWorldTransform(body.getWorldTransform());
     b.Layer = rb.GetObject().Layer();
     b.Note(t);
-    World.addRigidBody(&body, Group(b.Layer), Mask(b.Layer));
+    World.addRigidBody(&body, Group(b.Layer), BodyMask(b));
     if (!rb._useGravity) body.setGravity(btVector3(0, 0, 0));
     b.InWorld = true;
     body.activate(true);
@@ -215,6 +234,16 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
         const uint32_t serial = p.SlotA == slot ? p.SerialB : p.SerialA;
         partners.push_back(w.Valid(other, serial) ? w.Colliders[size_t(other)].C : nullptr);
     }
+    std::vector<ContactPair> contacts;
+    w.CollectContactExits(w.Colliders[size_t(slot)].Serial, contacts);
+    std::vector<std::pair<Collision, Collision>> ended;  // as this collider and as the other hear it
+    for (const ContactPair& p : contacts) {
+        const bool selfIsA = p.SlotA == slot;
+        const int other = selfIsA ? p.SlotB : p.SlotA;
+        const uint32_t serial = selfIsA ? p.SerialB : p.SerialA;
+        if (!w.Valid(other, serial)) continue;
+        ended.emplace_back(w.CollisionFor(p, selfIsA), w.CollisionFor(p, !selfIsA));
+    }
     w.Detach(slot);
     ColliderRecord& r = w.Colliders[size_t(slot)];
     r.Shape.reset();
@@ -231,6 +260,10 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
         if (!other) continue;
         DeliverTrigger(collider, *other, TriggerEvent::Exit);
         DeliverTrigger(*other, collider, TriggerEvent::Exit);
+    }
+    for (const auto& [self, other] : ended) {
+        DeliverContact(collider, self, ContactEvent::Exit);
+        DeliverContact(*other.ThisCollider, other, ContactEvent::Exit);
     }
 }
 
@@ -372,6 +405,36 @@ void PhysicsWorld::AddBodyForce(Rigidbody& rb, Vec3 force) {
     btRigidBody& b = *_impl->Bodies[size_t(rb._slot)].Body;
     b.applyCentralForce(ToBt(force));
     b.activate(true);
+}
+
+void PhysicsWorld::AddBodyTorque(Rigidbody& rb, Vec3 torque) {
+    btRigidBody& b = *_impl->Bodies[size_t(rb._slot)].Body;
+    b.applyTorque(ToBt(torque));
+    b.activate(true);
+}
+
+void PhysicsWorld::AddBodyForceAtPosition(Rigidbody& rb, Vec3 force, Vec3 worldPoint) {
+    btRigidBody& b = *_impl->Bodies[size_t(rb._slot)].Body;
+    b.applyForce(ToBt(force), ToBt(worldPoint) - b.getCenterOfMassPosition());
+    b.activate(true);
+}
+
+bool PhysicsWorld::BodySleeping(const Rigidbody& rb) const {
+    const btRigidBody& b = *_impl->Bodies[size_t(rb._slot)].Body;
+    return !rb._isKinematic && b.getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsWorld::SetBodySleeping(Rigidbody& rb, bool sleeping) {
+    btRigidBody& b = *_impl->Bodies[size_t(rb._slot)].Body;
+    if (sleeping) {
+        b.setLinearVelocity(btVector3(0, 0, 0));
+        b.setAngularVelocity(btVector3(0, 0, 0));
+        b.forceActivationState(ISLAND_SLEEPING);
+    } else if (rb._isKinematic || !rb._canSleep) {
+        b.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        b.activate(true);
+    }
 }
 
 Vec3 PhysicsWorld::BodyPosition(const Rigidbody& rb) const {

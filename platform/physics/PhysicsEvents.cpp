@@ -1,5 +1,5 @@
-// PhysicsWorld events: trigger pairs found after each step from the narrowphase manifolds, and
-// their enter/exit hooks delivered to the components of both sides.
+// PhysicsWorld events: trigger pairs and solid contacts found after each step from the
+// narrowphase manifolds, and their hooks delivered to the components of both sides.
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
 #include "platform/physics/Collider.h"
@@ -65,14 +65,19 @@ void PhysicsWorld::Impl::DeliverPair(const TriggerPair& p, TriggerEvent event) {
 
 void PhysicsWorld::Impl::UpdateTriggers() {
     Impl& w = *this;
-    // Trigger pairs come from the narrowphase manifolds of Bullet's broadphase pairs.
+    // Trigger pairs come from the narrowphase manifolds of Bullet's broadphase pairs; the same
+    // walk gathers the solid contacts for UpdateContacts.
     w.Found.clear();
+    w.ContactsFound.clear();
     const int n = w.Dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = w.Dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* a = m->getBody0();
         const btCollisionObject* b = m->getBody1();
-        if (!IsTriggerObject(a) && !IsTriggerObject(b)) continue;
+        if (!IsTriggerObject(a) && !IsTriggerObject(b)) {
+            w.CollectContact(*m);
+            continue;
+        }
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > 0.f) continue;
@@ -99,22 +104,188 @@ void PhysicsWorld::Impl::UpdateTriggers() {
     w.Found.erase(std::unique(w.Found.begin(), w.Found.end(), sameKey), w.Found.end());
     if (w.Found.empty() && w.Pairs.empty()) return;
 
-    std::vector<TriggerPair> exits, enters;
-    std::set_difference(w.Pairs.begin(), w.Pairs.end(), w.Found.begin(), w.Found.end(), std::back_inserter(exits),
-                        byKey);
-    std::set_difference(w.Found.begin(), w.Found.end(), w.Pairs.begin(), w.Pairs.end(), std::back_inserter(enters),
-                        byKey);
-    std::vector<TriggerPair> kept;
-    std::set_intersection(w.Pairs.begin(), w.Pairs.end(), w.Found.begin(), w.Found.end(), std::back_inserter(kept),
-                          byKey);
-    w.Pairs.swap(kept);
-    for (const TriggerPair& p : exits) w.DeliverPair(p, TriggerEvent::Exit);
-    for (const TriggerPair& p : enters) {
+    w.TriggerExits.clear();
+    w.TriggerEnters.clear();
+    w.TriggerKept.clear();
+    std::set_difference(w.Pairs.begin(), w.Pairs.end(), w.Found.begin(), w.Found.end(),
+                        std::back_inserter(w.TriggerExits), byKey);
+    std::set_difference(w.Found.begin(), w.Found.end(), w.Pairs.begin(), w.Pairs.end(),
+                        std::back_inserter(w.TriggerEnters), byKey);
+    std::set_intersection(w.Pairs.begin(), w.Pairs.end(), w.Found.begin(), w.Found.end(),
+                          std::back_inserter(w.TriggerKept), byKey);
+    w.Pairs.swap(w.TriggerKept);
+    for (const TriggerPair& p : w.TriggerExits) w.DeliverPair(p, TriggerEvent::Exit);
+    for (const TriggerPair& p : w.TriggerEnters) {
         if (!w.Valid(p.SlotA, p.SerialA) || !w.Valid(p.SlotB, p.SerialB)) continue;
         w.Pairs.push_back(p);
         w.DeliverPair(p, TriggerEvent::Enter);
     }
     std::sort(w.Pairs.begin(), w.Pairs.end(), byKey);
+    // The two lists trade places every step: both keep the larger room.
+    w.TriggerKept.reserve(w.Pairs.capacity());
+}
+
+// ---------------------------------------------------------------- contacts
+
+void PhysicsInternal::DeliverContact(Collider& self, const Collision& c, ContactEvent event) {
+    const uint32_t hook = event == ContactEvent::Stay ? HookCollisionStay : HookCollision;
+    const char* name = event == ContactEvent::Enter  ? "OnCollisionEnter"
+                       : event == ContactEvent::Stay ? "OnCollisionStay"
+                                                     : "OnCollisionExit";
+    auto deliver = [&](SceneObject& o) {
+        for (size_t i = 0; i < o.ComponentCount(); ++i) {
+            Component& comp = o.ComponentAt(i);
+            if (!comp.IsAlive() || !(comp.Type().Hooks() & hook)) continue;
+            try {
+                if (event == ContactEvent::Enter)
+                    comp.OnCollisionEnter(c);
+                else if (event == ContactEvent::Stay)
+                    comp.OnCollisionStay(c);
+                else
+                    comp.OnCollisionExit(c);
+            } catch (const std::exception& e) {
+                Engine::ReportCallbackError(comp.Path(), name, &e);
+            } catch (...) {
+                Engine::ReportCallbackError(comp.Path(), name, nullptr);
+            }
+        }
+    };
+    deliver(self.GetObject());
+    if (Rigidbody* rb = self.AttachedRigidbody(); rb && &rb->GetObject() != &self.GetObject()) deliver(rb->GetObject());
+}
+
+void PhysicsWorld::Impl::CollectContactExits(uint32_t serial, std::vector<ContactPair>& out) {
+    auto it = std::remove_if(Contacts.begin(), Contacts.end(), [&](const ContactPair& p) {
+        if (p.SerialA != serial && p.SerialB != serial) return false;
+        out.push_back(p);
+        return true;
+    });
+    Contacts.erase(it, Contacts.end());
+}
+
+bool PhysicsWorld::Impl::HearsContacts(ColliderRecord& r) const {
+    // Cached against the component counts of the two objects, which change when a component
+    // comes or goes.
+    const SceneObject* body = r.Body >= 0 ? &Bodies[size_t(r.Body)].R->GetObject() : nullptr;
+    const uint64_t key = (uint64_t(r.C->GetObject().ComponentCount()) << 32) |
+                         (body ? uint64_t(body->ComponentCount()) + 1 : 0) | (uint64_t(r.Body + 1) << 48);
+    if (key == r.HearsKey) return r.Hears;
+    r.HearsKey = key;
+    r.Hears = FindsContactHook(r);
+    return r.Hears;
+}
+
+bool PhysicsWorld::Impl::FindsContactHook(const ColliderRecord& r) const {
+    auto hears = [](const SceneObject& o) {
+        for (size_t i = 0; i < o.ComponentCount(); ++i) {
+            const Component& c = o.ComponentAt(i);
+            if (c.Type().Hooks() & (HookCollision | HookCollisionStay)) return true;
+        }
+        return false;
+    };
+    if (hears(r.C->GetObject())) return true;
+    if (r.Body < 0) return false;
+    const SceneObject& body = Bodies[size_t(r.Body)].R->GetObject();
+    return &body != &r.C->GetObject() && hears(body);
+}
+
+btVector3 PhysicsWorld::Impl::VelocityAt(const ColliderRecord& r, const btVector3& point) const {
+    if (r.Body < 0) return {0, 0, 0};
+    const BodyRecord& b = Bodies[size_t(r.Body)];
+    return b.VelocityBefore + b.AngularVelocityBefore.cross(point - b.Body->getCenterOfMassPosition());
+}
+
+Collision PhysicsWorld::Impl::CollisionFor(const ContactPair& p, bool sideA) const {
+    Collision c;
+    c.ThisCollider = Colliders[size_t(sideA ? p.SlotA : p.SlotB)].C;
+    c.Other = Colliders[size_t(sideA ? p.SlotB : p.SlotA)].C;
+    c.Point = p.Point;
+    c.Normal = sideA ? p.NormalOnB : -p.NormalOnB;
+    c.RelativeSpeed = p.Speed;
+    return c;
+}
+
+// Solid pairs come from the same manifolds as triggers. A pair begins touching at a point of no
+// distance and keeps touching while its manifold keeps points (Bullet's breaking threshold), so
+// a resting body does not flicker in and out. Pairs that no component hears are not kept at all.
+void PhysicsWorld::Impl::CollectContact(const btPersistentManifold& m) {
+    auto byKey = [](const ContactPair& x, const ContactPair& y) { return x.Key() < y.Key(); };
+    const int points = m.getNumContacts();
+    if (points == 0) return;
+    {
+        const btCollisionObject* a = m.getBody0();
+        const btCollisionObject* b = m.getBody1();
+        int deepest = 0;
+        for (int j = 1; j < points; ++j)
+            if (m.getContactPoint(j).getDistance() < m.getContactPoint(deepest).getDistance()) deepest = j;
+        const btManifoldPoint& pt = m.getContactPoint(deepest);
+        int sa = -1, sb = -1;
+        if (!ColliderOf(a, pt.m_index0, &sa) || !ColliderOf(b, pt.m_index1, &sb) || sa == sb) return;
+        ColliderRecord& ra = Colliders[size_t(sa)];
+        ColliderRecord& rb = Colliders[size_t(sb)];
+        if (ra.Body >= 0 && ra.Body == rb.Body) return;
+        // Kinematic and static colliders pass through each other without contact.
+        auto dynamic = [&](const ColliderRecord& r) { return r.Body >= 0 && !Bodies[size_t(r.Body)].R->_isKinematic; };
+        if (!dynamic(ra) && !dynamic(rb)) return;
+        if (!HearsContacts(ra) && !HearsContacts(rb)) return;
+        ContactPair p;
+        p.SlotA = sa;
+        p.SlotB = sb;
+        p.SerialA = ra.Serial;
+        p.SerialB = rb.Serial;
+        const btVector3 point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+        p.Point = FromBt(point);
+        p.NormalOnB = FromBt(pt.m_normalWorldOnB);
+        p.Speed = (VelocityAt(ra, point) - VelocityAt(rb, point)).length();
+        if (p.SerialA > p.SerialB) {
+            std::swap(p.SerialA, p.SerialB);
+            std::swap(p.SlotA, p.SlotB);
+            p.NormalOnB = -p.NormalOnB;
+        }
+        if (pt.getDistance() > 0.f && !std::binary_search(Contacts.begin(), Contacts.end(), p, byKey)) return;
+        ContactsFound.push_back(p);
+    }
+}
+
+void PhysicsWorld::Impl::UpdateContacts() {
+    auto byKey = [](const ContactPair& x, const ContactPair& y) { return x.Key() < y.Key(); };
+    if (ContactsFound.empty() && Contacts.empty()) return;
+    std::sort(ContactsFound.begin(), ContactsFound.end(), byKey);
+    ContactsFound.erase(std::unique(ContactsFound.begin(), ContactsFound.end(),
+                                    [](const ContactPair& x, const ContactPair& y) { return x.Key() == y.Key(); }),
+                        ContactsFound.end());
+
+    ContactExits.clear();
+    ContactEnters.clear();
+    std::set_difference(Contacts.begin(), Contacts.end(), ContactsFound.begin(), ContactsFound.end(),
+                        std::back_inserter(ContactExits), byKey);
+    std::set_difference(ContactsFound.begin(), ContactsFound.end(), Contacts.begin(), Contacts.end(),
+                        std::back_inserter(ContactEnters), byKey);
+    ContactsMerged.reserve(ContactsFound.size());
+    ContactsMerged = ContactsFound;
+    Contacts.swap(ContactsMerged);
+    ContactsMerged.reserve(Contacts.capacity());
+
+    // A callback may remove either collider (its exit is then delivered by the removal) or end
+    // other pairs; each delivery checks that its pair still stands.
+    auto standing = [&](const ContactPair& p) {
+        return Valid(p.SlotA, p.SerialA) && Valid(p.SlotB, p.SerialB) &&
+               std::binary_search(Contacts.begin(), Contacts.end(), p, byKey);
+    };
+    auto deliver = [&](const ContactPair& p, ContactEvent event, bool mustStand) {
+        if (mustStand ? !standing(p) : !(Valid(p.SlotA, p.SerialA) && Valid(p.SlotB, p.SerialB))) return;
+        DeliverContact(*Colliders[size_t(p.SlotA)].C, CollisionFor(p, true), event);
+        if (mustStand ? !standing(p) : !(Valid(p.SlotA, p.SerialA) && Valid(p.SlotB, p.SerialB))) return;
+        DeliverContact(*Colliders[size_t(p.SlotB)].C, CollisionFor(p, false), event);
+    };
+    for (const ContactPair& p : ContactExits) deliver(p, ContactEvent::Exit, false);
+    for (const ContactPair& p : ContactEnters) deliver(p, ContactEvent::Enter, true);
+    // Stays go to the pairs that stood before this step (walked on this step's copy, as the
+    // callbacks may change the list).
+    for (const ContactPair& p : ContactsFound) {
+        if (std::binary_search(ContactEnters.begin(), ContactEnters.end(), p, byKey)) continue;
+        deliver(p, ContactEvent::Stay, true);
+    }
 }
 
 }  // namespace Platform

@@ -45,18 +45,26 @@ struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
-struct AllRay final : btCollisionWorld::AllHitsRayResultCallback {
-    AllRay(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
-        : AllHitsRayResultCallback(from, to), Mask(mask), Triggers(triggers) {}
+// Collects every hit of a ray into the world's scratch list (no allocation once it has grown).
+struct AllRay final : btCollisionWorld::RayResultCallback {
+    AllRay(uint32_t mask, bool triggers, std::vector<PhysicsInternal::RayHitRecord>& out)
+        : Mask(mask), Triggers(triggers), Out(&out) {}
     uint32_t Mask;
     bool Triggers;
-    std::vector<int> Children;
+    std::vector<PhysicsInternal::RayHitRecord>* Out;
     [[nodiscard]] bool needsCollision(btBroadphaseProxy* proxy) const override {
         return PassesFilter(proxy, Mask, Triggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        Children.push_back(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
-        return AllHitsRayResultCallback::addSingleResult(r, normalInWorldSpace);
+        m_collisionObject = r.m_collisionObject;
+        PhysicsInternal::RayHitRecord h;
+        h.Object = r.m_collisionObject;
+        h.Child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        h.Fraction = r.m_hitFraction;
+        h.Normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        Out->push_back(h);
+        return m_closestHitFraction;
     }
 };
 
@@ -78,10 +86,10 @@ struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback {
 struct AabbCandidates final : btBroadphaseAabbCallback {
     uint32_t Mask = 0;
     bool Triggers = true;
-    std::vector<const btCollisionObject*> Found;
+    std::vector<const btCollisionObject*>* Found = nullptr;
     bool process(const btBroadphaseProxy* proxy) override {
         if (PassesFilter(proxy, Mask, Triggers))
-            Found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            Found->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return true;
     }
 };
@@ -125,38 +133,54 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
     return hit;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
-                                                 QueryTriggers triggers) {
-    Impl& w = *_impl;
-    std::vector<RaycastHit> out;
+void PhysicsWorld::Impl::RayAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t mask, bool triggers) {
+    RayHits.clear();
     Vec3 dir = SafeDirection(direction);
-    float len = w.CastLength(origin, maxDistance, 0.f);
-    if (dir == Vec3(0) || len <= 0.f) return out;
+    float len = CastLength(origin, maxDistance, 0.f);
+    if (dir == Vec3(0) || len <= 0.f) return;
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
-    AllRay cb(from, to, layerMask, w.WantsTriggers(triggers));
-    w.World.rayTest(from, to, cb);
-    std::vector<std::pair<uint32_t, RaycastHit>> hits;
-    for (int i = 0; i < cb.m_collisionObjects.size(); ++i) {
+    RayScratch.clear();
+    AllRay cb(mask, triggers, RayScratch);
+    World.rayTest(from, to, cb);
+    // The nearest hit on each collider, nearest first (ties by join order).
+    for (const RayHitRecord& r : RayScratch) {
         int slot = -1;
-        Collider* c = w.ColliderOf(cb.m_collisionObjects[i], cb.Children[size_t(i)], &slot);
+        Collider* c = ColliderOf(r.Object, r.Child, &slot);
         if (!c) continue;
         RaycastHit h;
-        h.Point = FromBt(cb.m_hitPointWorld[i]);
-        h.Normal = SafeDirection(FromBt(cb.m_hitNormalWorld[i]));
-        h.Distance = cb.m_hitFractions[i] * len;
+        h.Point = FromBt(from.lerp(to, r.Fraction));
+        h.Normal = SafeDirection(FromBt(r.Normal));
+        h.Distance = r.Fraction * len;
         h.Collider = c;
-        const uint32_t serial = w.Colliders[size_t(slot)].Serial;
-        auto same = std::find_if(hits.begin(), hits.end(), [&](auto& e) { return e.first == serial; });
-        if (same == hits.end())
-            hits.emplace_back(serial, h);
+        const uint32_t serial = Colliders[size_t(slot)].Serial;
+        auto same = std::find_if(RayHits.begin(), RayHits.end(), [&](auto& e) { return e.first == serial; });
+        if (same == RayHits.end())
+            RayHits.emplace_back(serial, h);
         else if (h.Distance < same->second.Distance)
             same->second = h;
     }
-    std::sort(hits.begin(), hits.end(), [](auto& x, auto& y) {
+    std::sort(RayHits.begin(), RayHits.end(), [](auto& x, auto& y) {
         return x.second.Distance != y.second.Distance ? x.second.Distance < y.second.Distance : x.first < y.first;
     });
-    for (auto& [serial, h] : hits) out.push_back(h);
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                                                 QueryTriggers triggers) {
+    Impl& w = *_impl;
+    w.RayAll(origin, direction, maxDistance, layerMask, w.WantsTriggers(triggers));
+    std::vector<RaycastHit> out;
+    out.reserve(w.RayHits.size());
+    for (auto& [serial, h] : w.RayHits) out.push_back(h);
     return out;
+}
+
+int PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, std::span<RaycastHit> out, float maxDistance,
+                             uint32_t layerMask, QueryTriggers triggers) {
+    Impl& w = *_impl;
+    w.RayAll(origin, direction, maxDistance, layerMask, w.WantsTriggers(triggers));
+    const size_t n = std::min(out.size(), w.RayHits.size());
+    for (size_t i = 0; i < n; ++i) out[i] = w.RayHits[i].second;
+    return int(n);
 }
 
 std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
@@ -181,16 +205,18 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Ve
     return hit;
 }
 
-std::vector<Collider*> PhysicsWorld::Impl::Overlap(btCollisionShape& shape, const btTransform& pose, uint32_t mask,
-                                                   bool triggers) {
+void PhysicsWorld::Impl::Overlap(btCollisionShape& shape, const btTransform& pose, uint32_t mask, bool triggers) {
+    OverlapHits.clear();
     btCollisionObject query;
     query.setCollisionShape(&shape);
     query.setWorldTransform(pose);
     btVector3 lo, hi;
     shape.getAabb(pose, lo, hi);
+    Candidates.clear();
     AabbCandidates cb;
     cb.Mask = mask;
     cb.Triggers = triggers;
+    cb.Found = &Candidates;
     Broadphase.aabbTest(lo, hi, cb);
 
     auto touches = [&](const btCollisionObject* other, const btCollisionShape* otherShape, const btTransform& otherPose,
@@ -206,11 +232,11 @@ std::vector<Collider*> PhysicsWorld::Impl::Overlap(btCollisionShape& shape, cons
         return result.Hit;
     };
 
-    std::vector<std::pair<uint32_t, Collider*>> hits;
-    for (const btCollisionObject* o : cb.Found) {
+    for (const btCollisionObject* o : Candidates) {
         if (KindOf(o) == ObjectKind::Collider) {
             const ColliderRecord& r = Colliders[size_t(o->getUserIndex())];
-            if (r.C && touches(o, o->getCollisionShape(), o->getWorldTransform(), -1)) hits.emplace_back(r.Serial, r.C);
+            if (r.C && touches(o, o->getCollisionShape(), o->getWorldTransform(), -1))
+                OverlapHits.emplace_back(r.Serial, r.C);
             continue;
         }
         const BodyRecord& b = Bodies[size_t(o->getUserIndex())];
@@ -222,30 +248,66 @@ std::vector<Collider*> PhysicsWorld::Impl::Overlap(btCollisionShape& shape, cons
                               o->getWorldTransform() * b.Compound->getChildTransform(int(i)), int(i));
             else
                 hit = touches(o, o->getCollisionShape(), o->getWorldTransform(), -1);
-            if (hit) hits.emplace_back(r.Serial, r.C);
+            if (hit) OverlapHits.emplace_back(r.Serial, r.C);
         }
     }
-    std::sort(hits.begin(), hits.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    std::sort(OverlapHits.begin(), OverlapHits.end(), [](auto& x, auto& y) { return x.first < y.first; });
+}
+
+int PhysicsWorld::Impl::CopyOverlaps(std::span<Collider*> out) const {
+    const size_t n = std::min(out.size(), OverlapHits.size());
+    for (size_t i = 0; i < n; ++i) out[i] = OverlapHits[i].second;
+    return int(n);
+}
+
+std::vector<Collider*> PhysicsWorld::Impl::OverlapList() const {
     std::vector<Collider*> out;
-    out.reserve(hits.size());
-    for (auto& [serial, c] : hits) out.push_back(c);
+    out.reserve(OverlapHits.size());
+    for (auto& [serial, c] : OverlapHits) out.push_back(c);
     return out;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, uint32_t layerMask,
-                                                QueryTriggers triggers) {
+namespace {
+
+btBoxShape QueryBox(Vec3 halfExtents) {
     Vec3 h = glm::max(glm::abs(halfExtents), Vec3(MinScale));
     btBoxShape box(ToBt(h));
     box.setMargin(std::min(0.04f, std::min(h.x, std::min(h.y, h.z)) * 0.2f));
-    return _impl->Overlap(box, btTransform(ToBt(glm::normalize(rotation)), ToBt(center)), layerMask,
-                          _impl->WantsTriggers(triggers));
+    return box;
+}
+
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, uint32_t layerMask,
+                                                QueryTriggers triggers) {
+    btBoxShape box = QueryBox(halfExtents);
+    _impl->Overlap(box, btTransform(ToBt(glm::normalize(rotation)), ToBt(center)), layerMask,
+                   _impl->WantsTriggers(triggers));
+    return _impl->OverlapList();
+}
+
+int PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, std::span<Collider*> out, uint32_t layerMask,
+                             QueryTriggers triggers) {
+    btBoxShape box = QueryBox(halfExtents);
+    _impl->Overlap(box, btTransform(ToBt(glm::normalize(rotation)), ToBt(center)), layerMask,
+                   _impl->WantsTriggers(triggers));
+    return _impl->CopyOverlaps(out);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,
                                                    QueryTriggers triggers) {
     btSphereShape sphere(std::max(radius, MinScale));
-    return _impl->Overlap(sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), layerMask,
-                          _impl->WantsTriggers(triggers));
+    _impl->Overlap(sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), layerMask,
+                   _impl->WantsTriggers(triggers));
+    return _impl->OverlapList();
+}
+
+int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::span<Collider*> out, uint32_t layerMask,
+                                QueryTriggers triggers) {
+    btSphereShape sphere(std::max(radius, MinScale));
+    _impl->Overlap(sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), layerMask,
+                   _impl->WantsTriggers(triggers));
+    return _impl->CopyOverlaps(out);
 }
 
 }  // namespace Platform

@@ -19,10 +19,12 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
         const int layer = rb.GetObject().Layer();
         if (layer != b.Layer) {
             b.Layer = layer;
-            SetFilter(*b.Body, Group(layer), Mask(layer));
+            SetFilter(*b.Body, Group(layer), BodyMask(b));
             Broadphase.getOverlappingPairCache()->cleanProxyFromPairs(b.Body->getBroadphaseHandle(), &Dispatcher);
         }
         btRigidBody& body = *b.Body;
+        b.VelocityBefore = body.getLinearVelocity();
+        b.AngularVelocityBefore = body.getAngularVelocity();
         ReclaimPose(b);
         if (t.ChangeStamp() != b.Stamp) {
             if (SafeScale(t.LossyScale()) != b.Scale) {

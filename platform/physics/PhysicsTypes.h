@@ -30,6 +30,21 @@ struct RaycastHit {
     ::Platform::Collider* Collider = nullptr;
 };
 
+/// One contact between two solid colliders, as the OnCollision hooks report it. The pointers are
+/// valid during the call only.
+struct Collision {
+    /// The collider on the side that hears of it (on this object, or on a child of this body).
+    ::Platform::Collider* ThisCollider = nullptr;
+    ::Platform::Collider* Other = nullptr;
+    /// World point of the deepest contact.
+    Vec3 Point{0, 0, 0};
+    /// World contact normal, pointing from the other collider into this one.
+    Vec3 Normal{0, 1, 0};
+    /// Speed of the two surfaces against each other at the point as the reporting step began (units
+    /// per second): for an enter, the speed of the impact.
+    float RelativeSpeed = 0.f;
+};
+
 /// The kinds of collision shapes.
 enum class ColliderKind { Box, Sphere, Capsule, Mesh };
 

@@ -97,7 +97,12 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     for (auto& r : w.Colliders)
         if (r.C && r.Object) refilter(r.Object.get(), r.Layer);
     for (auto& r : w.Bodies)
-        if (r.R && r.InWorld) refilter(r.Body.get(), r.Layer);
+        if (r.R && r.InWorld) {
+            SetFilter(*r.Body, int(Layers::MaskOf(r.Layer)), w.BodyMask(r));
+            if (r.Body->getBroadphaseHandle())
+                w.Broadphase.getOverlappingPairCache()->cleanProxyFromPairs(r.Body->getBroadphaseHandle(),
+                                                                            &w.Dispatcher);
+        }
 }
 
 void PhysicsWorld::Apply(const PhysicsSettings& settings) {
@@ -154,6 +159,7 @@ void PhysicsWorld::StepPhysics(float stepSeconds) {
 
 void PhysicsWorld::AfterPhysicsStep() {
     _impl->UpdateTriggers();
+    _impl->UpdateContacts();
 }
 
 }  // namespace Platform

@@ -21,6 +21,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace Platform {
@@ -66,6 +67,10 @@ public:
     [[nodiscard]] std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = Unlimited,
                                                      uint32_t layerMask = Layers::Everything,
                                                      QueryTriggers triggers = QueryTriggers::UseGlobal);
+    /// The same into a caller's buffer, allocating nothing: writes the nearest out.size() hits
+    /// and returns how many it wrote.
+    int RaycastAll(Vec3 origin, Vec3 direction, std::span<RaycastHit> out, float maxDistance = Unlimited,
+                   uint32_t layerMask = Layers::Everything, QueryTriggers triggers = QueryTriggers::UseGlobal);
     /// The first collider a sphere of `radius` meets when swept from `origin` along `direction`.
     [[nodiscard]] std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction,
                                                        float maxDistance = Unlimited,
@@ -79,6 +84,12 @@ public:
     [[nodiscard]] std::vector<Collider*> OverlapSphere(Vec3 center, float radius,
                                                        uint32_t layerMask = Layers::Everything,
                                                        QueryTriggers triggers = QueryTriggers::UseGlobal);
+    /// The overlaps into a caller's buffer, allocating nothing: writes the first out.size()
+    /// colliders (in join order) and returns how many it wrote.
+    int OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, std::span<Collider*> out,
+                   uint32_t layerMask = Layers::Everything, QueryTriggers triggers = QueryTriggers::UseGlobal);
+    int OverlapSphere(Vec3 center, float radius, std::span<Collider*> out, uint32_t layerMask = Layers::Everything,
+                      QueryTriggers triggers = QueryTriggers::UseGlobal);
     /// Pushes moved transforms into the world now, so queries see them before the next step.
     void SyncTransforms();
 
@@ -113,13 +124,17 @@ private:
     void RefreshMaterial(Collider& collider);
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
-    /// Mass, kinematic flag, drag, gravity or rotation locks changed.
+    /// Mass, kinematic flag, drag, gravity, rotation locks, sweeping, detection or sleep changed.
     void RefreshBody(Rigidbody& body);
     [[nodiscard]] Vec3 BodyVelocity(const Rigidbody& body) const;
     void SetBodyVelocity(Rigidbody& body, Vec3 velocity);
     [[nodiscard]] Vec3 BodyAngularVelocity(const Rigidbody& body) const;
     void SetBodyAngularVelocity(Rigidbody& body, Vec3 velocity);
     void AddBodyForce(Rigidbody& body, Vec3 force);
+    void AddBodyTorque(Rigidbody& body, Vec3 torque);
+    void AddBodyForceAtPosition(Rigidbody& body, Vec3 force, Vec3 worldPoint);
+    [[nodiscard]] bool BodySleeping(const Rigidbody& body) const;
+    void SetBodySleeping(Rigidbody& body, bool sleeping);
     [[nodiscard]] Vec3 BodyPosition(const Rigidbody& body) const;
     [[nodiscard]] Quat BodyRotation(const Rigidbody& body) const;
 

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -80,6 +82,9 @@ struct ColliderRecord {
     uint64_t Stamp = 0;
     int Layer = 0;
     Vec3 Scale{1, 1, 1};
+    // Whether a component hears its contacts, and the component counts that answer was for.
+    uint64_t HearsKey = ~uint64_t(0);
+    bool Hears = false;
 };
 
 struct BodyRecord {
@@ -90,6 +95,9 @@ struct BodyRecord {
     std::unique_ptr<btRigidBody> Body;
     std::vector<int> Solids;
     std::vector<int> Triggers;
+    // Velocities going into the last step, for the speed at which contacts met.
+    btVector3 VelocityBefore{0, 0, 0};
+    btVector3 AngularVelocityBefore{0, 0, 0};
     // Body pose = object pose * ComOffset (a single collider's centre).
     btTransform ComOffset = btTransform::getIdentity();
     btTransform ComOffsetInverse = btTransform::getIdentity();
@@ -128,8 +136,29 @@ struct TriggerPair {
     [[nodiscard]] uint64_t Key() const { return (uint64_t(SerialA) << 32) | SerialB; }
 };
 
+/// Two solid colliders touching, by serial (SerialA < SerialB) and slot, with the contact as the
+/// last step saw it.
+struct ContactPair {
+    uint32_t SerialA = 0, SerialB = 0;
+    int SlotA = -1, SlotB = -1;
+    Vec3 Point{0, 0, 0};
+    Vec3 NormalOnB{0, 1, 0};  // from B into A
+    float Speed = 0.f;
+    [[nodiscard]] uint64_t Key() const { return (uint64_t(SerialA) << 32) | SerialB; }
+};
+
+/// One hit of a ray on a Bullet object, before it is resolved to a collider.
+struct RayHitRecord {
+    const btCollisionObject* Object = nullptr;
+    int Child = -1;
+    btScalar Fraction = 0;
+    btVector3 Normal{0, 1, 0};
+};
+
 /// The trigger hooks, as one delivery serves them all.
 enum class TriggerEvent { Enter, Exit };
+/// The contact hooks.
+enum class ContactEvent { Enter, Stay, Exit };
 
 /// Builds the collider's shape at `scale` into its record (drops the old one).
 void BuildShape(ColliderRecord& r, Vec3 scale);
@@ -138,6 +167,8 @@ void ApplyMaterial(btCollisionObject& o, const Collider& c);
 /// Calls the trigger hook on every live component of `self`'s object, and of its body's object
 /// when that is another object; a hook's error is reported and contained.
 void DeliverTrigger(Collider& self, Collider& other, TriggerEvent event);
+/// The same for the contact hooks; `c` is as `self` sees it.
+void DeliverContact(Collider& self, const Collision& c, ContactEvent event);
 
 }  // namespace PhysicsInternal
 
@@ -145,6 +176,7 @@ struct PhysicsWorld::Impl {
     using ColliderRecord = PhysicsInternal::ColliderRecord;
     using BodyRecord = PhysicsInternal::BodyRecord;
     using TriggerPair = PhysicsInternal::TriggerPair;
+    using ContactPair = PhysicsInternal::ContactPair;
 
     btDefaultCollisionConfiguration Config;
     btCollisionDispatcher Dispatcher{&Config};
@@ -158,7 +190,10 @@ struct PhysicsWorld::Impl {
     std::vector<int> FreeBodies;
     uint32_t NextSerial = 1;
     std::vector<TriggerPair> Pairs;  // pairs inside each other, sorted by key after each step
-    std::vector<TriggerPair> Found;  // scratch
+    // Scratch of the trigger update, kept so that a step does not allocate.
+    std::vector<TriggerPair> Found, TriggerExits, TriggerEnters, TriggerKept;
+    std::vector<ContactPair> Contacts;  // solid pairs touching, sorted by key
+    std::vector<ContactPair> ContactsFound, ContactExits, ContactEnters, ContactsMerged;
     bool Interpolated = false;
     bool ShuttingDown = false;
     PhysicsWorld* Owner = nullptr;
@@ -167,6 +202,8 @@ struct PhysicsWorld::Impl {
 
     [[nodiscard]] int Group(int layer) const { return int(Layers::MaskOf(layer)); }
     [[nodiscard]] int Mask(int layer) const { return int(Owner->CollisionMaskOf(layer)); }
+    /// A body with collision detection off touches nothing.
+    [[nodiscard]] int BodyMask(const BodyRecord& b) const;
     [[nodiscard]] bool Valid(int slot, uint32_t serial) const {
         return slot >= 0 && size_t(slot) < Colliders.size() && Colliders[size_t(slot)].C &&
                Colliders[size_t(slot)].Serial == serial;
@@ -194,10 +231,31 @@ struct PhysicsWorld::Impl {
     void CollectExits(uint32_t serial, std::vector<TriggerPair>& out);
     void DeliverPair(const TriggerPair& p, PhysicsInternal::TriggerEvent event);
     void UpdateTriggers();
+    void CollectContactExits(uint32_t serial, std::vector<ContactPair>& out);
+    void CollectContact(const btPersistentManifold& m);
+    void UpdateContacts();
+    /// Whether a component on the collider's object, or its body's object, hears contacts.
+    [[nodiscard]] bool HearsContacts(ColliderRecord& r) const;
+    [[nodiscard]] bool FindsContactHook(const ColliderRecord& r) const;
+    /// The velocity of a collider's body at a world point as the last step began (0 when static).
+    [[nodiscard]] btVector3 VelocityAt(const ColliderRecord& r, const btVector3& point) const;
+    /// The contact as side A (first) or side B hears of it.
+    [[nodiscard]] Collision CollisionFor(const ContactPair& p, bool sideA) const;
 
     // Queries (PhysicsQueries.cpp).
+    // Queries write into these lists, which keep their capacity, so a query allocates nothing once
+    // they have grown; the public calls copy out of them.
+    std::vector<PhysicsInternal::RayHitRecord> RayScratch;
+    std::vector<std::pair<uint32_t, RaycastHit>> RayHits;  // by collider serial
+    std::vector<const btCollisionObject*> Candidates;
+    std::vector<std::pair<uint32_t, Collider*>> OverlapHits;  // by collider serial
     [[nodiscard]] float CastLength(Vec3 origin, float maxDistance, float radius);
-    std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& pose, uint32_t mask, bool triggers);
+    /// Fills RayHits: the nearest hit on each collider, nearest first.
+    void RayAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t mask, bool triggers);
+    /// Fills OverlapHits, in join order.
+    void Overlap(btCollisionShape& shape, const btTransform& pose, uint32_t mask, bool triggers);
+    int CopyOverlaps(std::span<Collider*> out) const;
+    [[nodiscard]] std::vector<Collider*> OverlapList() const;
 };
 
 }  // namespace Platform

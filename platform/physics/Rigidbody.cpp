@@ -72,6 +72,44 @@ void Rigidbody::AddForce(Vec3 force) {
     if (_world && !_isKinematic) _world->AddBodyForce(*this, force);
 }
 
+void Rigidbody::AddTorque(Vec3 torque) {
+    if (_world && !_isKinematic) _world->AddBodyTorque(*this, torque);
+}
+
+void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 worldPoint) {
+    if (_world && !_isKinematic) _world->AddBodyForceAtPosition(*this, force, worldPoint);
+}
+
+void Rigidbody::SetContinuousCollision(bool on) {
+    if (_continuousCollision == on) return;
+    _continuousCollision = on;
+    if (_world) _world->RefreshBody(*this);
+}
+
+void Rigidbody::SetDetectCollisions(bool on) {
+    if (_detectCollisions == on) return;
+    _detectCollisions = on;
+    if (_world) _world->RefreshBody(*this);
+}
+
+void Rigidbody::SetCanSleep(bool canSleep) {
+    if (_canSleep == canSleep) return;
+    _canSleep = canSleep;
+    if (_world) _world->RefreshBody(*this);
+}
+
+bool Rigidbody::IsSleeping() const {
+    return _world && _world->BodySleeping(*this);
+}
+
+void Rigidbody::Sleep() {
+    if (_world && !_isKinematic) _world->SetBodySleeping(*this, true);
+}
+
+void Rigidbody::WakeUp() {
+    if (_world) _world->SetBodySleeping(*this, false);
+}
+
 Vec3 Rigidbody::Position() const {
     if (_pendingPosition) return *_pendingPosition;
     return _world ? _world->BodyPosition(*this) : GetTransform().Position();

@@ -26,7 +26,10 @@ public:
             .Field("_freezeRotationX", &Rigidbody::_freezeRotationX)
             .Field("_freezeRotationY", &Rigidbody::_freezeRotationY)
             .Field("_freezeRotationZ", &Rigidbody::_freezeRotationZ)
-            .Field("_interpolate", &Rigidbody::_interpolate);
+            .Field("_interpolate", &Rigidbody::_interpolate)
+            .Field("_continuousCollision", &Rigidbody::_continuousCollision)
+            .Field("_detectCollisions", &Rigidbody::_detectCollisions)
+            .Field("_canSleep", &Rigidbody::_canSleep);
     }
 
     /// Mass in kilograms (values at or below 0 are taken as 0.001).
@@ -62,6 +65,29 @@ public:
     void AddVelocityChange(Vec3 delta);
     /// A force in newtons applied during the next step.
     void AddForce(Vec3 force);
+    /// A torque in newton metres (world axes) applied during the next step.
+    void AddTorque(Vec3 torque);
+    /// A force in newtons at a world point, applied during the next step: it pushes the body and,
+    /// off its centre of mass, turns it.
+    void AddForceAtPosition(Vec3 force, Vec3 worldPoint);
+
+    /// Continuous collision detection: a fast body is swept along its motion within each step,
+    /// so that it does not pass through thin colliders. Off by default; single-collider bodies only.
+    [[nodiscard]] bool ContinuousCollision() const { return _continuousCollision; }
+    void SetContinuousCollision(bool on);
+    /// When off the body touches nothing (it still moves and falls, and queries still find it);
+    /// its contacts end at the next step. On by default.
+    [[nodiscard]] bool DetectCollisions() const { return _detectCollisions; }
+    void SetDetectCollisions(bool on);
+    /// Whether the simulation may put the body to sleep once it has rested for a while; on by
+    /// default. A sleeping body costs almost nothing until something touches it or code moves it.
+    [[nodiscard]] bool CanSleep() const { return _canSleep; }
+    void SetCanSleep(bool canSleep);
+    [[nodiscard]] bool IsSleeping() const;
+    /// Puts the body to sleep at once (its velocities become zero) until something wakes it: a
+    /// touch of an awake body, a velocity, a force, a move, or WakeUp.
+    void Sleep();
+    void WakeUp();
 
     /// The body's pose (its object's world position and rotation as the simulation sees them).
     [[nodiscard]] Vec3 Position() const;
@@ -87,6 +113,9 @@ private:
     bool _freezeRotationY = false;
     bool _freezeRotationZ = false;
     bool _interpolate = false;
+    bool _continuousCollision = false;
+    bool _detectCollisions = true;
+    bool _canSleep = true;
 
     // Values kept while the body is not in a world; applied when it joins one.
     Vec3 _velocity{0, 0, 0};

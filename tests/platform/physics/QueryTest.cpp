@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace {
@@ -210,6 +211,59 @@ TEST_F(QueryTest, AuthoredSettingsSetGravityMatrixAndTriggerDefault) {
         EXPECT_THAT(std::string(e.what()), ::testing::HasSubstr("Nowhere"));
     }
     EXPECT_EQ(World().Gravity(), Vec3(0, -20, 0)) << "kept";
+}
+
+}  // namespace
+
+namespace {
+
+// The buffer forms give what the list forms give, cut to the buffer.
+TEST_F(QueryTest, BufferQueriesWriteTheListsFirstEntriesAndTheirCount) {
+    std::vector<Collider*> colliders(8);
+    std::vector<RaycastHit> hits(8);
+    struct Case {
+        const char* Name;
+        std::function<std::vector<std::string>()> List;
+        std::function<std::vector<std::string>(size_t)> Buffer;  // with room for n
+    };
+    auto names = [&](int count, size_t room) {
+        EXPECT_LE(size_t(count), room);
+        return Names(std::vector<Collider*>(colliders.begin(), colliders.begin() + count));
+    };
+    const std::vector<Case> cases = {
+        {"ray all",
+         [&] {
+             return Names(World().RaycastAll({-5, 0, 0}, {1, 0, 0}));
+         },
+         [&](size_t n) {
+             const int count = World().RaycastAll({-5, 0, 0}, {1, 0, 0}, std::span(hits.data(), n));
+             EXPECT_LE(size_t(count), n);
+             return Names(std::vector<RaycastHit>(hits.begin(), hits.begin() + count));
+         }},
+        {"box overlap",
+         [&] {
+             return Names(World().OverlapBox({5, 0, 0}, {8, 1, 1}));
+         },
+         [&](size_t n) {
+             return names(World().OverlapBox({5, 0, 0}, {8, 1, 1}, Quat{1, 0, 0, 0}, std::span(colliders.data(), n)),
+                          n);
+         }},
+        {"sphere overlap",
+         [&] {
+             return Names(World().OverlapSphere({6, 0, 0}, 3.f));
+         },
+         [&](size_t n) {
+             return names(World().OverlapSphere({6, 0, 0}, 3.f, std::span(colliders.data(), n)), n);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<std::string> all = c.List();
+        ASSERT_GE(all.size(), 3u);
+        EXPECT_EQ(c.Buffer(8), all);
+        EXPECT_EQ(c.Buffer(2), std::vector<std::string>(all.begin(), all.begin() + 2));
+        EXPECT_TRUE(c.Buffer(0).empty());
+    }
 }
 
 }  // namespace

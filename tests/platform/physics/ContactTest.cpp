@@ -1,0 +1,164 @@
+// Contacts between solid colliders: enter, stay and exit after the step, with the other collider,
+// point, normal and impact speed, on both objects; ended at once when a collider leaves the world.
+#include "tests/platform/physics/PhysicsFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Platform;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using Testing::PhysicsTest;
+
+struct Event {
+    std::string Text;  // "<object> enter|exit <other collider's object>"
+    Collision Data;
+};
+std::vector<Event> g_contacts;
+
+// Records enters and exits; stays are counted only by StayCounter.
+class ContactRecorder : public Component {
+public:
+    void OnCollisionEnter(const Collision& c) override {
+        g_contacts.push_back({Name() + " enter " + c.Other->Name(), c});
+    }
+    void OnCollisionExit(const Collision& c) override {
+        g_contacts.push_back({Name() + " exit " + c.Other->Name(), c});
+    }
+};
+
+class StayCounter : public Component {
+public:
+    int Stays = 0;
+    void OnCollisionStay(const Collision& c) override {
+        if (c.ThisCollider && c.Other) ++Stays;
+    }
+};
+
+std::vector<std::string> Texts() {
+    std::vector<std::string> out;
+    for (const Event& e : g_contacts) out.push_back(e.Text);
+    return out;
+}
+
+class ContactTest : public PhysicsTest {
+protected:
+    ContactTest() {
+        g_contacts.clear();
+        SceneObject& ground = MakeObject("Ground", {0, -0.5f, 0});
+        ground.AddComponent<BoxCollider>().SetSize({40, 1, 40});
+        ground.AddComponent<ContactRecorder>();
+    }
+    static SceneObject& Ball(Vec3 at, PhysicsMaterial* surface = nullptr) {
+        SceneObject& o = MakeObject("Ball", at);
+        auto& sphere = o.AddComponent<SphereCollider>();
+        sphere.SetRadius(0.5f);
+        if (surface) sphere.SetMaterial(surface);
+        o.AddComponent<Rigidbody>();
+        o.AddComponent<ContactRecorder>();
+        return o;
+    }
+};
+
+TEST_F(ContactTest, DroppedBallEntersOnceWithAnUpwardNormalAndExitsWhenItBouncesOff) {
+    PhysicsMaterial rubber;
+    rubber.Bounce = 0.8f;
+    Ball({0, 3, 0}, &rubber);  // falls 2.5 m: meets the ground at about 7 m/s
+    ASSERT_TRUE(StepUntil([] { return !g_contacts.empty(); }, 100, 0.02f));
+    ASSERT_THAT(Texts(), ElementsAre("Ground enter Ball", "Ball enter Ground"));
+    const Collision& ball = g_contacts[1].Data;
+    EXPECT_GT(ball.Normal.y, 0.95f) << "from the ground into the ball";
+    EXPECT_LT(g_contacts[0].Data.Normal.y, -0.95f) << "the ground's normal points into the ground";
+    EXPECT_NEAR(ball.Point.y, 0.f, 0.1f);
+    EXPECT_NEAR(ball.Point.x, 0.f, 0.1f);
+    EXPECT_NEAR(ball.RelativeSpeed, 7.f, 0.6f);
+    EXPECT_EQ(&ball.ThisCollider->GetObject(), &g_contacts[0].Data.Other->GetObject());
+
+    g_contacts.clear();
+    ASSERT_TRUE(StepUntil([] { return !g_contacts.empty(); }, 50, 0.02f)) << "bounces off";
+    EXPECT_THAT(Texts(), ElementsAre("Ground exit Ball", "Ball exit Ground"));
+    StepFrames(5, 0.02f);
+    EXPECT_THAT(Texts(), ElementsAre("Ground exit Ball", "Ball exit Ground")) << "once, while it flies";
+    g_contacts.clear();
+    ASSERT_TRUE(StepUntil([] { return !g_contacts.empty(); }, 100, 0.02f)) << "and lands again";
+    EXPECT_THAT(Texts(), ElementsAre("Ground enter Ball", "Ball enter Ground"));
+}
+
+TEST_F(ContactTest, RestingBodyStaysEveryStepAndTriggersMakeNoContacts) {
+    SceneObject& box = MakeObject("Crate", {0, 0.5f, 0});
+    box.AddComponent<BoxCollider>();
+    box.AddComponent<Rigidbody>();
+    auto& stays = box.AddComponent<StayCounter>();
+    SceneObject& zone = MakeObject("Zone", {0, 0, 0});
+    zone.AddComponent<BoxCollider>().SetSize({3, 3, 3});
+    zone.GetComponent<BoxCollider>()->SetTrigger(true);
+    StepFrames(2, 0.02f);
+    const int before = stays.Stays;
+    EXPECT_GE(before, 1);
+    StepFrames(10, 0.02f);
+    EXPECT_EQ(stays.Stays, before + 10) << "one stay per step";
+    for (const Event& e : g_contacts) EXPECT_EQ(e.Text.find("Zone"), std::string::npos) << e.Text;
+}
+
+TEST_F(ContactTest, BodyDestroyedOrDisabledDuringContactEndsItOnce) {
+    SceneObject& ball = Ball({0, 0.5f, 0});
+    SceneObject& other = Ball({3, 0.5f, 0});
+    StepFrames(3, 0.02f);
+    ASSERT_THAT(Texts(),
+                ElementsAre("Ground enter Ball", "Ball enter Ground", "Ground enter Ball", "Ball enter Ground"));
+    g_contacts.clear();
+    Destroy(ball);
+    StepFrames(1, 0.02f);
+    EXPECT_THAT(Texts(), ElementsAre("Ground exit Ball")) << "the survivor hears it; the destroyed object does not";
+    g_contacts.clear();
+    StepFrames(5, 0.02f);
+    EXPECT_THAT(Texts(), IsEmpty()) << "once";
+
+    other.GetComponent<SphereCollider>()->SetEnabled(false);
+    EXPECT_THAT(Texts(), ElementsAre("Ball exit Ground", "Ground exit Ball")) << "at once, on both objects";
+    g_contacts.clear();
+    StepFrames(5, 0.02f);
+    EXPECT_THAT(Texts(), IsEmpty());
+
+    // Switching detection off (a ragdoll bone) ends the contact at the next step.
+    other.GetComponent<SphereCollider>()->SetEnabled(true);
+    StepFrames(2, 0.02f);
+    EXPECT_THAT(Texts(), ElementsAre("Ground enter Ball", "Ball enter Ground"));
+    g_contacts.clear();
+    other.GetComponent<Rigidbody>()->SetDetectCollisions(false);
+    StepFrames(1, 0.02f);
+    EXPECT_THAT(Texts(), ElementsAre("Ground exit Ball", "Ball exit Ground"));
+}
+
+// Destroys whatever it touches.
+class Crusher : public Component {
+public:
+    int Entered = 0;
+    int Exited = 0;
+    void OnCollisionEnter(const Collision& c) override {
+        ++Entered;
+        Destroy(c.Other->GetObject());
+    }
+    void OnCollisionExit(const Collision&) override { ++Exited; }
+};
+
+TEST_F(ContactTest, EnterCallbackMayDestroyTheOtherBody) {
+    SceneObject& roller = MakeObject("Roller", {0, 0.5f, 0});
+    roller.AddComponent<BoxCollider>().SetSize({4, 1, 1});
+    roller.AddComponent<Rigidbody>().SetKinematic(true);
+    auto& crusher = roller.AddComponent<Crusher>();
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& zombie = MakeObject("Zombie", {-1.f + float(i), 1.5f, 0});
+        zombie.AddComponent<CapsuleCollider>();
+        zombie.AddComponent<Rigidbody>().SetFreezeRotation(true, true, true);
+    }
+    StepFrames(10, 0.02f);
+    EXPECT_EQ(crusher.Entered, 3);
+    EXPECT_EQ(crusher.Exited, 3) << "each crushed body left once";
+}
+
+}  // namespace
