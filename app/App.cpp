@@ -11,6 +11,7 @@
 #include "game/world/RunState.h"
 
 #include "platform/audio/AudioService.h"
+#include "platform/content/AssetStore.h"
 #include "platform/content/ContentRoot.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/input/InputScript.h"
@@ -18,6 +19,8 @@
 #include "platform/loop/Engine.h"
 #include "platform/loop/Random.h"
 #include "platform/loop/Time.h"
+#include "platform/physics/PhysicsSettings.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
 
 #include <CLI/CLI.hpp>
@@ -66,9 +69,24 @@ std::filesystem::path DataFolder(const Options& options) {
     return options.DataDir.empty() ? Platform::Prefs::DefaultFolder() : std::filesystem::path(options.DataDir);
 }
 
+// Puts the physics world's authored settings in force (gravity, collision matrix, solver passes)
+// when the content has them; a bad file is reported and the defaults stay.
+void ApplyPhysicsSettings() {
+    constexpr std::string_view path = "settings/Physics.json";
+    if (!std::filesystem::exists(Platform::ContentRoot::Resolve(path))) return;
+    try {
+        auto* settings = dynamic_cast<Platform::PhysicsSettings*>(&Platform::AssetStore::Instance().Load(path));
+        if (!settings) throw std::runtime_error("not a Platform::PhysicsSettings");
+        Platform::PhysicsWorld::Instance().Apply(*settings);
+    } catch (const std::exception& e) {
+        Platform::Log::Error("{}: {}; the physics defaults stay", path, e.what());
+    }
+}
+
 // Stores --start-level as the saved level, then asks for the boot scene (build index 0), which the
 // engine opens at the start of the first frame.
 void OpenBootScene(const Options& options) {
+    ApplyPhysicsSettings();
     if (options.StartLevel) Core::PrefsContainer::SetLevel(*options.StartLevel);
     if (options.NetworkProbe)
         if (auto* init = Core::Settings::Settings::GetSettingsObject<Core::Settings::InitializeSettingsManager>())

@@ -11,6 +11,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PlaneCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "tests/alloc/AllocationCounter.h"
 
@@ -38,6 +39,7 @@ constexpr float GroundHalf = 60.f;
 const Vec3 BoxCentre{0, 1, 0}, BoxHalf{4, 1, 4};
 const Vec3 SphereCentre{10, 1, 10};
 constexpr float SphereRadius = 3.f;
+constexpr int TunedSolverIterations = 4;
 
 Vec3 StartOf(int i, int n) {
     const int side = static_cast<int>(std::ceil(std::sqrt(double(n))));
@@ -69,17 +71,30 @@ public:
     }
 };
 
+// The settings a crowd level is tuned with (docs/physics.md): flat ground as a plane and fewer
+// solver passes. The default is a mesh ground and Bullet's ten passes.
+struct CrowdTuning {
+    bool PlaneGround = false;
+    int SolverIterations = 10;
+};
+constexpr CrowdTuning TunedForCrowd{true, TunedSolverIterations};
+
 struct EngineScene {
     std::unique_ptr<Engine> E = std::make_unique<Engine>();
     CrowdDriver* Driver = nullptr;
-    explicit EngineScene(int n) {
+    explicit EngineScene(int n, CrowdTuning tuning = {}) {
         Time::SetFixedDeltaTime(Step);
+        PhysicsWorld::Instance().SetSolverIterations(tuning.SolverIterations);
         SceneObject& ground = SceneObject::Create("Ground");
         ground.SetLayer(Layers::NameToLayer("Ground"));
-        std::array<Vec3, 4> v{Vec3{-GroundHalf, 0, -GroundHalf}, Vec3{GroundHalf, 0, -GroundHalf},
-                              Vec3{GroundHalf, 0, GroundHalf}, Vec3{-GroundHalf, 0, GroundHalf}};
-        std::array<int32_t, 6> idx{0, 2, 1, 0, 3, 2};
-        ground.AddComponent<MeshCollider>().SetMesh(v, idx);
+        if (tuning.PlaneGround) {
+            ground.AddComponent<PlaneCollider>().SetSize({2 * GroundHalf, 2 * GroundHalf});
+        } else {
+            std::array<Vec3, 4> v{Vec3{-GroundHalf, 0, -GroundHalf}, Vec3{GroundHalf, 0, -GroundHalf},
+                                  Vec3{GroundHalf, 0, GroundHalf}, Vec3{-GroundHalf, 0, GroundHalf}};
+            std::array<int32_t, 6> idx{0, 2, 1, 0, 3, 2};
+            ground.AddComponent<MeshCollider>().SetMesh(v, idx);
+        }
         Driver = &SceneObject::Create("Driver").AddComponent<CrowdDriver>();
         for (int i = 0; i < n; ++i) {
             SceneObject& o = SceneObject::Create("Capsule");
@@ -123,7 +138,7 @@ struct RawScene {
     std::vector<btScalar> groundVerts;
     std::vector<int> groundIdx{0, 2, 1, 0, 3, 2};
     std::unique_ptr<btTriangleIndexVertexArray> groundArray;
-    std::unique_ptr<btBvhTriangleMeshShape> groundShape;
+    std::unique_ptr<btCollisionShape> groundShape;
     std::unique_ptr<btCollisionObject> ground;
     btCapsuleShape capsule{Radius, Height - 2 * Radius};
     std::vector<std::unique_ptr<btRigidBody>> bodies;
@@ -132,13 +147,17 @@ struct RawScene {
     btCollisionObject boxQuery, sphereQuery;
     size_t Found = 0;
 
-    explicit RawScene(int n) {
+    explicit RawScene(int n, CrowdTuning tuning = {}) {
         world.setGravity(btVector3(0, -9.81f, 0));
+        world.getSolverInfo().m_numIterations = tuning.SolverIterations;
         const float g = GroundHalf;
         groundVerts = {-g, 0, -g, g, 0, -g, g, 0, g, -g, 0, g};
         groundArray = std::make_unique<btTriangleIndexVertexArray>(2, groundIdx.data(), 3 * int(sizeof(int)), 4,
                                                                    groundVerts.data(), 3 * int(sizeof(btScalar)));
-        groundShape = std::make_unique<btBvhTriangleMeshShape>(groundArray.get(), true);
+        if (tuning.PlaneGround)
+            groundShape = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0.f);
+        else
+            groundShape = std::make_unique<btBvhTriangleMeshShape>(groundArray.get(), true);
         ground = std::make_unique<btCollisionObject>();
         ground->setCollisionShape(groundShape.get());
         world.addCollisionObject(ground.get());
@@ -183,8 +202,9 @@ struct RawScene {
 
 void BM_PhysicsStepRatio(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    EngineScene engine(n);
-    RawScene raw(n);
+    const bool tuned = state.range(1) != 0;
+    EngineScene engine(n, tuned ? TunedForCrowd : CrowdTuning{});
+    RawScene raw(n, tuned ? TunedForCrowd : CrowdTuning{});
     // Let both settle onto the ground before measuring.
     for (int i = 0; i < 25; ++i) {
         engine.StepOnce();
@@ -200,12 +220,45 @@ void BM_PhysicsStepRatio(benchmark::State& state) {
     state.counters["ratio"] = engineMs / rawMs;
     state.counters["engine_found"] = double(engine.Driver->Found) / double(rounds + 25);
     state.counters["raw_found"] = double(raw.Found) / double(rounds + 25);
-    const std::string suffix = "_N" + std::to_string(n);
+    const std::string suffix = (tuned ? "_tuned_N" : "_N") + std::to_string(n);
     Bench::Record("physics_engine_ms" + suffix, engineMs);
     Bench::Record("physics_raw_ms" + suffix, rawMs);
     Bench::Record("physics_ratio" + suffix, engineMs / rawMs);
 }
-BENCHMARK(BM_PhysicsStepRatio)->Arg(200)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The second argument picks the crowd tuning for both sides.
+BENCHMARK(BM_PhysicsStepRatio)
+    ->Args({200, 0})
+    ->Args({1000, 0})
+    ->Args({3000, 0})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// The engine's crowd step on the crowd tuning against the defaults. One engine lives at a time, so
+// the two alternate in blocks of fresh scenes, each block timing the same stretch of the run.
+void BM_PhysicsTunedVsDefault(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    constexpr int Settle = 25, Measured = 20;
+    double ms[2] = {0, 0};
+    for (auto _ : state) {
+        for (int which = 0; which < 2; ++which) {
+            EngineScene scene(n, which ? TunedForCrowd : CrowdTuning{});
+            for (int i = 0; i < Settle; ++i) scene.StepOnce();
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < Measured; ++i) scene.StepOnce();
+            ms[which] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
+    const double blocks = double(state.iterations()) * Measured;
+    state.counters["default_ms"] = ms[0] / blocks;
+    state.counters["tuned_ms"] = ms[1] / blocks;
+    state.counters["ratio"] = ms[1] / ms[0];
+    const std::string suffix = "_N" + std::to_string(n);
+    Bench::Record("physics_default_ms" + suffix, ms[0] / blocks);
+    Bench::Record("physics_tuned_ms" + suffix, ms[1] / blocks);
+    Bench::Record("physics_tuned_vs_default" + suffix, ms[1] / ms[0]);
+}
+BENCHMARK(BM_PhysicsTunedVsDefault)->Arg(1000)->Iterations(8)->Unit(benchmark::kMillisecond);
 
 // Heap allocations per call of the buffer queries (ray, sphere cast, all hits of a ray, box and
 // sphere overlaps) on the crowd scene once it has settled.

@@ -197,6 +197,11 @@ bool NavSurface::BuildFromScene(const NavBuildSettings& settings) {
                     case ColliderKind::Box:
                         geometry.AddBox(m, c->Center(), g.HalfExtents, ground);
                         break;
+                    case ColliderKind::Plane:
+                        // An endless plane is walked on over its authored extent, as a thin slab.
+                        geometry.AddBox(m, c->Center() - Vec3(0, 0.01f, 0), {g.HalfExtents.x, 0.01f, g.HalfExtents.z},
+                                        ground);
+                        break;
                     case ColliderKind::Sphere:
                         geometry.AddBox(m, c->Center(), Vec3(g.Radius), ground);
                         break;

@@ -23,7 +23,7 @@ void Collider::SetMaterial(Ref<PhysicsMaterial> material) {
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
-    if (Geometry().Kind == ColliderKind::Mesh) return nullptr;
+    if (const ColliderKind k = Geometry().Kind; k == ColliderKind::Mesh || k == ColliderKind::Plane) return nullptr;
     for (const Transform* t = &GetTransform(); t; t = t->Parent()) {
         const SceneObject& o = t->GetObject();
         for (size_t i = 0; i < o.ComponentCount(); ++i) {

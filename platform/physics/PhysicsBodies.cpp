@@ -46,7 +46,7 @@ Collider* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* o, int index, 
 }
 
 int PhysicsWorld::Impl::FindBody(const Collider& c) const {
-    if (c.Geometry().Kind == ColliderKind::Mesh) return -1;
+    if (const ColliderKind k = c.Geometry().Kind; k == ColliderKind::Mesh || k == ColliderKind::Plane) return -1;
     for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) {
         const SceneObject& o = t->GetObject();
         for (size_t i = 0; i < o.ComponentCount(); ++i) {

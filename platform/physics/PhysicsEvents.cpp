@@ -215,19 +215,22 @@ void PhysicsWorld::Impl::CollectContact(const btPersistentManifold& m) {
     {
         const btCollisionObject* a = m.getBody0();
         const btCollisionObject* b = m.getBody1();
-        int deepest = 0;
-        for (int j = 1; j < points; ++j)
-            if (m.getContactPoint(j).getDistance() < m.getContactPoint(deepest).getDistance()) deepest = j;
-        const btManifoldPoint& pt = m.getContactPoint(deepest);
+        // The cheap tests first: a crowd without listeners stops here. All points of a manifold
+        // belong to one pair of compound children, so the first names the colliders.
+        const btManifoldPoint& first = m.getContactPoint(0);
         int sa = -1, sb = -1;
-        if (!ColliderOf(a, pt.m_index0, &sa) || !ColliderOf(b, pt.m_index1, &sb) || sa == sb) return;
+        if (!ColliderOf(a, first.m_index0, &sa) || !ColliderOf(b, first.m_index1, &sb) || sa == sb) return;
         ColliderRecord& ra = Colliders[size_t(sa)];
         ColliderRecord& rb = Colliders[size_t(sb)];
+        if (!HearsContacts(ra) && !HearsContacts(rb)) return;
         if (ra.Body >= 0 && ra.Body == rb.Body) return;
         // Kinematic and static colliders pass through each other without contact.
         auto dynamic = [&](const ColliderRecord& r) { return r.Body >= 0 && !Bodies[size_t(r.Body)].R->_isKinematic; };
         if (!dynamic(ra) && !dynamic(rb)) return;
-        if (!HearsContacts(ra) && !HearsContacts(rb)) return;
+        int deepest = 0;
+        for (int j = 1; j < points; ++j)
+            if (m.getContactPoint(j).getDistance() < m.getContactPoint(deepest).getDistance()) deepest = j;
+        const btManifoldPoint& pt = m.getContactPoint(deepest);
         ContactPair p;
         p.SlotA = sa;
         p.SlotB = sb;

@@ -111,7 +111,8 @@ float PhysicsWorld::Impl::CastLength(Vec3 origin, float maxDistance, float radiu
         Vec3 corner{(i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(), (i & 4) ? hi.z() : lo.z()};
         far = std::max(far, glm::length(corner - origin));
     }
-    return std::min(maxDistance, far + radius + 1.f);
+    // Endless planes make the world's bounds endless: such casts stop at 10 km.
+    return std::min({maxDistance, far + radius + 1.f, MaxCastLength});
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,

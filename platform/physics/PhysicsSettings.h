@@ -1,5 +1,6 @@
 // PhysicsSettings: the world's settings as authored content: gravity, the layer pairs that do not
-// collide, and whether queries hit triggers by default. PhysicsWorld::Apply puts them in force.
+// collide, whether queries hit triggers by default and the solver's passes per step.
+// PhysicsWorld::Apply puts them in force; the game's boot applies "settings/Physics.json".
 #pragma once
 
 #include "platform/content/Asset.h"
@@ -23,7 +24,8 @@ public:
         Asset::Reflect(b);
         b.Field("Gravity", &PhysicsSettings::Gravity)
             .Field("IgnoredLayerPairs", &PhysicsSettings::IgnoredLayerPairs)
-            .Field("QueriesHitTriggers", &PhysicsSettings::QueriesHitTriggers);
+            .Field("QueriesHitTriggers", &PhysicsSettings::QueriesHitTriggers)
+            .Field("SolverIterations", &PhysicsSettings::SolverIterations);
     }
 
     /// Units per second squared.
@@ -31,6 +33,9 @@ public:
     /// Every other pair of layers collides.
     std::vector<LayerPair> IgnoredLayerPairs;
     bool QueriesHitTriggers = true;
+    /// Passes of the contact solver per step (1 and up): fewer are cheaper, more keep stacks and
+    /// crowds stiffer.
+    int SolverIterations = 10;
 };
 
 }  // namespace Platform

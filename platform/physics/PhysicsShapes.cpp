@@ -41,6 +41,10 @@ void BuildShape(ColliderRecord& r, Vec3 scale) {
                 r.Shape = std::make_unique<btCapsuleShape>(radius, cylinder);
             break;
         }
+        case ColliderKind::Plane:
+            // Endless: the object's scale does not change it.
+            r.Shape = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0.f);
+            break;
         case ColliderKind::Mesh: {
             const auto& v = *g.Vertices;
             const auto& idx = *g.Indices;

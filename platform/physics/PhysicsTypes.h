@@ -46,12 +46,12 @@ struct Collision {
 };
 
 /// The kinds of collision shapes.
-enum class ColliderKind { Box, Sphere, Capsule, Mesh };
+enum class ColliderKind { Box, Sphere, Capsule, Mesh, Plane };
 
 /// What a collider's shape is, in its object's local space before scale.
 struct ColliderGeometry {
     ColliderKind Kind = ColliderKind::Box;
-    /// Box: half the size on each axis.
+    /// Box: half the size on each axis. Plane: half its extent on x and z (y is 0).
     Vec3 HalfExtents{0.5f, 0.5f, 0.5f};
     /// Sphere and capsule radius.
     float Radius = 0.5f;

@@ -116,6 +116,7 @@ void PhysicsWorld::Apply(const PhysicsSettings& settings) {
     }
     SetGravity(settings.Gravity);
     SetQueriesHitTriggers(settings.QueriesHitTriggers);
+    SetSolverIterations(settings.SolverIterations);
     for (int a = 0; a < Layers::Count; ++a)
         for (int b = a; b < Layers::Count; ++b) {
             const bool off = std::any_of(ignored.begin(), ignored.end(), [&](auto& p) {
@@ -123,6 +124,14 @@ void PhysicsWorld::Apply(const PhysicsSettings& settings) {
             });
             if (LayersCollide(a, b) == off) SetLayerCollision(a, b, !off);
         }
+}
+
+int PhysicsWorld::SolverIterations() const {
+    return _impl->World.getSolverInfo().m_numIterations;
+}
+
+void PhysicsWorld::SetSolverIterations(int iterations) {
+    _impl->World.getSolverInfo().m_numIterations = std::max(iterations, 1);
 }
 
 bool PhysicsWorld::LayersCollide(int a, int b) const {

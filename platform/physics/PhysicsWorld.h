@@ -49,11 +49,14 @@ public:
     [[nodiscard]] bool LayersCollide(int a, int b) const;
     /// The layers that layer `layer` collides with.
     [[nodiscard]] uint32_t CollisionMaskOf(int layer) const;
+    /// Passes of the contact solver per step; default 10. Values below 1 are taken as 1.
+    [[nodiscard]] int SolverIterations() const;
+    void SetSolverIterations(int iterations);
     /// Whether queries asked with QueryTriggers::UseGlobal report trigger colliders; default true.
     [[nodiscard]] bool QueriesHitTriggers() const { return _queriesHitTriggers; }
     void SetQueriesHitTriggers(bool hit) { _queriesHitTriggers = hit; }
-    /// Puts authored settings in force: gravity, the trigger default and a collision matrix in
-    /// which every pair collides except the listed ones. A layer name that does not exist throws,
+    /// Puts authored settings in force: gravity, the trigger default, the solver's passes and a
+    /// collision matrix in which every pair collides except the listed ones. A layer name that does not exist throws,
     /// naming it; the settings in force are then kept.
     void Apply(const PhysicsSettings& settings);
 

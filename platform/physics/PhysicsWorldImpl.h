@@ -25,6 +25,8 @@ namespace PhysicsInternal {
 
 /// Scales below this are clamped, so a shape shrunk to zero stays valid.
 constexpr float MinScale = 1e-4f;
+/// The longest cast, in world units (an unlimited cast over an endless plane ends here).
+constexpr float MaxCastLength = 10000.f;
 
 /// What a Bullet object stands for; kept in its user index 2 (its user index is the slot).
 enum class ObjectKind : int {

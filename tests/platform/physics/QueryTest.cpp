@@ -191,8 +191,11 @@ TEST_F(QueryTest, AuthoredSettingsSetGravityMatrixAndTriggerDefault) {
     settings.Gravity = {0, -20, 0};
     settings.QueriesHitTriggers = false;
     settings.IgnoredLayerPairs = {{"Bot", "Ground"}};
+    settings.SolverIterations = 4;
     World().SetLayerCollision(0, 1, false);  // not listed: collides again after Apply
+    EXPECT_EQ(World().SolverIterations(), 10);
     World().Apply(settings);
+    EXPECT_EQ(World().SolverIterations(), 4);
     const int bot = Layers::NameToLayer("Bot"), ground = Layers::NameToLayer("Ground");
     EXPECT_FALSE(World().LayersCollide(ground, bot));
     EXPECT_TRUE(World().LayersCollide(0, 1));
@@ -211,6 +214,8 @@ TEST_F(QueryTest, AuthoredSettingsSetGravityMatrixAndTriggerDefault) {
         EXPECT_THAT(std::string(e.what()), ::testing::HasSubstr("Nowhere"));
     }
     EXPECT_EQ(World().Gravity(), Vec3(0, -20, 0)) << "kept";
+    World().SetSolverIterations(0);
+    EXPECT_EQ(World().SolverIterations(), 1);
 }
 
 }  // namespace

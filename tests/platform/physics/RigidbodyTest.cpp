@@ -1,4 +1,6 @@
 // Bodies under gravity on a mesh ground, velocity changes, rotation locks and transform sync.
+#include "platform/nav/NavSurface.h"
+#include "platform/physics/PlaneCollider.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -326,4 +328,36 @@ TEST_F(PhysicsTest, MovingParentCarriesKinematicChildrenAndTransformsButNotFreeB
         Destroy(root);
         StepFrames(1, 0.02f);
     }
+}
+
+// Flat ground as a plane: bodies rest on it beyond its authored extent, a Rigidbody above it does
+// not carry it, casts over it stay finite, and navigation builds its ground on the extent.
+TEST_F(PhysicsTest, PlaneGroundHoldsBodiesEverywhereAndNavigationWalksItsExtent) {
+    SceneObject& ground = MakeObject("Ground", {0, 0, 0}, Layers::NameToLayer("Ground"));
+    auto& plane = ground.AddComponent<PlaneCollider>();
+    plane.SetSize({20, 20});
+    ground.AddComponent<Rigidbody>().SetKinematic(true);  // does not carry it: a plane is always static
+    EXPECT_EQ(plane.AttachedRigidbody(), nullptr);
+    SceneObject& near = MakeObject("Near", {0, 3, 0});
+    near.AddComponent<SphereCollider>().SetRadius(0.5f);
+    near.AddComponent<Rigidbody>();
+    SceneObject& far = MakeObject("Far", {500, 3, -800});
+    far.AddComponent<SphereCollider>().SetRadius(0.5f);
+    far.AddComponent<Rigidbody>();
+    StepFrames(100, 0.02f);
+    EXPECT_NEAR(near.GetTransform().Position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(far.GetTransform().Position().y, 0.5f, 0.02f) << "no edge to fall off";
+    EXPECT_NEAR(ground.GetTransform().Position().y, 0.f, 1e-6f);
+
+    auto hit = World().Raycast({3, 10, 3}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->Collider, &plane);
+    EXPECT_NEAR(hit->Distance, 10.f, 1e-3f);
+    EXPECT_FALSE(World().Raycast({3, 10, 3}, {0, 1, 0})) << "an unlimited cast away from it ends";
+
+    ASSERT_TRUE(NavSurface::Instance().BuildFromScene());
+    auto onGround = NavSurface::Instance().NearestPoint({8, 0, 8});
+    ASSERT_TRUE(onGround);
+    EXPECT_NEAR(onGround->y, 0.f, 0.2f);
+    EXPECT_FALSE(NavSurface::Instance().NearestPoint({30, 0, 30})) << "outside the extent";
 }
