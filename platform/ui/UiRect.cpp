@@ -60,8 +60,10 @@ UiRect::Placement UiRect::PlaceIn(const Placement& parent) const {
     // The element's own turn is about its pivot (in the unturned canvas box), then the parents' turn.
     p.Angle = parent.Angle;
     p.Shift = parent.Shift;
+    // Most elements are not turned: the identity test keeps the trigonometry off the layout walk.
     const Quat turn = GetTransform().LocalRotation();
-    const float own = turn == Rotations::Identity() ? 0.f : Radians(Rotations::ToEuler(turn).z);
+    if (turn.w == 1.f && turn.x == 0.f && turn.y == 0.f && turn.z == 0.f) return p;
+    const float own = Radians(Rotations::ToEuler(turn).z);
     if (std::fabs(std::remainder(own, 6.2831853f)) > 1e-6f) {
         const Vec2 centre = parent.Scale * pivotPoint + parent.Offset;
         p.Angle = parent.Angle + own;

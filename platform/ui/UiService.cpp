@@ -143,7 +143,7 @@ void UiService::Walk(SceneObject& object, const UiRect::Placement& parent, float
     const UiBox box = here.ToCanvas();
     const bool turned = here.IsTurned();
     // The turn in pixels: pixel = canvas * ppu + origin, so the shift moves with the same map.
-    const Vec2 pixelShift = here.Shift * ppu + origin - Rotate(origin, here.Angle);
+    const Vec2 pixelShift = turned ? here.Shift * ppu + origin - Rotate(origin, here.Angle) : Vec2{0, 0};
     for (size_t i = firstGraphic; i < out.size(); ++i) {
         out[i].PixelBox = {box.Min * ppu + origin, box.Max * ppu + origin};
         out[i].Alpha = alpha;
