@@ -7,6 +7,7 @@
 #include "core/runtime/boot/BootFailure.h"
 #include "core/runtime/boot/InitializeSettingsManager.h"
 #include "core/runtime/boot/Settings.h"
+#include "core/runtime/pause/GamePause.h"
 #include "core/runtime/prefs/PrefsContainer.h"
 #include "game/world/RunState.h"
 
@@ -103,12 +104,14 @@ void OpenBootScene(const Options& options) {
 
 int RunHeadless(const Options& options, Platform::InputScript& script) {
     Platform::Engine engine;
+    engine.AddService<Core::GamePause>();
     Platform::Prefs::Open(DataFolder(options));
     OpenBootScene(options);
     int64_t frames = options.Frames < 0 ? 600 : options.Frames;
     int64_t ran = 0;
     using Core::Settings::Initializer::BootFailure;
-    for (; ran < frames && !ExitSignals::Requested() && !BootFailure::HasFailed(); ++ran) {
+    for (; ran < frames && !ExitSignals::Requested() && !BootFailure::HasFailed() && !engine.QuitRequested();
+         ++ran) {
         script.QueueFrame(Platform::Time::FrameCount(), engine.Input());
         engine.RunFrame(options.FrameSeconds);
     }
@@ -130,6 +133,7 @@ int RunDrawn(const Options& options, Platform::InputScript& script) {
     // A window run plays through the sound device (silent, with a warning, when there is none).
     engine.AddService<Platform::AudioService>(options.Screenshot.empty() ? Platform::AudioBackend::Device
                                                                          : Platform::AudioBackend::Null);
+    engine.AddService<Core::GamePause>();
     Platform::Prefs::Open(DataFolder(options));
     OpenBootScene(options);
     WindowRunOptions run;

@@ -1,12 +1,16 @@
 #include "core/ui/UiManager.h"
 
+#include "core/cheat/CheatManager.h"
 #include "core/input/InputController.h"
 #include "core/runtime/boot/SingleInstance.h"
 #include "core/runtime/scenes/LevelsTreeController.h"
 #include "core/runtime/scenes/SceneManager.h"
+#include "core/ui/Popup.h"
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
+
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -92,14 +96,51 @@ void UiManager::OnTouchReleased() {
     _isLockedByUi = false;
 }
 
+void UiManager::OnFrame() {
+    if (_isDuplicate) return;
+    if (Platform::Engine::Current().Input().KeyWentDown("Escape")) OnEscape();
+}
+
+Page* UiManager::TopPopup() const {
+    for (auto it = _shownPopups.rbegin(); it != _shownPopups.rend(); ++it)
+        if (Page* page = it->Get()) return page;
+    return nullptr;
+}
+
+void UiManager::OnEscape() {
+    if (CheatManager* cheats = CheatManager::Instance(); cheats && cheats->IsActivatedCheatMenu()) {
+        cheats->Disable();
+        return;
+    }
+    if (Page* top = TopPopup()) {
+        top->Hide(false);
+        return;
+    }
+    auto it = _pageNameToPage.find(Core::PageName::QuitConfirmPopup);
+    if (Page* question = it == _pageNameToPage.end() ? nullptr : it->second.Get()) {
+        question->Show(false);
+        return;
+    }
+    Platform::Log::Info("UiManager: no quit question authored; Escape ends the game");
+    Platform::Engine::Current().RequestQuit();
+}
+
 void UiManager::OnShowedPage(Page* page, PageType pageType, bool isInts) {
-    if (pageType != PageType::Base) return;
+    if (pageType != PageType::Base) {
+        // Only popups are Escape's to close (a fading black screen is not).
+        std::erase_if(_shownPopups, [page](const Platform::Ref<Page>& p) { return !p.Get() || p.Get() == page; });
+        if (dynamic_cast<Popup*>(page)) _shownPopups.emplace_back(page);
+        return;
+    }
     if (Page* last = _lastBasePage.Get(); last && last != page) last->Hide(isInts);
     _lastBasePage = page;
 }
 
 void UiManager::OnHiddenPage(Page* page, PageType pageType, bool) {
-    if (pageType != PageType::Base) return;
+    if (pageType != PageType::Base) {
+        std::erase_if(_shownPopups, [page](const Platform::Ref<Page>& p) { return !p.Get() || p.Get() == page; });
+        return;
+    }
     if (_lastBasePage.Get() == page) _lastBasePage = nullptr;
 }
 

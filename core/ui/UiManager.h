@@ -50,6 +50,12 @@ public:
     [[nodiscard]] bool IsLockedByUi() const { return _isLockedByUi; }
     void SetLockedByUi(bool isLock) { _isLockedByUi = isLock; }
 
+    /// The popup shown last and still shown (the one on top), or null.
+    [[nodiscard]] Page* TopPopup() const;
+    /// Escape's desktop order: the cheat menu closes first, then the topmost popup; with nothing
+    /// open the quit question shows (or, where none is authored, the game ends at once).
+    void OnEscape();
+
     /// Handler subscribed to every registered page's OnShowed.
     void OnShowedPage(Page* page, PageType pageType, bool isInts);
     /// Handler subscribed to every registered page's OnHidden.
@@ -60,6 +66,7 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
+    void OnFrame() override;
     void OnDestroy() override;
 
 private:
@@ -72,6 +79,7 @@ private:
     Core::PageName _startPage = Core::PageName::TapToStart;
     std::map<Core::PageName, Platform::Ref<Page>> _pageNameToPage;
     Platform::Ref<Page> _lastBasePage;
+    std::vector<Platform::Ref<Page>> _shownPopups;
     bool _isLockedByUi = false;
     bool _isDuplicate = false;
     Platform::Subscription _releaseSubscription;

@@ -62,6 +62,9 @@ public:
     /// The listener position and right axis used for positional sounds: the last enabled
     /// AudioListener, else the main camera, else the origin facing +Z.
     [[nodiscard]] ListenerPose CurrentListenerPose() const;
+    /// Holds every sound where it is (silence out) until resumed, e.g. while the game is paused.
+    void SetPaused(bool paused) { _mixer->SetPaused(paused); }
+    [[nodiscard]] bool Paused() const { return _mixer->Paused(); }
     /// Voices in use (playing or finishing a stop).
     [[nodiscard]] int BusyVoiceCount() const;
 

@@ -56,6 +56,7 @@ void Mixer::Render(float* out, int frames) {
     while (_commands.Pop(command)) Apply(command);
     if (frames <= 0) return;
     if (out) std::fill(out, out + size_t(frames) * 2, 0.f);
+    if (_paused.load(std::memory_order_relaxed)) return;
     for (int i = 0; i < MaxVoices; ++i) {
         Voice& v = _voices[size_t(i)];
         if (!v.Active) continue;

@@ -61,6 +61,9 @@ public:
     /// Consumer thread: applies the queued commands, then writes `frames` stereo frames to `out`
     /// (2 * frames floats, overwritten, clipped to -1..1). `out` may be null to advance without output.
     void Render(float* out, int frames);
+    /// Any thread: while paused Render writes silence and no voice moves on (commands still apply).
+    void SetPaused(bool paused) { _paused.store(paused, std::memory_order_relaxed); }
+    [[nodiscard]] bool Paused() const { return _paused.load(std::memory_order_relaxed); }
 
 private:
     struct Voice {
@@ -83,6 +86,7 @@ private:
     std::array<Voice, MaxVoices> _voices{};
     std::array<std::atomic<uint32_t>, MaxVoices> _ended{};
     std::array<std::atomic<double>, MaxVoices> _position{};
+    std::atomic<bool> _paused{false};
 };
 
 }  // namespace Platform

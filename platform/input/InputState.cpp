@@ -85,7 +85,12 @@ void InputState::ApplyTouch(const Queued& e) {
     }
 }
 
+void InputState::QueueFocus(bool focused) {
+    _queue.push_back({Queued::Kind::Focus, {}, {}, {}, 0, focused});
+}
+
 void InputState::Sample() {
+    const bool focusBefore = _hasFocus;
     _wentDown = _wentUp = _secondaryWentDown = false;
     _keysDown.clear();
     // Touches that ended last frame go; the rest are stationary until an event says otherwise.
@@ -130,8 +135,16 @@ void InputState::Sample() {
             case Queued::Kind::Stick:
                 _gamepadStick = e.Position;
                 break;
+            case Queued::Kind::Focus:
+                if (e.Focused == _hasFocus) break;
+                _hasFocus = e.Focused;
+                // The key-up of a key held while focus went never arrives: let go of every key.
+                if (!_hasFocus) _keysHeld.clear();
+                break;
         }
     }
+    _focusLost = focusBefore && !_hasFocus;
+    _focusGained = !focusBefore && _hasFocus;
     _queue.clear();
 }
 

@@ -42,6 +42,9 @@ public:
     /// A game controller's left stick: x right, y up, each -1..1 (the last value queued holds).
     void QueueGamepadStick(Vec2 stick);
 
+    /// The window gained (true) or lost (false) the player's attention: focus, minimise, restore.
+    void QueueFocus(bool focused);
+
     /// Applies the queued events: the frame's went-down/went-up flags are set from them.
     void Sample();
 
@@ -59,6 +62,12 @@ public:
     /// The left stick of the game controller in use ((0, 0) without one); no dead zone applied.
     [[nodiscard]] Vec2 GamepadStick() const { return _gamepadStick; }
 
+    /// False from a sampled loss of focus until focus comes back (true without a window).
+    [[nodiscard]] bool HasFocus() const { return _hasFocus; }
+    /// Focus was lost / came back this frame (both false when it ended where it began).
+    [[nodiscard]] bool FocusLost() const { return _focusLost; }
+    [[nodiscard]] bool FocusGained() const { return _focusGained; }
+
     /// The fingers of this frame: only the pointer's finger with multi-touch off, every finger with it on.
     [[nodiscard]] const std::vector<Touch>& Touches() const { return _touches; }
 
@@ -72,11 +81,12 @@ public:
 
 private:
     struct Queued {
-        enum class Kind { Down, Move, Up, KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, Stick } Type;
+        enum class Kind { Down, Move, Up, KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, Stick, Focus } Type;
         Vec2 Position{};
         PointerButton Button = PointerButton::Primary;
         std::string Key;
         int64_t Finger = 0;
+        bool Focused = true;
     };
     void ApplyTouch(const Queued& e);
     [[nodiscard]] Touch* FindTouch(int64_t id);
@@ -88,6 +98,7 @@ private:
     std::vector<std::string> _keysDown;
     std::vector<std::string> _keysHeld;
     bool _multiTouch = false;
+    bool _hasFocus = true, _focusLost = false, _focusGained = false;
     std::vector<Touch> _touches;
     std::optional<int64_t> _pointerFinger;
     Vec2 _screenSize{540, 960};

@@ -45,6 +45,9 @@ public:
 
     [[nodiscard]] Clock& GetClock() { return _clock; }
     [[nodiscard]] InputState& Input() { return _input; }
+    /// The game asks the program to end after this frame (the frame loop stops; the program saves).
+    void RequestQuit() { _quitRequested = true; }
+    [[nodiscard]] bool QuitRequested() const { return _quitRequested; }
 
     // ---- objects ----
     /// Makes an empty object: under `parent` when given, else a root of the active scene.
@@ -234,6 +237,7 @@ private:
     ErrorThrottle _errors;
     std::unordered_map<std::type_index, EngineService*> _serviceIndex;
     bool _shuttingDown = false;
+    bool _quitRequested = false;
 };
 
 /// Clones the template's object and returns the copy of the given component.

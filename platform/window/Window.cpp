@@ -126,6 +126,10 @@ bool Window::PumpEvents(InputState& input) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) m.Quit = true;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    input.QueueFocus(false);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    input.QueueFocus(true);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
@@ -154,7 +158,6 @@ bool Window::PumpEvents(InputState& input) {
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_ESCAPE) m.Quit = true;
                 input.QueueKeyDown(KeyName(e.key.keysym.sym));
                 break;
             case SDL_KEYUP:

@@ -35,8 +35,8 @@ public:
     Window& operator=(const Window&) = delete;
 
     /// Moves the pending SDL events into `input` (pointer in pixels, origin bottom-left; fingers;
-    /// keys by name) and keeps the input's screen size current. Returns false once the window was
-    /// closed or Escape was pressed (signals are the program's to handle).
+    /// keys by name; focus, minimise and restore) and keeps the input's screen size current. Returns
+    /// false once the window was closed (Escape is a key for the game; signals are the program's).
     bool PumpEvents(InputState& input);
     /// Shows the drawn frame (waits for the display's refresh when VSync is on).
     void Present();

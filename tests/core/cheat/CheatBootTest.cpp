@@ -58,4 +58,26 @@ TEST_F(CheatBootTest, MenuIsMadeAtBootSurvivesTheChainAndTheNextLevelButtonSkips
     EXPECT_NE(Core::CheatManager::Instance(), nullptr) << "the menu is kept across scene loads";
 }
 
+TEST_F(CheatBootTest, EscapeClosesTheOpenMenuBeforeTheQuitQuestionShows) {
+    (void)Platform::SceneLoader::Instance().LoadScene(0, Platform::LoadSceneMode::Single);
+    ASSERT_TRUE(StepUntil([&] { return Loaded("3"); }, 120));
+    Core::CheatManager* menu = Core::CheatManager::Instance();
+    Core::UI::UiManager* pages = Core::UI::UiManager::Instance();
+    ASSERT_TRUE(menu && pages);
+    menu->Enable();
+    auto escape = [this] {
+        Engine().Input().QueueKeyDown("Escape");
+        StepFrames(1);
+        Engine().Input().QueueKeyUp("Escape");
+        StepFrames(40);
+    };
+    escape();
+    EXPECT_FALSE(menu->IsActivatedCheatMenu());
+    EXPECT_EQ(pages->TopPopup(), nullptr);
+    escape();
+    ASSERT_NE(pages->TopPopup(), nullptr);
+    EXPECT_EQ(pages->TopPopup()->GetPageName(), Core::PageName::QuitConfirmPopup);
+    EXPECT_FALSE(Engine().QuitRequested());
+}
+
 }  // namespace

@@ -49,7 +49,8 @@ protected:
         return page;
     }
     /// A popup with a canvas group, a menu panel, a background and one close button on the menu.
-    Core::UI::Popup& MakePopup(const std::string& name, Core::PageName pageName) {
+    template <class T = Core::UI::Popup>
+    T& MakePopup(const std::string& name, Core::PageName pageName) {
         Platform::SceneObject& o = PageObject(name);
         o.AddComponent<Platform::CanvasGroup>();
         auto& background =
@@ -66,7 +67,7 @@ protected:
         close.SetAnchoredPosition({-50, -50});
         close.GetObject().AddComponent<Platform::Image>();
         Platform::Button& button = close.GetObject().AddComponent<Platform::Button>();
-        auto& popup = o.AddComponent<Core::UI::Popup>();
+        auto& popup = o.template AddComponent<T>();
         popup.EditorInit(pageName);
         popup.EditorSetType(Core::UI::PageType::Overlay);
         popup.EditorSetup(&menu, &background, {Platform::Ref<Platform::Button>(button)});

@@ -5,6 +5,7 @@
 #include "core/runtime/scenes/LevelsTreeController.h"
 #include "core/runtime/scenes/RootNode.h"
 #include "core/runtime/scenes/SceneManager.h"
+#include "core/ui/QuitConfirmPopup.h"
 #include "platform/content/ContentRoot.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/ui/PointerHandlers.h"
@@ -107,6 +108,44 @@ TEST_F(UiManagerTest, OverlaysLeaveTheBasePageAloneAndHidingTheBaseLeavesNone) {
     tap.Show(true);
     EXPECT_THAT(Calls, ElementsAre("Gameplay.hide!", "TapToStart.show!"));
     EXPECT_EQ(m.LastBasePage(), &tap);
+}
+
+TEST_F(UiManagerTest, EscapeClosesPopupsTopFirstThenAsksBeforeQuitting) {
+    Popup& upgrade = MakePopup("Upgrade", PageName::UpgradePopup);
+    auto& question = MakePopup<QuitConfirmPopup>("Quit", PageName::QuitConfirmPopup);
+    auto& leave = Platform::SceneObject::Create("Leave", &question.GetTransform()).AddComponent<Platform::UiRect>();
+    Platform::Button& leaveButton = leave.GetObject().AddComponent<Platform::Button>();
+    question.EditorSetQuitButton(&leaveButton);
+    for (Page* p : std::vector<Page*>{&upgrade, &question})
+        p->OnPageActiveChanged.Subscribe([this, p](bool active, bool inst) {
+            Calls.push_back(p->Name() + (active ? ".show" : ".hide") + (inst ? "!" : "~"));
+        });
+    MakeManager({tap, gameplay, black, popup, upgrade, question}, PageName::TapToStart);
+    StepFrames(1);
+    popup.Show(false);
+    upgrade.Show(false);
+    black.Show(false);  // a fading black screen is not Escape's to close
+    FinishAnimations();
+    Calls.clear();
+    auto escape = [this] {
+        Engine().Input().QueueKeyDown("Escape");
+        StepFrames(1);
+        Engine().Input().QueueKeyUp("Escape");
+        FinishAnimations();
+    };
+    escape();
+    escape();
+    EXPECT_THAT(Calls, ElementsAre("Upgrade.hide~", "Booster.hide~"));
+    EXPECT_FALSE(Engine().QuitRequested());
+    escape();
+    EXPECT_THAT(Calls, ElementsAre("Upgrade.hide~", "Booster.hide~", "Quit.show~"));
+    escape();  // Escape on the question keeps playing
+    EXPECT_EQ(Calls.back(), "Quit.hide~");
+    EXPECT_FALSE(Engine().QuitRequested());
+    escape();
+    EXPECT_EQ(Calls.back(), "Quit.show~");
+    leaveButton.OnClick.Raise();
+    EXPECT_TRUE(Engine().QuitRequested());
 }
 
 TEST_F(UiManagerTest, DuplicatePageNamesStopRegistrationWithAnError) {
