@@ -110,8 +110,7 @@ int RunHeadless(const Options& options, Platform::InputScript& script) {
     int64_t frames = options.Frames < 0 ? 600 : options.Frames;
     int64_t ran = 0;
     using Core::Settings::Initializer::BootFailure;
-    for (; ran < frames && !ExitSignals::Requested() && !BootFailure::HasFailed() && !engine.QuitRequested();
-         ++ran) {
+    for (; ran < frames && !ExitSignals::Requested() && !BootFailure::HasFailed() && !engine.QuitRequested(); ++ran) {
         script.QueueFrame(Platform::Time::FrameCount(), engine.Input());
         engine.RunFrame(options.FrameSeconds);
     }

@@ -28,9 +28,8 @@ void GamePause::Apply() {
     const bool want = _byPlayer || _unfocused;
     if (want == _applied) return;
     _applied = want;
-    Platform::AudioService* audio = Platform::Engine::HasCurrent()
-                                        ? Platform::Engine::Current().FindService<Platform::AudioService>()
-                                        : nullptr;
+    Platform::AudioService* audio =
+        Platform::Engine::HasCurrent() ? Platform::Engine::Current().FindService<Platform::AudioService>() : nullptr;
     if (want) {
         _scaleBefore = Platform::Time::TimeScale();
         Platform::Time::SetTimeScale(0.f);

@@ -18,6 +18,8 @@ public:
     /// The player's own pause (the P key, a pause button); focus loss pauses on top of it.
     void SetPausedByPlayer(bool paused);
 
+    /// Pauses right after the input is sampled, before the rest of the frame reads the time scale.
+    [[nodiscard]] Platform::ServicePhase Phase() const override { return Platform::ServicePhase::Input; }
     /// Reads this frame's focus changes and the P key.
     void SampleInput() override;
 
