@@ -29,7 +29,8 @@ void GameplayPage::Reflect(Platform::TypeBuilder& b) {
         .Field("_moneyCounter", &GameplayPage::_moneyCounter)
         .Field("_tutorialCursor", &GameplayPage::_tutorialCursor)
         .Field("_boostersParent", &GameplayPage::_boostersParent)
-        .Field("_joystickCanvasGroup", &GameplayPage::_joystickCanvasGroup);
+        .Field("_joystickCanvasGroup", &GameplayPage::_joystickCanvasGroup)
+        .Field("_fillIndicator", &GameplayPage::_fillIndicator);
 }
 
 void GameplayPage::Init() {
@@ -40,6 +41,8 @@ void GameplayPage::Init() {
     Required(_moneyCounter, "_moneyCounter", *this).Init();
     Required(_progressBar, "_progressBar", *this).Init();
     Required(_tutorialCursor, "_tutorialCursor", *this).Init();
+    // The cargo counter is optional: screens without a vehicle (menus, tests) leave it out.
+    if (Crushline::FillIndicator* fill = _fillIndicator.Get()) fill->Init();
 }
 
 void GameplayPage::Show(bool isInst) {

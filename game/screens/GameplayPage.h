@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/ui/SetActivePage.h"
+#include "game/screens/FillIndicator.h"
 #include "game/screens/MoneyCounter.h"
 #include "game/screens/ProgressBar.h"
 #include "game/screens/TutorialCursor.h"
@@ -36,6 +37,8 @@ public:
     [[nodiscard]] Platform::CanvasGroup* JoystickCanvasGroup() const { return _joystickCanvasGroup.Get(); }
     /// The steering joystick (found in Init).
     [[nodiscard]] Crushline::Joystick* Joystick() const { return _joystick.Get(); }
+    /// The cargo counter, or null when not authored.
+    [[nodiscard]] Crushline::FillIndicator* FillIndicator() const { return _fillIndicator.Get(); }
 
 private:
     Platform::Ref<Platform::Text> _level;
@@ -45,6 +48,7 @@ private:
     Platform::Ref<Platform::UiRect> _boostersParent;
     Platform::Ref<Platform::CanvasGroup> _joystickCanvasGroup;
     Platform::Ref<Crushline::Joystick> _joystick;
+    Platform::Ref<Crushline::FillIndicator> _fillIndicator;
 };
 
 }  // namespace Crushline

@@ -25,7 +25,12 @@ using namespace Platform;
 using namespace Crushline;
 using Testing::FixedSlowBot;
 
-class TestLoot : public Component, public ICollectable {};
+class TestLoot : public Component, public ICollectable {
+public:
+    void LocalJump(Transform&, Vec3, float, float, std::function<void(ICollectable&)>) override {}
+    void Collect(Transform&, float, Vec3, std::function<void(ICollectable&)>) override {}
+    void Sell(Transform&, std::function<void(int)>) override {}
+};
 
 /// A cargo that takes `Room` pickups and then refuses, recording every offer.
 class TestCargo : public CollectableContainer {

@@ -1,0 +1,3 @@
+#include "game/loot/LootContainerData.h"
+
+PLATFORM_REGISTER_TYPE(Crushline::LootContainerData);
