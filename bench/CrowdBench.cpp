@@ -4,6 +4,7 @@
 // Headless: the frame is the engine's frame plus the gathering of the drawn frame (culling and
 // batching, what the GPU backend would be handed); draw calls are the ones that frame submits.
 // A second run of the same scene calls the parts one by one to show each one's share.
+#include "bench/CrowdLevel.h"
 #include "bench/Results.h"
 #include "tests/alloc/AllocationCounter.h"
 
@@ -39,9 +40,8 @@ namespace {
 using namespace Platform;
 using Clock = std::chrono::steady_clock;
 
-constexpr float FrameSeconds = 1.f / 60.f;
-constexpr float Half = 80.f;
-constexpr int ObstacleCount = 80;
+using CrowdLevel::FrameSeconds;
+using CrowdLevel::Half;
 
 struct Part {
     const char* Name;
@@ -88,11 +88,6 @@ std::unique_ptr<AnimationStateMachine> WalkMachine() {
     return m;
 }
 
-Vec3 VehicleAt(double seconds) {
-    const float a = float(seconds) * 0.25f;  // about 7.5 units a second on a circle of 30
-    return {std::cos(a) * 30.f, 0.5f, std::sin(a) * 30.f};
-}
-
 struct CrowdScene {
     std::unique_ptr<Engine> World = std::make_unique<Engine>();
     std::unique_ptr<AnimationStateMachine> Machine = WalkMachine();
@@ -103,58 +98,12 @@ struct CrowdScene {
     double Seconds = 0;
 
     explicit CrowdScene(int n, NavCrowdUpdate update = NavCrowdUpdate::Inline) {
-        Time::SetFixedDeltaTime(0.02f);
-        RenderService::Instance().SetFramebufferSize({540, 960});
-        Material& groundMat = Material::Create("Ground", {0.4f, 0.5f, 0.3f});
-        Material& rockMat = Material::Create("Rock", {0.5f, 0.5f, 0.5f});
+        CrowdLevel::LevelRandom random;
+        Vehicle = &CrowdLevel::Build(n, update, random);
         Material* partMats[3] = {&Material::Create("Skin", {0.55f, 0.7f, 0.5f}),
                                  &Material::Create("Shirt", {0.6f, 0.2f, 0.2f}),
                                  &Material::Create("Trousers", {0.2f, 0.2f, 0.4f})};
-        // Flat ground as one large box.
-        SceneObject& ground = SceneObject::Create("Ground");
-        ground.SetLayer(Layers::NameToLayer("Ground"));
-        ground.GetTransform().SetPosition({0, -0.5f, 0});
-        ground.AddComponent<BoxCollider>().SetSize({Half * 2, 1, Half * 2});
-        SceneObject& groundLook = SceneObject::Create("GroundLook", &ground.GetTransform());
-        groundLook.GetTransform().SetLocalScale({Half * 2, 1, Half * 2});
-        groundLook.AddComponent<MeshFilter>().SetShape(PrimitiveShape::Box);
-        groundLook.AddComponent<MeshRenderer>().SetSharedMaterial(groundMat);
-        uint32_t seed = 777;
-        auto next = [&] {
-            seed = seed * 1664525u + 1013904223u;
-            return float(seed >> 8) / float(1u << 24);
-        };
-        for (int i = 0; i < ObstacleCount;) {
-            const Vec3 c{(next() * 2 - 1) * (Half - 5), 1, (next() * 2 - 1) * (Half - 5)};
-            const float r = std::sqrt(c.x * c.x + c.z * c.z);
-            if (r > 24 && r < 36) continue;  // keep the vehicle's road clear
-            const Vec3 size{2 + next() * 3, 2, 2 + next() * 3};
-            SceneObject& o = SceneObject::Create("Rock");
-            o.GetTransform().SetPosition(c);
-            o.GetTransform().SetLocalScale(size);
-            o.AddComponent<BoxCollider>();
-            o.AddComponent<MeshFilter>().SetShape(PrimitiveShape::Box);
-            o.AddComponent<MeshRenderer>().SetSharedMaterial(rockMat);
-            ++i;
-        }
-        NavSurface& nav = NavSurface::Instance();
-        NavBuildSettings build;
-        build.MaxAgents = n;
-        nav.BuildFromScene(build);
-        NavCrowdSettings crowd;
-        crowd.StepInterval = 2;
-        crowd.FarDistance = 25.f;
-        crowd.FarAvoidance = NavAvoidance::None;
-        crowd.Update = update;
-        nav.SetCrowdSettings(crowd);
-
-        Vehicle = &SceneObject::Create("Vehicle");
-        Vehicle->GetTransform().SetPosition(VehicleAt(0));
-        Vehicle->GetTransform().SetLocalScale({2, 1, 4});
-        Vehicle->AddComponent<BoxCollider>();
-        Vehicle->AddComponent<Rigidbody>().SetKinematic(true);
-        Vehicle->AddComponent<MeshFilter>().SetShape(PrimitiveShape::Box);
-        Vehicle->AddComponent<MeshRenderer>().SetSharedMaterial(rockMat);
+        auto next = [&] { return random.Next(); };
 
         const int bot = Layers::NameToLayer("Bot");
         const int side = int(std::ceil(std::sqrt(double(n))));
@@ -183,21 +132,13 @@ struct CrowdScene {
             a.SetSpeed(0.8f + 0.4f * next());
             Animators.push_back(&a);
         }
-        CameraObject = &SceneObject::Create("Camera");
-        CameraObject->AddComponent<Camera>().SetClipPlanes(0.3f, 120.f);
-        SceneObject& sun = SceneObject::Create("Sun");
-        sun.GetTransform().SetEulerAngles({50, 30, 0});
-        sun.AddComponent<Light>().SetShadowDistance(60.f);
+        CameraObject = &CrowdLevel::AddCameraAndSun();
         Follow();
     }
 
     // The vehicle drives on, the camera follows it, and every zombie heads for it.
     void Follow() {
-        const Vec3 v = VehicleAt(Seconds);
-        Vehicle->GetTransform().SetPosition(v);
-        CameraObject->GetTransform().SetPosition(v + Vec3{0, 22, -18});
-        CameraObject->GetTransform().LookAt(v);
-        NavSurface::Instance().SetFocusPoint(v);
+        const Vec3 v = CrowdLevel::Follow(*Vehicle, *CameraObject, Seconds);
         for (NavAgent* a : Agents) a->SetDestination({v.x, 0, v.z});
     }
 

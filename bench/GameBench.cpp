@@ -3,6 +3,7 @@
 // a vehicle that drives round a level-sized ground with obstacles, drawn for one camera, headless.
 // Prints RESULT game_frame_ms_N<n> and, when the engine's crowd frame ran first in the same
 // process, RESULT game_vs_engine_ratio_N<n> (the zombies' cost over the bare crowd's).
+#include "bench/CrowdLevel.h"
 #include "bench/Results.h"
 #include "game/zombies/Bot.h"
 #include "game/zombies/PhysicsMaterialsContainer.h"
@@ -36,14 +37,8 @@ namespace {
 
 using GameClock = std::chrono::steady_clock;
 // The same level, obstacles, drive and crowd settings as the engine's crowd frame benchmark.
-constexpr float FrameSeconds = 1.f / 60.f;
-constexpr float Half = 80.f;
-constexpr int ObstacleCount = 80;
-
-Vec3 VehicleAt(double seconds) {
-    const float a = float(seconds) * 0.25f;
-    return {std::cos(a) * 30.f, 0.5f, std::sin(a) * 30.f};
-}
+using CrowdLevel::FrameSeconds;
+using CrowdLevel::Half;
 
 struct GameScene {
     std::unique_ptr<Engine> World = std::make_unique<Engine>();
@@ -53,53 +48,8 @@ struct GameScene {
     double Seconds = 0;
 
     explicit GameScene(int n) {
-        Time::SetFixedDeltaTime(0.02f);
-        RenderService::Instance().SetFramebufferSize({540, 960});
-        Material& groundMat = Material::Create("Ground", {0.4f, 0.5f, 0.3f});
-        Material& rockMat = Material::Create("Rock", {0.5f, 0.5f, 0.5f});
-        SceneObject& ground = SceneObject::Create("Ground");
-        ground.SetLayer(Layers::NameToLayer("Ground"));
-        ground.GetTransform().SetPosition({0, -0.5f, 0});
-        ground.AddComponent<BoxCollider>().SetSize({Half * 2, 1, Half * 2});
-        SceneObject& look = SceneObject::Create("GroundLook", &ground.GetTransform());
-        look.GetTransform().SetLocalScale({Half * 2, 1, Half * 2});
-        look.AddComponent<MeshFilter>().SetShape(PrimitiveShape::Box);
-        look.AddComponent<MeshRenderer>().SetSharedMaterial(groundMat);
-        uint32_t seed = 777;
-        auto next = [&] {
-            seed = seed * 1664525u + 1013904223u;
-            return float(seed >> 8) / float(1u << 24);
-        };
-        for (int i = 0; i < ObstacleCount;) {
-            const Vec3 c{(next() * 2 - 1) * (Half - 5), 1, (next() * 2 - 1) * (Half - 5)};
-            const float r = std::sqrt(c.x * c.x + c.z * c.z);
-            if (r > 24 && r < 36) continue;
-            const Vec3 size{2 + next() * 3, 2, 2 + next() * 3};
-            SceneObject& o = SceneObject::Create("Rock");
-            o.GetTransform().SetPosition(c);
-            o.GetTransform().SetLocalScale(size);
-            o.AddComponent<BoxCollider>();
-            o.AddComponent<MeshFilter>().SetShape(PrimitiveShape::Box);
-            o.AddComponent<MeshRenderer>().SetSharedMaterial(rockMat);
-            ++i;
-        }
-        NavSurface& nav = NavSurface::Instance();
-        NavBuildSettings build;
-        build.MaxAgents = n;
-        nav.BuildFromScene(build);
-        NavCrowdSettings crowd;
-        crowd.StepInterval = 2;
-        crowd.FarDistance = 25.f;
-        crowd.FarAvoidance = NavAvoidance::None;
-        nav.SetCrowdSettings(crowd);
-
-        Vehicle = &SceneObject::Create("Vehicle");
-        Vehicle->GetTransform().SetPosition(VehicleAt(0));
-        Vehicle->GetTransform().SetLocalScale({2, 1, 4});
-        Vehicle->AddComponent<BoxCollider>();
-        Vehicle->AddComponent<Rigidbody>().SetKinematic(true);
-        Vehicle->AddComponent<MeshFilter>().SetShape(PrimitiveShape::Box);
-        Vehicle->AddComponent<MeshRenderer>().SetSharedMaterial(rockMat);
+        CrowdLevel::LevelRandom random;
+        Vehicle = &CrowdLevel::Build(n, NavCrowdUpdate::Inline, random);
 
         // The Simple zombie's tuning, with a detection radius that covers the level so all chase.
         const Crushline::ZombieData& simple = *Resources::Load<Crushline::ZombieData>("settings/Zombies/Simple.json");
@@ -122,21 +72,11 @@ struct GameScene {
             bot.SetData(&Data);
             bot.SetWorld({Vehicle, nullptr, nullptr, &materials});
         }
-        CameraObject = &SceneObject::Create("Camera");
-        CameraObject->AddComponent<Camera>().SetClipPlanes(0.3f, 120.f);
-        SceneObject& sun = SceneObject::Create("Sun");
-        sun.GetTransform().SetEulerAngles({50, 30, 0});
-        sun.AddComponent<Light>().SetShadowDistance(60.f);
+        CameraObject = &CrowdLevel::AddCameraAndSun();
         Follow();
     }
 
-    void Follow() {
-        const Vec3 v = VehicleAt(Seconds);
-        Vehicle->GetTransform().SetPosition(v);
-        CameraObject->GetTransform().SetPosition(v + Vec3{0, 22, -18});
-        CameraObject->GetTransform().LookAt(v);
-        NavSurface::Instance().SetFocusPoint(v);
-    }
+    void Follow() { (void)CrowdLevel::Follow(*Vehicle, *CameraObject, Seconds); }
 
     void Frame() {
         Seconds += FrameSeconds;
