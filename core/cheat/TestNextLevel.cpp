@@ -11,6 +11,23 @@ PLATFORM_REGISTER_TYPE(Core::TestNextLevel);
 
 namespace Core {
 
+namespace {
+
+std::function<void()>& LevelChange() {
+    static std::function<void()> change;
+    return change;
+}
+
+}  // namespace
+
+void TestNextLevel::SetLevelChange(std::function<void()> levelChange) {
+    LevelChange() = std::move(levelChange);
+}
+
+bool TestNextLevel::HasLevelChange() {
+    return static_cast<bool>(LevelChange());
+}
+
 void TestNextLevel::OnStart() {
     Platform::Button* button = GetComponent<Platform::Button>();
     if (!button) throw std::runtime_error("TestNextLevel: no Button on " + GetObject().Path());
@@ -18,6 +35,10 @@ void TestNextLevel::OnStart() {
 }
 
 void TestNextLevel::OnClicked() {
+    if (const std::function<void()>& change = LevelChange()) {
+        change();
+        return;
+    }
     LevelsTreeController* levels = LevelsTreeController::Instance();
     if (!levels) throw std::logic_error("TestNextLevel: no LevelsTreeController to load the next level");
     PrefsContainer::SetLevel(PrefsContainer::Level() + 1);

@@ -1,5 +1,7 @@
 #include "game/world/WorldManager.h"
 
+#include "core/cheat/CheatManager.h"
+#include "core/cheat/TestNextLevel.h"
 #include "core/runtime/boot/SingleInstance.h"
 #include "core/runtime/prefs/PrefsContainer.h"
 #include "core/runtime/scenes/LevelsTreeController.h"
@@ -55,6 +57,7 @@ void WorldManager::OnCreate() {
 }
 
 void WorldManager::OnDestroy() {
+    if (!_isDuplicate) Core::TestNextLevel::SetLevelChange({});
     Core::SingleInstance<WorldManager>::Release(*this);
 }
 
@@ -64,6 +67,14 @@ void WorldManager::OnStart() {
     Required(_moneyDropper, "_moneyDropper", *this).Init();
     Required(_player, "_player", *this).Init();
     OnChangedLevel.Raise();
+    // The debug menu's next-level button takes this world's level change, not a single-mode load
+    // that would unload the UI and the world.
+    Core::TestNextLevel::SetLevelChange([self = Platform::Ref<WorldManager>(this)] {
+        WorldManager* world = self.Get();
+        if (!world) return;
+        if (Core::CheatManager* cheats = Core::CheatManager::Instance()) cheats->Disable();
+        world->NextLevel();
+    });
     (void)StartRoutine(WaitSceneLoaded());
 }
 
@@ -80,6 +91,7 @@ Platform::Routine WorldManager::WaitSceneLoaded() {
 }
 
 void WorldManager::LevelLoaded() {
+    _isChangingLevel = false;
     if (LoadingScreen* loading = LoadingScreen::Instance()) {
         loading->Loaded();
         return;
@@ -88,6 +100,8 @@ void WorldManager::LevelLoaded() {
 }
 
 void WorldManager::NextLevel() {
+    if (_isChangingLevel) return;
+    _isChangingLevel = true;
     if (AnalyticsManager* analytics = AnalyticsManager::Instance())
         analytics->AnalyticsSendLevelComplete(Core::PrefsContainer::Level());
     Core::PrefsContainer::SetLevel(Core::PrefsContainer::Level() + 1);

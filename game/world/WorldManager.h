@@ -43,8 +43,11 @@ public:
     /// later the black screen fades out.
     void LevelLoaded();
     /// The player confirmed the next level: the saved level rises at once, the black screen fades
-    /// in, then the level scene is swapped and the start screen shown.
+    /// in, then the level scene is swapped and the start screen shown. A call while a change is
+    /// under way (until the next level reports loaded) is ignored, so a level is never skipped.
     void NextLevel();
+    /// True from NextLevel until the next level reports loaded.
+    [[nodiscard]] bool IsChangingLevel() const { return _isChangingLevel; }
 
     void OnCreate() override;
     void OnStart() override;
@@ -62,6 +65,7 @@ private:
     Platform::Ref<Crushline::MoneyDropper> _moneyDropper;
     Platform::Ref<Crushline::PhysicsMaterialsContainer> _physicsMaterialsContainer;
     bool _isDuplicate = false;
+    bool _isChangingLevel = false;
 };
 
 }  // namespace Crushline

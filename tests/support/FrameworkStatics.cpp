@@ -1,5 +1,6 @@
 #include "tests/support/FrameworkStatics.h"
 
+#include "core/cheat/TestNextLevel.h"
 #include "core/runtime/boot/Initializer.h"
 #include "core/runtime/boot/Settings.h"
 #include "core/runtime/boot/SingleInstance.h"
@@ -25,6 +26,7 @@ void ResetFrameworkStatics() {
     Core::SingleInstance<Crushline::UpgradeSystem>::Reset();
     Core::SingleInstance<Crushline::WorldManager>::Reset();
     Core::SingleInstance<Crushline::LoadingScreen>::Reset();
+    Core::TestNextLevel::SetLevelChange({});
 }
 
 }  // namespace Testing

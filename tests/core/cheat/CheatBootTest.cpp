@@ -50,12 +50,23 @@ TEST_F(CheatBootTest, MenuIsMadeAtBootSurvivesTheChainAndTheNextLevelButtonSkips
     Platform::Button& button = o.AddComponent<Platform::Button>();
     o.AddComponent<Core::TestNextLevel>();
     StepFrames(1);
+    // The world hands in its level change: the level is swapped behind the black screen and the
+    // UI and world scenes stay.
+    ASSERT_TRUE(Core::TestNextLevel::HasLevelChange());
+    menu->Enable();
     button.OnClick.Raise();
-    ASSERT_TRUE(StepUntil([&] { return Loaded("4"); }, 10));
     EXPECT_EQ(Core::PrefsContainer::Level(), 1);
-    EXPECT_FALSE(Loaded("3"));
-    EXPECT_FALSE(Loaded("1")) << "a single-mode load replaces the UI and world scenes too";
+    EXPECT_FALSE(menu->IsActivatedCheatMenu()) << "the menu closes so the change can be seen";
+    ASSERT_TRUE(StepUntil([&] { return Loaded("4") && !Loaded("3"); }, 120));
+    EXPECT_TRUE(Loaded("1") && Loaded("2"));
     EXPECT_NE(Core::CheatManager::Instance(), nullptr) << "the menu is kept across scene loads";
+
+    // Without a world's level change the button falls back to a single-mode load of the next level.
+    Core::TestNextLevel::SetLevelChange({});
+    button.OnClick.Raise();
+    ASSERT_TRUE(StepUntil([&] { return Loaded("5"); }, 10));
+    EXPECT_EQ(Core::PrefsContainer::Level(), 2);
+    EXPECT_FALSE(Loaded("1")) << "a single-mode load replaces the UI and world scenes too";
 }
 
 TEST_F(CheatBootTest, EscapeClosesTheOpenMenuBeforeTheQuitQuestionShows) {

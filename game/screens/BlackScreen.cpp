@@ -1,0 +1,3 @@
+#include "game/screens/BlackScreen.h"
+
+PLATFORM_REGISTER_TYPE(Crushline::BlackScreen);
