@@ -2,6 +2,7 @@
 
 #include "app/ContentGate.h"
 #include "app/ExitSignals.h"
+#include "app/Recording.h"
 #include "app/WindowRun.h"
 
 #include "core/runtime/boot/BootFailure.h"
@@ -23,6 +24,7 @@
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsStore.h"
 
 #include <CLI/CLI.hpp>
 
@@ -32,7 +34,9 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace Crushline::App {
 namespace {
@@ -53,6 +57,54 @@ struct Options {
     bool Cheats = false;
     std::string InputFile;
     std::string StateOut;
+    std::string RecordFile;
+    std::string ReplayFile;
+};
+
+// The pointer and key events of a run, fed frame by frame: the --input script (or the replayed
+// recording); with --record every event queued is kept, and written at exit with the seed, the
+// frame length and the saved progress the run started from.
+class RunInput {
+public:
+    RunInput(std::vector<Platform::InputScriptEvent> script, bool recording)
+        : _script(std::move(script)), _recording(recording) {}
+
+    /// Queues the events of `frame` into `input` (and keeps them when recording).
+    void QueueFrame(int64_t frame, Platform::InputState& input) {
+        for (; _next < _script.size() && _script[_next].Frame <= frame; ++_next) Queue(_script[_next], frame, input);
+    }
+
+    /// The recording's start: the seed and the saved progress as the first frame will find them.
+    void BeginRecording(uint64_t seed, float frameSeconds, bool cheats) {
+        _record.Seed = seed;
+        _record.FrameSeconds = frameSeconds;
+        _record.Cheats = cheats;
+        _record.StartPrefs = Platform::Prefs::Store().Values();
+    }
+
+    /// Writes the recording of `frames` frames; false with a message when it cannot be written.
+    bool WriteRecording(const std::string& file, int64_t frames) {
+        if (!_recording) return true;
+        _record.Frames = frames;
+        std::string error;
+        if (_record.Save(file, error)) return true;
+        std::cerr << "crushline: --record " << error << "\n";
+        return false;
+    }
+
+private:
+    void Queue(Platform::InputScriptEvent event, int64_t frame, Platform::InputState& input) {
+        Platform::InputScript::Queue(event, input);
+        if (!_recording) return;
+        event.Frame = frame;
+        event.Line = 0;
+        _record.Events.push_back(std::move(event));
+    }
+
+    std::vector<Platform::InputScriptEvent> _script;
+    size_t _next = 0;
+    bool _recording = false;
+    Recording _record;
 };
 
 // Writes the state of the run as one JSON object; false (with a message) when the file cannot be written.
@@ -86,9 +138,10 @@ void ApplyPhysicsSettings() {
 
 // Stores --start-level as the saved level, then asks for the boot scene (build index 0), which the
 // engine opens at the start of the first frame.
-void OpenBootScene(const Options& options) {
+void OpenBootScene(const Options& options, RunInput& input, uint64_t seed) {
     ApplyPhysicsSettings();
     if (options.StartLevel) Core::PrefsContainer::SetLevel(*options.StartLevel);
+    if (!options.RecordFile.empty()) input.BeginRecording(seed, options.FrameSeconds, options.Cheats);
     if (options.NetworkProbe)
         if (auto* init = Core::Settings::Settings::GetSettingsObject<Core::Settings::InitializeSettingsManager>())
             init->NetworkConnection = true;
@@ -102,18 +155,36 @@ void OpenBootScene(const Options& options) {
     if (loader.SceneCount() > 0) (void)loader.LoadScene(0, Platform::LoadSceneMode::Single);
 }
 
-int RunHeadless(const Options& options, Platform::InputScript& script) {
+// Opens the saved progress: the data folder, or for a replay without --data-dir a store in memory
+// (a replay must not touch the player's save), holding what the recording started from.
+void OpenPrefs(const Options& options, const std::optional<Recording>& replay) {
+    if (!replay || !options.DataDir.empty()) Platform::Prefs::Open(DataFolder(options));
+    if (!replay) return;
+    Platform::PrefsStore& store = Platform::Prefs::Store();
+    store.DeleteAll();
+    for (const auto& [key, value] : replay->StartPrefs) {
+        if (const auto* i = std::get_if<int32_t>(&value))
+            store.SetInt(key, *i);
+        else if (const auto* f = std::get_if<float>(&value))
+            store.SetFloat(key, *f);
+        else if (const auto* text = std::get_if<std::string>(&value))
+            store.SetString(key, *text);
+    }
+}
+
+int RunHeadless(const Options& options, RunInput& input, uint64_t seed, const std::optional<Recording>& replay) {
     Platform::Engine engine;
     engine.AddService<Core::GamePause>();
-    Platform::Prefs::Open(DataFolder(options));
-    OpenBootScene(options);
+    OpenPrefs(options, replay);
+    OpenBootScene(options, input, seed);
     int64_t frames = options.Frames < 0 ? 600 : options.Frames;
     int64_t ran = 0;
     using Core::Settings::Initializer::BootFailure;
     for (; ran < frames && !ExitSignals::Requested() && !BootFailure::HasFailed() && !engine.QuitRequested(); ++ran) {
-        script.QueueFrame(Platform::Time::FrameCount(), engine.Input());
+        input.QueueFrame(Platform::Time::FrameCount(), engine.Input());
         engine.RunFrame(options.FrameSeconds);
     }
+    const bool recorded = input.WriteRecording(options.RecordFile, ran);
     // A boot that failed is a failed run: the game never came up.
     if (BootFailure::HasFailed()) {
         std::cerr << "crushline: boot failed: " << BootFailure::Error() << "\n";
@@ -123,29 +194,32 @@ int RunHeadless(const Options& options, Platform::InputScript& script) {
     Platform::Log::Info("ran {} frames headless", ran);
     const bool stateWritten = WriteStateOut(options);
     // The normal exit path: what the last frame left unsaved reaches the file before the engine goes.
-    return Platform::Prefs::Save() && stateWritten ? 0 : 1;
+    return Platform::Prefs::Save() && stateWritten && recorded ? 0 : 1;
 }
 
 // The window (or, for --screenshot, offscreen) run: same save handling as the headless run.
-int RunDrawn(const Options& options, Platform::InputScript& script) {
+int RunDrawn(const Options& options, RunInput& input, uint64_t seed) {
     Platform::Engine engine;
     // A window run plays through the sound device (silent, with a warning, when there is none).
     engine.AddService<Platform::AudioService>(options.Screenshot.empty() ? Platform::AudioBackend::Device
                                                                          : Platform::AudioBackend::Null);
     engine.AddService<Core::GamePause>();
-    Platform::Prefs::Open(DataFolder(options));
-    OpenBootScene(options);
+    OpenPrefs(options, std::nullopt);
+    OpenBootScene(options, input, seed);
     WindowRunOptions run;
     run.Failure = [] { return Core::Settings::Initializer::BootFailure::Error(); };
     run.Frames = options.Frames;
     run.ScreenshotFile = options.Screenshot;
     run.AtFrame = options.AtFrame;
     run.FrameSeconds = options.FrameSeconds;
-    run.Script = &script;
+    run.QueueInput = [&input](int64_t frame, Platform::InputState& state) { input.QueueFrame(frame, state); };
+    // A recorded window run steps by the fixed frame length, so that its replay matches it.
+    run.FixedFrames = !options.RecordFile.empty();
     int code = RunWindow(engine, run, [] { return ExitSignals::Requested(); });
     if (ExitSignals::Requested()) Platform::Log::Info("exit requested by signal {}", ExitSignals::Signal());
+    const bool recorded = input.WriteRecording(options.RecordFile, Platform::Time::FrameCount());
     const bool stateWritten = WriteStateOut(options);
-    return Platform::Prefs::Save() && stateWritten ? code : 1;
+    return Platform::Prefs::Save() && stateWritten && recorded ? code : 1;
 }
 
 }  // namespace
@@ -183,31 +257,59 @@ int Main(int argc, char** argv) {
     cli.add_option("--state-out", options.StateOut,
                    "At exit write the run's state to this file as one JSON object: frame, gameTime, level, money, "
                    "vehicle, zombies, cargo, upgrades, pages (a key whose system is not running is left out)");
+    cli.add_option("--record", options.RecordFile,
+                   "Write the run's seed, frame length, starting save and every pointer and key event to this "
+                   "file (the --input format after one header line), so that --replay can play it again");
+    auto* replayOption = cli.add_option(
+        "--replay", options.ReplayFile,
+        "Play a --record file again headless, from its seed and starting save (in memory unless --data-dir "
+        "is given), for as many frames as it ran; it ends in the same state");
+    replayOption->excludes("--input")->excludes("--record")->excludes("--seed")->excludes("--start-level");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
     Platform::Log::SetLevel(Platform::Log::ParseLevel(options.LogLevel));
-    if (options.Seed) Platform::Random::Seed(*options.Seed);
     if (!options.ContentDir.empty()) Platform::ContentRoot::SetDir(options.ContentDir);
     if (options.CheckContent) return ReportContentProblems(std::cout, true) == 0 ? 0 : 1;
     // Bad content stops the start with its messages before the save file is opened.
     if (ReportContentProblems(std::cerr, false) > 0) return 2;
-    // A bad input script stops the run before its first frame, naming the line.
-    Platform::InputScript inputScript;
+    // A bad input script or recording stops the run before its first frame, naming the line.
+    std::vector<Platform::InputScriptEvent> events;
     if (!options.InputFile.empty()) {
         Platform::InputScriptParse script = Platform::InputScript::Load(options.InputFile);
         if (!script.Events) {
             std::cerr << "crushline: --input " << script.Error << "\n";
             return 2;
         }
-        inputScript = Platform::InputScript(std::move(*script.Events));
+        events = std::move(*script.Events);
     }
+    std::optional<Recording> replay;
+    if (!options.ReplayFile.empty()) {
+        RecordingParse parse = Recording::Load(options.ReplayFile);
+        if (!parse.Value) {
+            std::cerr << "crushline: --replay " << parse.Error << "\n";
+            return 2;
+        }
+        replay = std::move(parse.Value);
+        events = std::move(replay->Events);
+        options.Seed = replay->Seed;
+        options.FrameSeconds = replay->FrameSeconds;
+        options.Frames = replay->Frames;
+        options.Cheats = replay->Cheats;
+        options.Headless = true;
+        options.Screenshot.clear();
+    }
+    // A recorded run needs a known seed: without --seed one is drawn for it.
+    if (!options.Seed && !options.RecordFile.empty()) options.Seed = std::random_device{}();
+    const uint64_t seed = options.Seed.value_or(0);
+    if (options.Seed) Platform::Random::Seed(*options.Seed);
+    RunInput input(std::move(events), !options.RecordFile.empty());
     ExitSignals::Install();
     try {
-        if (!options.Screenshot.empty() || !options.Headless) return RunDrawn(options, inputScript);
-        return RunHeadless(options, inputScript);
+        if (!options.Screenshot.empty() || !options.Headless) return RunDrawn(options, input, seed);
+        return RunHeadless(options, input, seed, replay);
     } catch (const std::exception& e) {
         std::cerr << "crushline: " << e.what() << "\n";
         return 1;

@@ -1,6 +1,5 @@
 #include "app/WindowRun.h"
 
-#include "platform/input/InputScript.h"
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
@@ -51,7 +50,7 @@ int RunScreenshot(Platform::Engine& engine, Platform::Window& window, const Wind
     auto& renderer = Platform::RenderService::Instance();
     for (int64_t frame = 1; frame <= options.AtFrame; ++frame) {
         window.PumpEvents(engine.Input());
-        if (options.Script) options.Script->QueueFrame(Platform::Time::FrameCount(), engine.Input());
+        if (options.QueueInput) options.QueueInput(Platform::Time::FrameCount(), engine.Input());
         if (stopRequested()) return Fail("stopped before frame " + std::to_string(options.AtFrame));
         renderer.SetFramebufferSize(window.DrawableSize());
         (void)ShowFailure(options, window.DrawableSize());
@@ -75,13 +74,13 @@ int RunInteractive(Platform::Engine& engine, Platform::Window& window, const Win
                         window.DisplayRefreshRate());
     while (options.Frames < 0 || frames < options.Frames) {
         if (!window.PumpEvents(engine.Input()) || stopRequested() || engine.QuitRequested()) break;
-        if (options.Script) options.Script->QueueFrame(Platform::Time::FrameCount(), engine.Input());
+        if (options.QueueInput) options.QueueInput(Platform::Time::FrameCount(), engine.Input());
         Clock::time_point start = Clock::now();
         float delta = std::chrono::duration<float>(start - last).count();
         last = start;
         renderer.SetFramebufferSize(window.DrawableSize());
         failed = ShowFailure(options, window.DrawableSize()) || failed;
-        engine.RunFrame(frames == 0 ? 1.f / 60.f : delta);
+        engine.RunFrame(options.FixedFrames ? options.FrameSeconds : frames == 0 ? 1.f / 60.f : delta);
         window.Present();  // paced by the display when vertical sync is on
         ++frames;
         // The target frame rate caps the loop on displays faster than it (or without vertical sync).

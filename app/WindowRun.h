@@ -8,7 +8,7 @@
 
 namespace Platform {
 class Engine;
-class InputScript;
+class InputState;
 }  // namespace Platform
 
 namespace Crushline::App {
@@ -21,8 +21,10 @@ struct WindowRunOptions {
     int64_t AtFrame = 1;
     /// Frame length of the screenshot run (it is reproducible like a headless run).
     float FrameSeconds = 1.f / 60.f;
-    /// Scripted input queued before each frame after the device's events (null: none).
-    Platform::InputScript* Script = nullptr;
+    /// Queues scripted or driven input for a frame (its number) after the device's events (empty: none).
+    std::function<void(int64_t frame, Platform::InputState& input)> QueueInput;
+    /// Step the window's frames by FrameSeconds instead of the time that passed (a recorded run).
+    bool FixedFrames = false;
     /// Polled before each frame: a non-empty text is a failure (a boot that failed), shown on the
     /// screen from then on; the run then ends with exit code 1.
     std::function<std::string()> Failure;

@@ -149,26 +149,27 @@ Vec2 InputScript::ToScreen(Vec2 reference, Vec2 screen) {
 }
 
 void InputScript::QueueFrame(int64_t frame, InputState& input) {
+    for (; _next < _events.size() && _events[_next].Frame <= frame; ++_next) Queue(_events[_next], input);
+}
+
+void InputScript::Queue(const InputScriptEvent& e, InputState& input) {
     const Vec2 screen = input.ScreenSize();
-    for (; _next < _events.size() && _events[_next].Frame <= frame; ++_next) {
-        const InputScriptEvent& e = _events[_next];
-        switch (e.Type) {
-            case InputScriptEvent::Kind::PointerDown:
-                input.QueuePointerDown(ToScreen(e.Position, screen));
-                break;
-            case InputScriptEvent::Kind::PointerMove:
-                input.QueuePointerMove(ToScreen(e.Position, screen));
-                break;
-            case InputScriptEvent::Kind::PointerUp:
-                input.QueuePointerUp(ToScreen(e.Position, screen));
-                break;
-            case InputScriptEvent::Kind::KeyDown:
-                input.QueueKeyDown(e.Key);
-                break;
-            case InputScriptEvent::Kind::KeyUp:
-                input.QueueKeyUp(e.Key);
-                break;
-        }
+    switch (e.Type) {
+        case InputScriptEvent::Kind::PointerDown:
+            input.QueuePointerDown(ToScreen(e.Position, screen));
+            break;
+        case InputScriptEvent::Kind::PointerMove:
+            input.QueuePointerMove(ToScreen(e.Position, screen));
+            break;
+        case InputScriptEvent::Kind::PointerUp:
+            input.QueuePointerUp(ToScreen(e.Position, screen));
+            break;
+        case InputScriptEvent::Kind::KeyDown:
+            input.QueueKeyDown(e.Key);
+            break;
+        case InputScriptEvent::Kind::KeyUp:
+            input.QueueKeyUp(e.Key);
+            break;
     }
 }
 

@@ -61,6 +61,9 @@ public:
     /// Queues the events of `frame` (and any of earlier frames not yet queued) into `input`, in
     /// file order, scaled from the reference screen to the input's screen size.
     void QueueFrame(int64_t frame, InputState& input);
+    /// Queues one event into `input` now, scaled from the reference screen to the input's screen size
+    /// (the path of QueueFrame, for drivers that make their events as they go).
+    static void Queue(const InputScriptEvent& event, InputState& input);
     /// True once every event has been queued.
     [[nodiscard]] bool Finished() const { return _next >= _events.size(); }
     [[nodiscard]] const std::vector<InputScriptEvent>& Events() const { return _events; }

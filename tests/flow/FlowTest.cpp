@@ -1,20 +1,15 @@
 // The game played from outside: the real executable runs headless, fed only by an --input script
 // (boot, tap the start area, hold and drag up and to the right), and its --state-out files show
 // the vehicle driving at its authored speed, turned to the drag, and stopping on release.
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include "tests/flow/FlowRun.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <sstream>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 // The authored start speed of the car with no speed upgrade (world units per second).
@@ -23,31 +18,17 @@ constexpr double AuthoredSpeed = 9.0;
 constexpr int TapFrame = 300;
 constexpr double FrameSeconds = 1.0 / 60.0;
 
-class FlowTest : public ::testing::Test {
+class FlowTest : public Testing::FlowRun {
 protected:
-    FlowTest() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _dir = fs::path(CRUSHLINE_FLOW_WORK_DIR) / info->name();
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
-    }
-
     // Runs the game for `frames` frames with the script and returns its state file.
     Json Run(const std::string& name, const std::string& script, int frames) {
-        const fs::path input = _dir / (name + ".jsonl"), state = _dir / (name + ".json"), log = _dir / (name + ".log");
-        std::ofstream(input) << script;
-        std::ostringstream command;
-        command << '"' << CRUSHLINE_EXECUTABLE << "\" --headless --seed 7 --frames " << frames << " --data-dir \""
-                << (_dir / (name + "-data")).string() << "\" --input \"" << input.string() << "\" --state-out \""
-                << state.string() << "\" > \"" << log.string() << "\" 2>&1";
-        const int code = std::system(command.str().c_str());
-        EXPECT_EQ(code, 0) << "the run " << name << " failed; see " << log;
-        std::ifstream in(state);
-        EXPECT_TRUE(in) << "no state written by " << name;
-        return in ? Json::parse(in) : Json::object();
+        const std::string input = WriteFile(name + ".jsonl", script);
+        const Result run = RunGame(name, "--headless --seed 7 --frames " + std::to_string(frames) + " --data-dir \"" +
+                                             PathOf(name + "-data") + "\" --input \"" + input + "\"");
+        EXPECT_EQ(run.Code, 0) << "the run " << name << " failed:\n" << run.Output;
+        EXPECT_FALSE(run.State.empty()) << "no state written by " << name;
+        return run.State;
     }
-
-    fs::path _dir;
 };
 
 // The pointer goes down on the start screen and is dragged over six frames 200 pixels along a line
