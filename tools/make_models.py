@@ -423,6 +423,97 @@ def vehicle_track_scroll():
 
 
 # ---------------------------------------------------------------------------------------------
+# Loot, the cargo's full mark and the sell house. Loot pickups are about half a metre across,
+# centred on their origin (they spin about it); the house faces +Z with its floor at y = 0.
+
+PALETTE.update({
+    "Loot/Bone": ("#EFE6CF", True, None),
+    "Loot/BoneShade": ("#C9BC98", True, None),
+    "Loot/Coin": ("#F2C230", True, None),
+    "Loot/CoinRim": ("#B8861B", True, None),
+    "Loot/Crate": ("#5E8A3A", True, None),
+    "Loot/CrateBand": ("#3B5A22", True, None),
+    "Loot/Net": ("#8A3FA8", True, None),
+    "Loot/NetCord": ("#E9D7F2", True, None),
+    "Loot/FullMark": ("#FF2A1F00", False, None),
+    "Loot/CargoIndicator": ("#FFE08A38", False, None),
+    "Houses/SellWall": ("#3C7FBF", True, None),
+    "Houses/SellRoof": ("#1F4E7A", True, None),
+    "Houses/SellTrim": ("#F2E6C8", True, None),
+    "Houses/SellSign": ("#F2C230", True, None),
+    "Houses/SellDark": ("#2A2B2E", True, None),
+})
+
+
+@model("Loot/Bone")
+def loot_bone():
+    m = Model(["Loot/Bone", "Loot/BoneShade"])
+    m.add("Loot/Bone", cylinder(0.07, 0.5, 8))
+    for x in (-0.27, 0.27):
+        for z in (-0.07, 0.07):
+            m.add("Loot/BoneShade", cylinder(0.085, 0.14, 8), pos=(x, 0, z))
+    return m
+
+
+@model("Loot/Coin")
+def loot_coin():
+    m = Model(["Loot/Coin", "Loot/CoinRim"])
+    # Standing on edge, face along X, so the spin about Y shows both faces.
+    m.add("Loot/CoinRim", cylinder(0.3, 0.07, 16))
+    m.add("Loot/Coin", cylinder(0.24, 0.09, 16))
+    m.add("Loot/CoinRim", box(0.11, 0.26, 0.06))
+    return m
+
+
+@model("Loot/ZombieBox")
+def loot_zombie_box():
+    m = Model(["Loot/Crate", "Loot/CrateBand"])
+    m.add("Loot/Crate", box(0.46, 0.46, 0.46))
+    for y in (-0.17, 0.17):
+        m.add("Loot/CrateBand", box(0.48, 0.06, 0.48), pos=(0, y, 0))
+    m.add("Loot/CrateBand", box(0.48, 0.48, 0.06))
+    return m
+
+
+@model("Loot/ZombieBoxWithMesh")
+def loot_zombie_box_with_mesh():
+    m = Model(["Loot/Net", "Loot/NetCord"])
+    m.add("Loot/Net", box(0.5, 0.5, 0.5))
+    # A net of cords over every face.
+    for a in (-0.13, 0.13):
+        m.add("Loot/NetCord", box(0.52, 0.04, 0.52), pos=(0, a, 0))
+        m.add("Loot/NetCord", box(0.04, 0.52, 0.52), pos=(a, 0, 0))
+        m.add("Loot/NetCord", box(0.52, 0.52, 0.04), pos=(0, 0, a))
+    return m
+
+
+@model("Loot/FullMark")
+def loot_full_mark():
+    """A flat exclamation mark over the cargo, read from behind and above."""
+    m = Model(["Loot/FullMark"])
+    m.add("Loot/FullMark", box(0.22, 0.7, 0.08), pos=(0, 0.55, 0))
+    m.add("Loot/FullMark", box(0.22, 0.2, 0.08), pos=(0, 0.0, 0))
+    return m
+
+
+@model("Houses/SellHouse")
+def sell_house():
+    m = Model(["Houses/SellWall", "Houses/SellRoof", "Houses/SellTrim", "Houses/SellSign", "Houses/SellDark"])
+    # A shop: walls, a pitched roof, an open hatch with a counter towards +Z and a coin sign above.
+    m.add("Houses/SellWall", box(3.6, 2.6, 2.8), pos=(0, 1.3, 0))
+    m.add("Houses/SellRoof", wedge(3.9, 0.9, 1.6), pos=(0, 3.05, 0.75))
+    m.add("Houses/SellRoof", wedge(3.9, 0.9, 1.6), pos=(0, 3.05, -0.75), rot=(0, 180, 0))
+    m.add("Houses/SellDark", box(2.2, 1.1, 0.05), pos=(0, 1.55, 1.41))
+    m.add("Houses/SellTrim", box(2.6, 0.16, 0.6), pos=(0, 0.98, 1.6))
+    m.add("Houses/SellTrim", box(0.16, 1.3, 0.08), pos=(-1.18, 1.6, 1.43))
+    m.add("Houses/SellTrim", box(0.16, 1.3, 0.08), pos=(1.18, 1.6, 1.43))
+    m.add("Houses/SellTrim", box(3.7, 0.14, 2.9), pos=(0, 0.07, 0))
+    m.add("Houses/SellSign", cylinder(0.55, 0.12, 18), pos=(0, 3.1, 1.55), rot=(0, 90, 0))
+    m.add("Houses/SellDark", box(0.2, 0.6, 0.05), pos=(0, 3.1, 1.63))
+    return m
+
+
+# ---------------------------------------------------------------------------------------------
 # Textures: name -> function(width, height) -> rows of (r, g, b, a) bytes.
 
 TEXTURES = {}

@@ -34,6 +34,12 @@ void Player::Reflect(Platform::TypeBuilder& b) {
 void Player::Init() {
     const Platform::Ref<Player> self(this);
     const std::string window = Core::CheatManager::RootWindowName;
+    Core::CheatManager::AddButton(window, "", "Drop 5 resources", [self] {
+        if (self) self->DropResources(5);
+    });
+    Core::CheatManager::AddButton(window, "", "Drop 100 resources", [self] {
+        if (self) self->DropResources(100);
+    });
     Core::CheatManager::AddButton(window, "", "Add 1000 money", [] {
         if (MoneyManager* money = MoneyManager::Instance()) money->AddMoney(1000);
     });
@@ -64,6 +70,14 @@ void Player::OnDestroy() {
 
 void Player::ChangedLevel() {
     SetTransform(Platform::Vec3{0.f}, Platform::Rotations::Identity());
+}
+
+void Player::DropResources(int count) {
+    WorldManager* world = WorldManager::Instance();
+    Crushline::MoneyDropper* dropper = world ? world->MoneyDropper() : nullptr;
+    if (!dropper) return;
+    const Platform::Vec3 at = _rigidbody ? _rigidbody->Position() : GetTransform().Position();
+    dropper->Drop(at, at, count, false);
 }
 
 void Player::SetTransform(Platform::Vec3 position, Platform::Quat rotation) {

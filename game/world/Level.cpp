@@ -32,6 +32,7 @@ void Level::OnStart() {
     if (!progression) throw std::runtime_error("Level: no world with a level progression for " + Path());
     // The count, no kills, the bar set at once, the map house locked.
     progression->SetLevelValues(FindBot(container->GetTransform()));
+    if (Crushline::MoneyDropper* dropper = world->MoneyDropper()) dropper->SetPoolType(_moneyPoolType);
     if (!Platform::NavSurface::Instance().BuildFromScene())
         Platform::Log::Warning("Level: no navigation surface for {}; zombies will stand still", Path());
     (void)StartRoutine(WaitSceneLoaded());

@@ -230,8 +230,11 @@ void Bot::Kill(Core::BotDeathType deathType) {
     } else {
         PlayEffect(Core::PoolEnums::FX_Zombies::DropMoney, body);
     }
-    // The loot (DropBonesCount pickups from GetTransform().Position() towards DropTarget(), straight
-    // into the cargo for a roller kill) is handed to the world's money dropper once it exists.
+    // The loot: straight into the cargo for a roller kill, onto the ground for a fall.
+    if (WorldManager* world = WorldManager::Instance())
+        if (MoneyDropper* dropper = world->MoneyDropper(); dropper && _data)
+            dropper->Drop(GetTransform().Position(), DropTarget(), _data->DropBonesCount,
+                          deathType == Core::BotDeathType::PlayerWeapon);
     if (LevelProgression* progression = _world.Progression.Get()) progression->KilledBot();
     _invulnerabilityTimer.StopTimer();
 }

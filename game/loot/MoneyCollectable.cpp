@@ -1,0 +1,80 @@
+#include "game/loot/MoneyCollectable.h"
+
+#include "game/loot/MoneyManager.h"
+#include "platform/object/SceneObject.h"
+#include "platform/tween/Tweens.h"
+
+#include <algorithm>
+
+PLATFORM_REGISTER_TYPE(Crushline::MoneyCollectable);
+
+namespace Crushline {
+
+void MoneyCollectable::Init() {
+    _startRotation = GetTransform().Rotation();
+    _poolableElement = GetComponent<Core::PoolableElement>();
+}
+
+void MoneyCollectable::SetColliderEnabled(bool enabled) {
+    if (Platform::Collider* collider = _collider.Get()) collider->SetEnabled(enabled);
+}
+
+void MoneyCollectable::Drop(Platform::Vec3 position) {
+    Platform::Transform& t = GetTransform();
+    t.SetRotation(_startRotation);
+    t.SetLocalScale(Platform::Vec3{1.f});
+    const Platform::Vec3 target = position + _offsetPositionFromGround;
+    const float duration = std::max(DropSecondsPerUnit * Platform::Length(target - t.Position()), MinDropSeconds);
+    (void)Platform::Tweens::Jump(t, target, 3.f, 1, duration).SetEase(Platform::Ease::Linear);
+    StartRotateAnimation();
+    SetColliderEnabled(true);
+}
+
+void MoneyCollectable::StartRotateAnimation() {
+    Platform::Transform& t = GetTransform();
+    const Platform::Vec3 end = Platform::Rotations::ToEuler(_startRotation) + Platform::Vec3(0.f, 45.f, 0.f);
+    // Incremental passes: each one turns a further 45 degrees, a steady spin.
+    (void)Platform::Tweens::Rotate(t, end, _rotateAnimationDuration)
+        .SetEase(Platform::Ease::Linear)
+        .SetLoops(-1, Platform::LoopType::Incremental);
+}
+
+void MoneyCollectable::LocalJump(Platform::Transform& parent, Platform::Vec3 localPosition, float jumpPower,
+                                 float duration, std::function<void(ICollectable&)> onComplete) {
+    Platform::Transform& t = GetTransform();
+    t.SetParent(&parent, true);
+    // The spin and an unfinished landing stop here; the hop starts from where the pickup is.
+    (void)Platform::Tweens::Kill(t);
+    Platform::Ref<MoneyCollectable> self(this);
+    (void)Platform::Tweens::JumpLocal(t, localPosition, jumpPower, 1, duration)
+        .SetEase(Platform::Ease::Linear)
+        .OnComplete([self, onComplete = std::move(onComplete)] {
+            if (MoneyCollectable* pickup = self.Get(); pickup && onComplete) onComplete(*pickup);
+        });
+}
+
+void MoneyCollectable::Collect(Platform::Transform& parent, float size, Platform::Vec3 localPosition,
+                               std::function<void(ICollectable&)> onComplete) {
+    SetColliderEnabled(false);
+    LocalJump(parent, localPosition, 3.f, CollectSeconds, std::move(onComplete));
+    Platform::Transform& t = GetTransform();
+    (void)Platform::Tweens::RotateLocal(t, Platform::Vec3(0.f, 90.f, 0.f), CollectSeconds);
+    (void)Platform::Tweens::Scale(t, size, CollectSeconds);
+}
+
+void MoneyCollectable::Sell(Platform::Transform& parent, std::function<void(int)> onSelled) {
+    Platform::Ref<MoneyCollectable> self(this);
+    LocalJump(parent, Platform::Vec3{0.f}, 1.5f, SellSeconds, [self, onSelled = std::move(onSelled)](ICollectable&) {
+        MoneyCollectable* pickup = self.Get();
+        if (!pickup) return;
+        const int money = pickup->_moneyCount;
+        if (MoneyManager* wallet = MoneyManager::Instance()) wallet->AddMoney(money);
+        if (onSelled) onSelled(money);
+        if (Core::PoolableElement* element = pickup->_poolableElement.Get())
+            element->Return();
+        else
+            pickup->GetObject().SetActive(false);
+    });
+}
+
+}  // namespace Crushline
