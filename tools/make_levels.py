@@ -200,10 +200,13 @@ def level8(rng):  # round arena, radius 45
 
 
 LEVELS = [level1, level2, level3, level4, level5, level6, level7, level8]
+# The loot each level's zombies drop (a loot pool key), as GAMEDESIGN.md lists.
+LOOT = ["Bone", "Bone", "Coin", "Coin", "ZombieBox", "ZombieBox", "ZombieBoxWithMesh", "Coin"]
 for n, make in enumerate(LEVELS, start=1):
     rng = random.Random(n)
     scene = {"objects": [
-        {"name": "Level", "components": [{"type": "Crushline::Level", "_botsContainer": {"ref": "zombies"}}],
+        {"name": "Level", "components": [{"type": "Crushline::Level", "_botsContainer": {"ref": "zombies"},
+                                          "_moneyPoolType": LOOT[n - 1]}],
          "children": [{"name": "Zombies", "id": "zombies"}]},
         {"name": "Editing Light", "rotation": [50, 30, 0], "components": [
             {"type": "Platform::Light", "_color": [1, 1, 1], "_intensity": 1, "_ambientColor": [0.35, 0.35, 0.38]},

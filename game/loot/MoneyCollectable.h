@@ -49,6 +49,8 @@ public:
 
     [[nodiscard]] int MoneyCount() const { return _moneyCount; }
     [[nodiscard]] Platform::Collider* GetCollider() const { return _collider.Get(); }
+    /// Added to a landing point: where the pickup rests above the ground.
+    [[nodiscard]] Platform::Vec3 OffsetPositionFromGround() const { return _offsetPositionFromGround; }
     /// Tests and code-built loot.
     void EditorSetup(Platform::Ref<Platform::Collider> collider, int moneyCount) {
         _collider = collider;

@@ -36,13 +36,16 @@ void MoneyDropper::Drop(Platform::Vec3 startPoint, Platform::Vec3 dropToPoint, i
     if (count < 1) return;
     Core::Pool* pool = _pool.Get();
     if (!pool) throw std::runtime_error(Path() + ": Drop before Init (no loot pool)");
-    WorldManager* world = WorldManager::Instance();
-    Player* player = world ? world->Player() : nullptr;
-    CollectableContainer* cargo = player ? player->CollectableContainer() : nullptr;
+    CollectableContainer* cargo = _cargoOverride.Get();
+    if (!cargo) {
+        WorldManager* world = WorldManager::Instance();
+        Player* player = world ? world->Player() : nullptr;
+        cargo = player ? player->CollectableContainer() : nullptr;
+    }
     const uint32_t groundMask = Platform::Layers::MaskOf(Platform::Layers::NameToLayer("Ground"));
     for (int i = 0; i < count; ++i) {
-        MoneyCollectable* item = pool->Get<MoneyCollectable>(std::function<void(MoneyCollectable*)>(
-            [&](MoneyCollectable* pickup) {
+        MoneyCollectable* item =
+            pool->Get<MoneyCollectable>(std::function<void(MoneyCollectable*)>([&](MoneyCollectable* pickup) {
                 if (!pickup) throw std::runtime_error(pool->Path() + ": the loot template has no MoneyCollectable");
                 pickup->GetTransform().SetPosition(startPoint);
             }));

@@ -12,6 +12,8 @@
 
 namespace Crushline {
 
+class CollectableContainer;
+
 class MoneyDropper : public Platform::Component {
 public:
     static void Reflect(Platform::TypeBuilder& b) {
@@ -40,6 +42,9 @@ public:
     /// cargo or flying to the sell point have other parents and stay.
     void ReturnAllActiveChilds();
 
+    /// Tests: the cargo that takes straight drops instead of the world vehicle's.
+    void EditorSetCargo(Platform::Ref<CollectableContainer> cargo) { _cargoOverride = cargo; }
+
     /// The resolved pool, or null before Init.
     [[nodiscard]] Core::Pool* GetPool() const { return _pool.Get(); }
     /// Landing candidates tried before a drop falls back to its drop point.
@@ -51,6 +56,7 @@ private:
     float _rangeDropPosition = 4;
     Core::PoolEnums::Money _poolType = Core::PoolEnums::Money::Bone;
     Platform::Ref<Core::Pool> _pool;
+    Platform::Ref<CollectableContainer> _cargoOverride;
 };
 
 }  // namespace Crushline
