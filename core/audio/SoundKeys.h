@@ -6,7 +6,8 @@
 
 namespace Core {
 
-PLATFORM_ENUM(Sfx, Crunch, Coin, Sale, Click)
-PLATFORM_ENUM(Tracks, MainLoop)
+PLATFORM_ENUM(Sfx, ZombieCrushed, LootLanded, SaleTick, MoneyText, Purchase, Unaffordable, BoosterTaken, TntBlast,
+              UnlockNotice, UiClick)
+PLATFORM_ENUM(Tracks, StartLevels, LoopLevels)
 
 }  // namespace Core

@@ -3,6 +3,7 @@
 #include "core/ui/Page.h"
 #include "core/ui/PageName.h"
 #include "core/ui/UiManager.h"
+#include "game/feedback/GameSounds.h"
 #include "game/world/LevelProgression.h"
 #include "game/world/WorldManager.h"
 
@@ -20,6 +21,7 @@ void OpenNextLevelProgressReward::ClaimReward(Platform::Vec3 progressBarStarPosi
     if (!progression)
         throw std::runtime_error("OpenNextLevelProgressReward: no world level progression to open the next level");
     progression->SetOpenedNextLevel(true);
+    (void)GameSounds::Play(Core::Sfx::UnlockNotice);
     if (Core::UI::UiManager* ui = Core::UI::UiManager::Instance())
         ui->GetPage(Core::PageName::NextLevelUnlockedPopup).Show(false);
 }

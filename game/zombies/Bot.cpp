@@ -4,6 +4,7 @@
 #include "core/math/Vector3Extensions.h"
 #include "core/runtime/connectivity/TapticManager.h"
 #include "core/runtime/pools/PoolsManager.h"
+#include "game/feedback/GameSounds.h"
 #include "game/loot/StartPlatform.h"
 #include "game/vehicle/Player.h"
 #include "game/world/LevelProgression.h"
@@ -226,6 +227,7 @@ void Bot::Kill(Core::BotDeathType deathType) {
         const bool big = _zombieType == Core::ZombieType::Big;
         PlayEffect(Core::PoolEnums::FX_Zombies::BloodExplosion, body + Platform::Vec3(0, big ? 1.25f : 1.f, 0),
                    big ? 1.25f : 1.f);
+        (void)GameSounds::Play(Core::Sfx::ZombieCrushed);
         GetObject().SetActive(false);
     } else {
         PlayEffect(Core::PoolEnums::FX_Zombies::DropMoney, body);

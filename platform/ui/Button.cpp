@@ -2,6 +2,7 @@
 
 #include "platform/object/SceneObject.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
 
 namespace Platform {
 
@@ -42,7 +43,9 @@ void Button::OnPointerUp(const PointerEventData&) {
 }
 
 void Button::OnPointerClick(const PointerEventData&) {
-    if (IsInteractable()) OnClick.Raise();
+    if (!IsInteractable()) return;
+    EventSystem::Instance().OnButtonClicked.Raise(*this);
+    OnClick.Raise();
 }
 
 void Button::OnFrame() {

@@ -5,12 +5,14 @@
 #pragma once
 
 #include "platform/loop/EngineService.h"
+#include "platform/loop/Event.h"
 #include "platform/object/Ref.h"
 
 namespace Platform {
 
 class SceneObject;
 class Graphic;
+class Button;
 
 class EventSystem final : public EngineService {
 public:
@@ -24,6 +26,10 @@ public:
     [[nodiscard]] SceneObject* LastDownHit() const { return _lastDownHit.Get(); }
     /// True when the pointer is over a UI hit target now.
     [[nodiscard]] bool IsPointerOverUi() const;
+
+    /// Raised for every click of an interactable button, just before the button's own OnClick, so
+    /// that one listener (the click sound) hears every button. The button is valid during the call.
+    Event<Button&> OnButtonClicked;
 
     void SampleInput() override;
 

@@ -7,6 +7,7 @@
 #include "core/runtime/pools/PoolsManager.h"
 #include "core/runtime/scenes/LevelsTreeController.h"
 #include "core/runtime/scenes/SceneManager.h"
+#include "game/feedback/GameSounds.h"
 #include "game/loot/MoneyManager.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/upgrades/UpgradeSystem.h"
@@ -23,6 +24,7 @@ void ResetFrameworkStatics() {
     Core::Settings::Settings::ResetForTests();
     Crushline::AnalyticsManager::ResetGameStartForTests();
     Core::SingleInstance<Crushline::MoneyManager>::Reset();
+    Core::SingleInstance<Crushline::GameSounds>::Reset();
     Core::SingleInstance<Crushline::UpgradeSystem>::Reset();
     Core::SingleInstance<Crushline::WorldManager>::Reset();
     Core::SingleInstance<Crushline::LoadingScreen>::Reset();

@@ -4,6 +4,8 @@ AudioSettingsManager asset, so code names sounds as Core::Sfx::Coin ("Core.Sfx.C
 Run after changing content/resources/Core/AudioSettingsManager.json; the output is committed."""
 import json
 import pathlib
+import shutil
+import subprocess
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 asset = json.loads((ROOT / "content/resources/Core/AudioSettingsManager.json").read_text())
@@ -21,4 +23,9 @@ for group in asset.get("SoundGroupDatas", []):
     keys = ", ".join(s["SoundKey"] for s in group.get("SoundDatas", []))
     lines.append(f"PLATFORM_ENUM({group['GroupName']}, {keys})")
 lines += ["", "}  // namespace Core", ""]
-(ROOT / "core/audio/SoundKeys.h").write_text("\n".join(lines))
+out = ROOT / "core/audio/SoundKeys.h"
+out.write_text("\n".join(lines))
+# Long key lists wrap the way the repository's formatter wraps them.
+fmt = shutil.which("clang-format-14") or shutil.which("clang-format")
+if fmt:
+    subprocess.run([fmt, "-i", str(out)], check=True)

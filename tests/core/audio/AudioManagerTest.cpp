@@ -14,6 +14,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 namespace Core {
 PLATFORM_ENUM(TestEffects, Beep, Hum)
 }  // namespace Core
@@ -154,17 +156,63 @@ protected:
     ~AuthoredSoundsTest() override { Core::Settings::Settings::ResetForTests(); }
 };
 
-TEST_F(AuthoredSoundsTest, EveryGeneratedKeyFindsItsClipAndPlays) {
-    auto& manager = Platform::SceneObject::Create("AudioManager").AddComponent<Core::AudioManager>();
-    for (Core::Sfx key : {Core::Sfx::Crunch, Core::Sfx::Coin, Core::Sfx::Sale, Core::Sfx::Click}) {
-        Platform::AudioClip* clip = manager.FindClip(Core::AudioManager::KeyText(key));
-        ASSERT_NE(clip, nullptr) << Core::AudioManager::KeyText(key);
-        EXPECT_GT(clip->Length(), 0.0);
+// A clip that starts or ends away from silence clicks when it starts or stops.
+void ExpectCleanEdges(const Platform::AudioClip& clip, const std::string& key) {
+    const std::vector<float>& s = clip.Data()->Samples;
+    const size_t channels = static_cast<size_t>(clip.Channels());
+    ASSERT_GE(s.size(), 2 * channels) << key;
+    for (size_t c = 0; c < channels; ++c) {
+        EXPECT_LE(std::abs(s[c]), 0.01f) << key << " starts with a click";
+        EXPECT_LE(std::abs(s[s.size() - channels + c]), 0.01f) << key << " ends with a click";
     }
-    ASSERT_NE(manager.FindClip("Core.Tracks.MainLoop"), nullptr);
-    Core::AudioStream& coin = manager.PlaySound(Core::Sfx::Coin);
-    EXPECT_TRUE(coin.AudioSource()->IsPlaying());
-    EXPECT_TRUE(StepUntil([&] { return !coin.IsPlaying(); }, 240)) << "a one-shot coin ends by itself";
+}
+
+// Plays every sound cue of the authored table headless through the null device: each one is short,
+// clean at both ends, is heard (the mix is not silent) and completes by itself, back to its pool.
+TEST_F(AuthoredSoundsTest, EverySoundCuePlaysThroughTheNullDeviceAndCompletes) {
+    auto& manager = Platform::SceneObject::Create("AudioManager").AddComponent<Core::AudioManager>();
+    auto& audio = Platform::AudioService::Current();
+    for (const auto& member : EnumInfoOf(static_cast<Core::Sfx*>(nullptr)).Members()) {
+        const auto key = static_cast<Core::Sfx>(member.Value);
+        const std::string text = Core::AudioManager::KeyText(key);
+        Platform::AudioClip* clip = manager.FindClip(text);
+        ASSERT_NE(clip, nullptr) << text;
+        EXPECT_GT(clip->Length(), 0.02) << text;
+        EXPECT_LE(clip->Length(), 1.0) << text << " is a short cue";
+        ExpectCleanEdges(*clip, text);
+
+        Core::AudioStream& stream = manager.PlaySound(key);
+        ASSERT_TRUE(stream.AudioSource()->IsPlaying()) << text;
+        bool heard = false;
+        const bool completed = StepUntil(
+            [&] {
+                for (float sample : audio.LastOutput()) heard = heard || sample != 0.f;
+                return !stream.IsPlaying();
+            },
+            120);
+        EXPECT_TRUE(completed) << text << " ends by itself";
+        EXPECT_TRUE(heard) << text << " reached the mix";
+        EXPECT_FALSE(stream.AudioSource()->IsPlaying()) << text;
+        EXPECT_FALSE(stream.GetObject().ActiveSelf()) << text << " went back to the pool";
+    }
+}
+
+// The music loops: clean at both ends, the last sample runs into the first, and a loop keeps playing.
+TEST_F(AuthoredSoundsTest, EveryMusicLoopIsSeamlessAndKeepsPlaying) {
+    auto& manager = Platform::SceneObject::Create("AudioManager").AddComponent<Core::AudioManager>();
+    for (const auto& member : EnumInfoOf(static_cast<Core::Tracks*>(nullptr)).Members()) {
+        const auto key = static_cast<Core::Tracks>(member.Value);
+        const std::string text = Core::AudioManager::KeyText(key);
+        Platform::AudioClip* clip = manager.FindClip(text);
+        ASSERT_NE(clip, nullptr) << text;
+        EXPECT_GE(clip->Length(), 2.0) << text;
+        ExpectCleanEdges(*clip, text);
+        Core::AudioStream& music = manager.PlayMusic(key, SoundSettings(true, true, 1, 1, 500, nullptr));
+        StepFrames(static_cast<int>(clip->Length() * 60) + 30);
+        EXPECT_TRUE(music.IsPlaying()) << text << " loops past its end";
+        manager.StopPlayingGroup(SoundType::Music);
+        EXPECT_FALSE(music.IsPlaying());
+    }
 }
 
 }  // namespace
