@@ -37,7 +37,8 @@ void MapHouse::OnDestroy() {
 void MapHouse::SetNextLevelUnlocked(bool isUlocked) {
     _isNextLevelUnlocked = isUlocked;
     if (Platform::SpriteRenderer* locker = _lockerUp.Get())
-        locker->GetObject().GetTransform().SetLocalScale(isUlocked ? Platform::Vec3{-1, 1, 1} : Platform::Vec3{1, 1, 1});
+        locker->GetObject().GetTransform().SetLocalScale(isUlocked ? Platform::Vec3{-1, 1, 1}
+                                                                   : Platform::Vec3{1, 1, 1});
     if (Platform::SceneObject* barrier = _lockedOnly.Get()) barrier->SetActive(!isUlocked);
 }
 

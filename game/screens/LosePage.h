@@ -15,8 +15,7 @@ class LosePage : public Core::UI::FadePage {
 public:
     static void Reflect(Platform::TypeBuilder& b) {
         FadePage::Reflect(b);
-        b.Field("_levelText", &LosePage::_levelText)
-            .Field("_restartButton", &LosePage::_restartButton);
+        b.Field("_levelText", &LosePage::_levelText).Field("_restartButton", &LosePage::_restartButton);
     }
 
     /// Fade set-up; the restart button has an empty handler.

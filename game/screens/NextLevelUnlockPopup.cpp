@@ -9,9 +9,9 @@ namespace Crushline {
 
 namespace {
 
-constexpr float OpenDelay = 0.2f;       // after the fade-in, before the shackle moves
-constexpr float OpenDuration = 0.5f;    // the shackle's swing
-constexpr float HoldAfterOpen = 0.3f;   // open and still, before the fade-out
+constexpr float OpenDelay = 0.2f;      // after the fade-in, before the shackle moves
+constexpr float OpenDuration = 0.5f;   // the shackle's swing
+constexpr float HoldAfterOpen = 0.3f;  // open and still, before the fade-out
 
 }  // namespace
 
