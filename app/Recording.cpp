@@ -15,10 +15,14 @@ using Json = nlohmann::json;
 Json PrefsToJson(const Platform::PrefsValues& values) {
     Json out = Json::object();
     for (const auto& [key, value] : values) {
-        if (const auto* i = std::get_if<int32_t>(&value)) out[key] = {{"int", *i}};
-        else if (const auto* f = std::get_if<float>(&value)) out[key] = {{"float", *f}};
-        else if (const auto* s = std::get_if<std::string>(&value)) out[key] = {{"string", *s}};
-        else out[key] = {{"unknown", std::get<Platform::PrefsUnknown>(value).Json}};
+        if (const auto* i = std::get_if<int32_t>(&value))
+            out[key] = {{"int", *i}};
+        else if (const auto* f = std::get_if<float>(&value))
+            out[key] = {{"float", *f}};
+        else if (const auto* s = std::get_if<std::string>(&value))
+            out[key] = {{"string", *s}};
+        else
+            out[key] = {{"unknown", std::get<Platform::PrefsUnknown>(value).Json}};
     }
     return out;
 }
@@ -32,8 +36,7 @@ std::optional<Platform::PrefsValue> PrefsValueFromJson(const Json& value) {
         if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
         return Platform::PrefsValue(static_cast<int32_t>(n));
     }
-    if (kind == "float" && v.is_number() && std::isfinite(v.get<double>()))
-        return Platform::PrefsValue(v.get<float>());
+    if (kind == "float" && v.is_number() && std::isfinite(v.get<double>())) return Platform::PrefsValue(v.get<float>());
     if (kind == "string" && v.is_string()) return Platform::PrefsValue(v.get<std::string>());
     if (kind == "unknown" && v.is_string()) return Platform::PrefsValue(Platform::PrefsUnknown{v.get<std::string>()});
     return std::nullopt;

@@ -35,6 +35,11 @@ MATERIALS = {
     "CarPark": [0.38, 0.40, 0.44], "Line": [0.94, 0.92, 0.82], "CarA": [0.86, 0.70, 0.24],
     "CarB": [0.36, 0.60, 0.78], "CarC": [0.74, 0.40, 0.50],
     "Arena": [0.52, 0.62, 0.58], "ArenaWall": [0.60, 0.36, 0.26],
+    # The surroundings beyond the walls: duller than the play ground so the playing field reads.
+    "Meadow": [0.36, 0.50, 0.31], "Pavement": [0.56, 0.56, 0.54], "FarAsphalt": [0.34, 0.35, 0.38],
+    "Sand": [0.74, 0.66, 0.50], "HouseWall": [0.84, 0.78, 0.68], "Roof": [0.60, 0.30, 0.26],
+    "Tower": [0.66, 0.68, 0.72], "TowerDark": [0.48, 0.52, 0.60], "Stand": [0.62, 0.58, 0.66],
+    "Hull": [0.30, 0.34, 0.42],
 }
 for name, rgb in MATERIALS.items():
     write(f"{MAT}/{name}.json", {"type": "Platform::Material", "_color": rgb})
@@ -61,6 +66,14 @@ def block(name, pos, size, material, layer=None, rot=0, collider=True, shape="Bo
 
 
 def ground(w, d, material):
+    """Flat ground kept in by walls: an endless plane at y = 0 (the cheapest ground for a crowd to
+    stand on; navigation walks its w x d extent) under a slab that shows it."""
+    return {"name": "Ground", "layer": "Ground", "components": [{"type": "Platform::PlaneCollider", "_size": [w, d]}],
+            "children": [block("GroundMesh", [0, -0.5, 0], [w, 1, d], material, collider=False)]}
+
+
+def open_ground(w, d, material):
+    """Ground with open edges that bodies fall off: a box with its top at y = 0."""
     return block("Ground", [0, -0.5, 0], [w, 1, d], material, layer="Ground")
 
 
@@ -127,7 +140,7 @@ def level3(rng):  # 60 x 60 park with tree obstacles
 
 
 def level4(rng):  # 30 x 80 bridge with open edges (falls kill)
-    objs = [ground(30, 80, "Bridge")]
+    objs = [open_ground(30, 80, "Bridge")]
     # Low rails only at the two ends; the long sides are open.
     objs += [block("RailNorth", [0, 0.4, 40.3], [30, 0.8, 0.6], "Rail"),
              block("RailSouth", [0, 0.4, -40.3], [30, 0.8, 0.6], "Rail")]
@@ -147,7 +160,7 @@ def level5(rng):  # 70 x 70 plaza
 
 
 def level6(rng):  # 80 x 60 docks with water edges
-    objs = [ground(80, 60, "Pier"), block("Water", [0, -1.2, 0], [200, 0.2, 200], "Water", collider=False)]
+    objs = [open_ground(80, 60, "Pier")]
     # Water on the east and west edges (open); containers stacked along the north.
     for k in range(5):
         x = -28 + k * 14
@@ -169,22 +182,9 @@ def level7(rng):  # 80 x 80 car park
     return objs
 
 
-def disc(radius, segments):
-    verts = [[0, 0, 0]]
-    for s in range(segments):
-        a = 2 * math.pi * s / segments
-        verts.append([round(radius * math.sin(a), 3), 0, round(radius * math.cos(a), 3)])
-    idx = []
-    for s in range(segments):
-        # Winding with the normal along +Y (cross(v1 - v0, v2 - v0) points up).
-        idx += [0, 1 + (s + 1) % segments, 1 + s]
-    return verts, idx
-
-
 def level8(rng):  # round arena, radius 45
-    verts, idx = disc(45, 48)
-    objs = [{"name": "Ground", "layer": "Ground", "components": [
-                {"type": "Platform::MeshCollider", "_vertices": verts, "_indices": idx}],
+    # The ring wall keeps everything in, so the endless plane is the ground; it shows as a disc.
+    objs = [{"name": "Ground", "layer": "Ground", "components": [{"type": "Platform::PlaneCollider", "_size": [92, 92]}],
              "children": [block("Floor", [0, -0.25, 0], [90, 0.25, 90], "Arena", collider=False, shape="Cylinder")]}]
     segments = 36
     for s in range(segments):
@@ -199,19 +199,125 @@ def level8(rng):  # round arena, radius 45
     return objs
 
 
+def far_ground(material, y=-0.05):
+    """A wide slab out to the horizon just below the play ground, with no collider."""
+    return block("FarGround", [0, y - 0.5, 0], [700, 1, 700], material, collider=False)
+
+
+def band(rng, count, hw, hd, inner, outer, make):
+    """Scenery scattered in the band from `inner` to `outer` beyond a w x d field's edges."""
+    out = []
+    while len(out) < count:
+        x, z = rng.uniform(-hw - outer, hw + outer), rng.uniform(-hd - outer, hd + outer)
+        if abs(x) < hw + inner and abs(z) < hd + inner:
+            continue
+        out.append(make(len(out), x, z, rng))
+    return out
+
+
+def far_tree(i, x, z, rng):
+    h = rng.uniform(2.5, 4.5)
+    return {"name": f"FarTree{i + 1}", "position": [round(x, 2), 0, round(z, 2)], "children": [
+        block("Trunk", [0, h / 2, 0], [0.8, h, 0.8], "Trunk", collider=False),
+        block("Crown", [0, h + 1.4, 0], [3.6, 3.2, 3.6], "Crown", collider=False, shape="Sphere")]}
+
+
+def house(i, x, z, rng):
+    w, d, h = rng.uniform(5, 8), rng.uniform(5, 8), rng.uniform(3, 4.5)
+    return {"name": f"House{i + 1}", "position": [round(x, 2), 0, round(z, 2)], "rotation": [0, round(rng.uniform(0, 90)), 0],
+            "children": [block("Walls", [0, h / 2, 0], [w, h, d], "HouseWall", collider=False),
+                         block("Roof", [0, h + 0.7, 0], [w + 0.6, 1.4, d + 0.6], "Roof", collider=False)]}
+
+
+def tower(i, x, z, rng):
+    w, d, h = rng.uniform(8, 14), rng.uniform(8, 14), rng.uniform(8, 22)
+    return block(f"Building{i + 1}", [x, h / 2, z], [w, h, d], rng.choice(["Tower", "TowerDark", "HouseWall"]),
+                 collider=False)
+
+
+def yard_surroundings(rng, hw, hd):
+    return ([far_ground("Meadow")] + band(rng, 14, hw, hd, 6, 40, house) + band(rng, 40, hw, hd, 4, 60, far_tree))
+
+
+def town_surroundings(rng, hw, hd, ground="Pavement"):
+    return [far_ground(ground)] + band(rng, 36, hw, hd, 8, 70, tower)
+
+
+def surroundings1(rng):
+    return yard_surroundings(rng, 20, 20)
+
+
+def surroundings2(rng):
+    return town_surroundings(rng, 25, 25)
+
+
+def surroundings3(rng):
+    return [far_ground("Meadow")] + band(rng, 90, 30, 30, 3, 60, far_tree)
+
+
+def surroundings4(rng):
+    # The deck spans a river far below; land and trees beyond the railed ends, water under the open sides.
+    out = [block("River", [0, -10.5, 0], [700, 1, 700], "Water", collider=False)]
+    for side in (-1, 1):
+        out.append(block(f"Bank{side + 2}", [0, -0.55, side * (40.6 + 160)], [700, 1, 320], "Meadow", collider=False))
+        out.append(block(f"Pier{side + 2}", [0, -5.5, side * 20], [8, 10, 6], "Bridge", collider=False))
+    trees = band(rng, 50, 15, 40, 3, 60, far_tree)
+    return out + [t for t in trees if abs(t["position"][2]) > 44]
+
+
+def surroundings5(rng):
+    return town_surroundings(rng, 35, 35)
+
+
+def surroundings6(rng):
+    # Open water all round the pier (nothing that looks walkable beyond its edges), ships and towers far off.
+    out = [block("Water", [0, -1.7, 0], [700, 1, 700], "Water", collider=False)]
+    for k, (x, z, rot) in enumerate([(-75, 20, 10), (80, -25, -15), (-30, 85, 80), (40, -90, 95)]):
+        out.append(block(f"Ship{k + 1}", [x, 1.0, z], [9, 4, 34], "Hull", collider=False, rot=rot))
+    out += [t for t in band(rng, 20, 40, 30, 90, 140, tower)]
+    return out
+
+
+def surroundings7(rng):
+    return town_surroundings(rng, 40, 40, "FarAsphalt")
+
+
+def surroundings8(rng):
+    # Stands in tiers round the ring wall, sand beyond.
+    out = [far_ground("Sand")]
+    segments = 24
+    for tier in range(3):
+        r = 50 + tier * 4
+        for s in range(segments):
+            a = 2 * math.pi * (s + 0.5) / segments
+            w = 2 * r * math.tan(math.pi / segments) + 0.3
+            out.append(block(f"Stand{tier + 1}_{s + 1}", [r * math.sin(a), 1.0 + tier * 1.6, r * math.cos(a)],
+                             [w, 2 + tier * 3.2, 4], "Stand", rot=round(math.degrees(a), 2), collider=False))
+    return out + band(rng, 20, 62, 62, 4, 60, tower)
+
+
+SURROUNDINGS = [surroundings1, surroundings2, surroundings3, surroundings4, surroundings5, surroundings6,
+                surroundings7, surroundings8]
+# The crowd's tuning per level (docs/physics.md): crowd updates every second physics step, far
+# agents without avoidance sampling; the levels with the most zombies update it on a worker.
+CROWD = {"_crowdStepInterval": 2, "_crowdFarDistance": 25}
+CROWD_ON_WORKER = {6, 7, 8}
+
 LEVELS = [level1, level2, level3, level4, level5, level6, level7, level8]
 # The loot each level's zombies drop (a loot pool key), as GAMEDESIGN.md lists.
 LOOT = ["Bone", "Bone", "Coin", "Coin", "ZombieBox", "ZombieBox", "ZombieBoxWithMesh", "Coin"]
 for n, make in enumerate(LEVELS, start=1):
     rng = random.Random(n)
+    level = {"type": "Crushline::Level", "_botsContainer": {"ref": "zombies"}, "_moneyPoolType": LOOT[n - 1], **CROWD,
+             "_crowdOnWorker": n in CROWD_ON_WORKER}
     scene = {"objects": [
-        {"name": "Level", "components": [{"type": "Crushline::Level", "_botsContainer": {"ref": "zombies"},
-                                          "_moneyPoolType": LOOT[n - 1]}],
+        {"name": "Level", "components": [level],
          "children": [{"name": "Zombies", "id": "zombies"}]},
         {"name": "Editing Light", "rotation": [50, 30, 0], "components": [
             {"type": "Platform::Light", "_color": [1, 1, 1], "_intensity": 1, "_ambientColor": [0.35, 0.35, 0.38]},
             {"type": "Crushline::DiractionalLight"}]},
         {"name": "Environment", "children": make(rng)},
+        {"name": "Surroundings", "children": SURROUNDINGS[n - 1](random.Random(100 + n))},
     ]}
     write(f"scenes/Level{n}.json", scene)
 

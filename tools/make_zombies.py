@@ -180,8 +180,12 @@ def level_bounds(objects):
     env = next(o for o in objects if o["name"] == "Environment")
     ground = next(c for c in env["children"] if c["name"] == "Ground")
     obstacles = [(c["position"], c["scale"]) for c in env["children"] if c["name"] != "Ground" and "position" in c and "scale" in c and c["position"][1] >= 0]
+    plane = next((c for c in ground.get("components", []) if c["type"] == "Platform::PlaneCollider"), None)
+    round_floor = any(c.get("name") == "Floor" for c in ground.get("children", []))
     if "scale" in ground:
         return ("box", ground["scale"][0] / 2 - 3, ground["scale"][2] / 2 - 3), obstacles
+    if plane and not round_floor:
+        return ("box", plane["_size"][0] / 2 - 3, plane["_size"][1] / 2 - 3), obstacles
     walls = [c for c in env["children"] if c["name"].startswith("Wall")]
     radius = min(math.hypot(w["position"][0], w["position"][2]) for w in walls) - 3
     return ("round", radius), obstacles

@@ -2,6 +2,7 @@
 
 #include "core/runtime/scenes/LevelsTreeController.h"
 #include "core/runtime/scenes/SceneManager.h"
+#include "game/vehicle/Player.h"
 #include "game/world/WorldManager.h"
 #include "game/zombies/Bot.h"
 #include "platform/log/Log.h"
@@ -33,9 +34,43 @@ void Level::OnStart() {
     // The count, no kills, the bar set at once, the map house locked.
     progression->SetLevelValues(FindBot(container->GetTransform()));
     if (Crushline::MoneyDropper* dropper = world->MoneyDropper()) dropper->SetPoolType(_moneyPoolType);
+    Platform::NavSurface::Instance().SetCrowdSettings(CrowdSettings());
     if (!Platform::NavSurface::Instance().BuildFromScene())
         Platform::Log::Warning("Level: no navigation surface for {}; zombies will stand still", Path());
     (void)StartRoutine(WaitSceneLoaded());
+}
+
+Platform::NavCrowdSettings Level::CrowdSettings() const {
+    Platform::NavCrowdSettings settings;
+    settings.StepInterval = _crowdStepInterval;
+    if (_crowdFarDistance > 0.f) {
+        settings.FarDistance = _crowdFarDistance;
+        settings.FarAvoidance = Platform::NavAvoidance::None;
+    }
+    settings.Update = _crowdOnWorker ? Platform::NavCrowdUpdate::Worker : Platform::NavCrowdUpdate::Inline;
+    return settings;
+}
+
+void Level::OnPhysicsStep() {
+    WorldManager* world = WorldManager::Instance();
+    Player* player = world ? world->Player() : nullptr;
+    if (!player) return;
+    Platform::Rigidbody* body = player->Rigidbody();
+    const Platform::Vec3 position = body ? body->Position() : player->GetTransform().Position();
+    Platform::NavSurface::Instance().SetFocusPoint(position);
+    // Off an open edge there is nothing to drive back onto: the vehicle starts again on the platform.
+    if (position.y < _vehicleFallHeight) {
+        Platform::Log::Info("Level: the vehicle fell off {}; back on the platform", Path());
+        if (body) {
+            body->SetVelocity({0, 0, 0});
+            body->SetAngularVelocity({0, 0, 0});
+        }
+        player->SetTransform({0, 0, 0}, Platform::Rotations::Identity());
+    }
+}
+
+void Level::OnDestroy() {
+    Platform::NavSurface::Instance().SetFocusPoint(std::nullopt);
 }
 
 Platform::Routine Level::WaitSceneLoaded() {

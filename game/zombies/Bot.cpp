@@ -136,6 +136,11 @@ void Bot::OnPhysicsStep() {
             const bool enabled = _isMovement && !_isFallen && _isOnGround;
             if (agent->Enabled() != enabled) agent->SetEnabled(enabled);
         }
+        // Standing at home beyond its detect radius it sleeps (costing the simulation nothing) until
+        // a touch, a push or its own chase wakes it.
+        if (!_isMovement && !_isFollowThePlayer && !_isFallen && _isOnGround)
+            if (Platform::Rigidbody* body = _rigidbody.Get(); body && !body->IsKinematic() && !body->IsSleeping())
+                body->Sleep();
         if (BodyPosition().y < FallHeight) Kill(Core::BotDeathType::Fall);
     } else if (_deathType == Core::BotDeathType::Fall && !_isDisappearing && BodyPosition().y <= FallHeight) {
         StartDisappear();
@@ -161,6 +166,9 @@ void Bot::Movement() {
     const bool arrived = !path || !path->IsHasTarget() || glm::distance(*path->Target(), body) < ArriveDistance;
     if (_isMovement != arrived) return;
     _isMovement = !arrived;
+    // A zombie asleep at home wakes as it sets off.
+    if (_isMovement)
+        if (Platform::Rigidbody* body = _rigidbody.Get()) body->WakeUp();
     _animatorController->SetBool(Core::ZombieAnimationBool::Movement, _isMovement);
     if (!_isMovement) _animatorController->SetTrigger(Core::ZombieAnimationTrigger::Idle, true);
 }

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace Testing {
 
@@ -42,8 +42,8 @@ protected:
     Result RunGame(const std::string& name, const std::string& arguments) {
         const std::string state = PathOf(name + ".json"), log = PathOf(name + ".log");
         std::filesystem::remove(state);
-        const std::string command = "\"" CRUSHLINE_EXECUTABLE "\" " + arguments + " --state-out \"" + state +
-                                    "\" > \"" + log + "\" 2>&1";
+        const std::string command =
+            "\"" CRUSHLINE_EXECUTABLE "\" " + arguments + " --state-out \"" + state + "\" > \"" + log + "\" 2>&1";
         const int status = std::system(command.c_str());
         Result result;
         result.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

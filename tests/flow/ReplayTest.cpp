@@ -55,7 +55,8 @@ TEST_F(ReplayTest, ABadRecordingIsRefusedNamingTheLine) {
         {"event past the end", header + "\n{\"frame\": 100, \"pointer\": \"down\", \"x\": 1, \"y\": 1}\n",
          "line 2: frame 100 lies past the recording's 100 frames"},
         {"bad event", header + "\n\n{\"frame\": 5, \"pointer\": \"up\", \"x\": 1, \"y\": 1}\n", "line 3:"},
-        {"bad saved value", R"({"recording": 1, "seed": 3, "frameSeconds": 0.0166, "frames": 9, "prefs": {"Money": 4}})",
+        {"bad saved value",
+         R"({"recording": 1, "seed": 3, "frameSeconds": 0.0166, "frames": 9, "prefs": {"Money": 4}})",
          "line 1: saved value \"Money\""},
     };
     for (const Case& c : cases) {

@@ -153,6 +153,32 @@ TEST_F(BotTest, ChasesWithinTheRadiusAndWalksHomeBeyondIt) {
     EXPECT_NEAR(glm::distance(*path.Target(), bot.StartPosition()), 0.f, 1e-5f);
 }
 
+TEST_F(BotTest, SleepsAtHomeBeyondItsRadiusAndWakesWhenPushedOrWhenTheVehicleComes) {
+    Crushline::Bot& bot = MakeZombie({0, 0, 0});
+    Platform::Rigidbody& body = *bot.GetComponent<Platform::Rigidbody>();
+    StepFrames(3);
+    EXPECT_TRUE(body.IsSleeping()) << "the vehicle is 30 m off, beyond the 5 m radius";
+
+    // A push with a velocity wakes it and it stays awake while it lies fallen and slides.
+    bot.Push(Vec3(0, 0, 4));
+    StepFrames(3);
+    EXPECT_FALSE(body.IsSleeping());
+    EXPECT_GT(glm::length(body.Velocity()), 0.1f);
+
+    // Up again and home (stand-up after 1.5 s, then the walk back): asleep once more.
+    StepFrames(240);
+    EXPECT_FALSE(bot.IsFallen());
+    EXPECT_FALSE(bot.IsMovement());
+    EXPECT_TRUE(body.IsSleeping());
+
+    // The vehicle comes within the radius: the zombie wakes and sets off towards it.
+    player->GetTransform().SetPosition({3, 0, 0});
+    StepFrames(30);
+    EXPECT_TRUE(bot.IsFollowThePlayer());
+    EXPECT_TRUE(bot.IsMovement());
+    EXPECT_FALSE(body.IsSleeping());
+}
+
 struct SlowCase {
     float breakResist;
     float expected;
