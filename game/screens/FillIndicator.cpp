@@ -2,6 +2,7 @@
 
 #include "core/runtime/prefs/PrefsContainer.h"
 #include "core/ui/UiManager.h"
+#include "game/loot/SellHouse.h"
 #include "game/screens/GameplayPage.h"
 #include "game/world/WorldManager.h"
 #include "platform/tween/Tweens.h"
@@ -89,10 +90,7 @@ void FillIndicator::PointAtSellHouse() {
     if (!ui || !world || !world->StartPlatform()) return;
     auto* gameplay = ui->GetPage<GameplayPage>(Core::PageName::GameplayPage);
     if (!gameplay || !gameplay->TutorialCursor()) return;
-    // The sell house is the platform house named "SellHouse".
-    Platform::SceneObject* houses = world->StartPlatform()->ParentHouses();
-    Platform::Transform* house = houses ? houses->GetTransform().Find("SellHouse") : nullptr;
-    gameplay->TutorialCursor()->SetTarget(house ? &house->GetObject() : nullptr);
+    gameplay->TutorialCursor()->SetTarget(&world->StartPlatform()->GetHouse<SellHouse>().GetObject());
 }
 
 }  // namespace Crushline

@@ -66,9 +66,7 @@ protected:
         return out;
     }
 
-    bool OnGround(const MoneyCollectable& item) {
-        return item.GetTransform().Parent() == &Pool().GetTransform();
-    }
+    bool OnGround(const MoneyCollectable& item) { return item.GetTransform().Parent() == &Pool().GetTransform(); }
 
     /// One pickup taken the way the dropper takes it, standing at `at`.
     MoneyCollectable& Take(Vec3 at) {

@@ -1,0 +1,62 @@
+#include "game/loot/AddMoneyText.h"
+
+#include "core/math/Vector2Extensions.h"
+#include "game/vehicle/Player.h"
+#include "game/world/WorldManager.h"
+#include "platform/object/SceneObject.h"
+#include "platform/tween/Tweens.h"
+
+#include <fmt/format.h>
+
+PLATFORM_REGISTER_TYPE(Crushline::AddMoneyText);
+
+namespace Crushline {
+
+void AddMoneyText::StartEffect(int count) {
+    if (!_poolableElement) _poolableElement = GetComponent<Core::PoolableElement>();
+    Platform::TextMesh* text = _text.Get();
+    if (text) text->SetText(fmt::format("+{0}", count));
+
+    Platform::Vec3 origin{0.f};
+    if (WorldManager* world = WorldManager::Instance())
+        if (Player* player = world->Player()) origin = player->GetTransform().Position();
+    const Platform::Vec2 offset = Core::Vector2Extensions::RandomPointInsideCircle(Platform::Vec2{0.f}, MaxOffset);
+    Platform::Transform& t = GetTransform();
+    t.SetPosition(origin + Platform::Vec3(offset.x, StartHeight, offset.y));
+
+    Platform::Ref<AddMoneyText> self(this);
+    (void)Platform::Tweens::Move(t, t.Position() + Platform::Vec3(0.f, RiseHeight, 0.f), RiseSeconds)
+        .SetEase(Platform::Ease::InSine)
+        .OnComplete([self] {
+            AddMoneyText* me = self.Get();
+            if (!me) return;
+            if (Core::PoolableElement* element = me->_poolableElement.Get())
+                element->Return();
+            else
+                me->GetObject().SetActive(false);
+        });
+
+    if (!text) return;
+    Platform::Rgba color = text->Color();
+    color.a = 0.f;
+    text->SetColor(color);
+    Platform::Ref<Platform::TextMesh> label(text);
+    auto fadeTo = [label](float alpha, float seconds) {
+        return Platform::Tweens::To(
+            *label.Get(), std::function<float()>([label] { return label ? label->Color().a : 0.f; }),
+            [label](float a) {
+                if (!label) return;
+                Platform::Rgba c = label->Color();
+                c.a = a;
+                label->SetColor(c);
+            },
+            alpha, seconds);
+    };
+    Platform::Sequence sequence = Platform::Tweens::NewSequence();
+    sequence.Append(fadeTo(1.f, 0.15f).SetEase(Platform::Ease::InSine));
+    sequence.AppendInterval(0.4f);
+    sequence.Append(fadeTo(0.f, 0.15f).SetEase(Platform::Ease::OutSine));
+    sequence.SetTarget(*text);
+}
+
+}  // namespace Crushline
