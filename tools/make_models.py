@@ -45,6 +45,11 @@ PALETTE = {
     "Vehicle/TrackScroll": ("#FFFFFF", True, "textures/Vehicle/TrackTread.png"),
     "Vehicle/Exhaust": ("#4A4D52", True, None),
     "Vehicle/Cargo": ("#6B4A2B", True, None),
+    "Houses/UpgradeWall": ("#3E6DB0", True, None),
+    "Houses/UpgradeRoof": ("#22375E", True, None),
+    "Houses/UpgradeTrim": ("#E6E1D3", True, None),
+    "Houses/UpgradeDark": ("#151B26", True, None),
+    "Houses/UpgradeSign": ("#F2B632", True, None),
 }
 
 
@@ -510,6 +515,41 @@ def sell_house():
     m.add("Houses/SellTrim", box(3.7, 0.14, 2.9), pos=(0, 0.07, 0))
     m.add("Houses/SellSign", cylinder(0.55, 0.12, 18), pos=(0, 3.1, 1.55), rot=(0, 90, 0))
     m.add("Houses/SellDark", box(0.2, 0.6, 0.05), pos=(0, 3.1, 1.63))
+    return m
+
+
+# ---------------------------------------------------------------------------------------------
+# The upgrade house: a blue workshop with an open door facing +Z and a gold gear over the door. It
+# stands on the ground at the origin, 4.4 m wide and 3.6 m deep; the car parks in front of it.
+
+
+@model("Houses/UpgradeHouse")
+def upgrade_house():
+    m = Model(["Houses/UpgradeWall", "Houses/UpgradeRoof", "Houses/UpgradeTrim", "Houses/UpgradeDark",
+               "Houses/UpgradeSign"])
+    m.add("Houses/UpgradeTrim", box(4.6, 0.16, 3.8), pos=(0, 0.08, 0))
+    # Walls: back, sides, and the front with a wide door.
+    m.add("Houses/UpgradeWall", box(4.2, 2.6, 0.25), pos=(0, 1.3, -1.6))
+    m.add("Houses/UpgradeWall", box(0.25, 2.6, 3.2), pos=(1.98, 1.3, -0.1))
+    m.add("Houses/UpgradeWall", box(0.25, 2.6, 3.2), pos=(-1.98, 1.3, -0.1))
+    m.add("Houses/UpgradeWall", box(0.6, 2.6, 0.3), pos=(1.8, 1.3, 1.45))
+    m.add("Houses/UpgradeWall", box(0.6, 2.6, 0.3), pos=(-1.8, 1.3, 1.45))
+    m.add("Houses/UpgradeWall", box(4.2, 0.7, 0.3), pos=(0, 2.25, 1.45))
+    # The dark inside seen through the door, and white door posts.
+    m.add("Houses/UpgradeDark", box(3.0, 1.9, 0.05), pos=(0, 0.95, -1.44))
+    m.add("Houses/UpgradeDark", box(3.0, 0.05, 2.9), pos=(0, 0.17, -0.05))
+    m.add("Houses/UpgradeTrim", box(0.12, 1.9, 0.34), pos=(1.48, 0.95, 1.45))
+    m.add("Houses/UpgradeTrim", box(0.12, 1.9, 0.34), pos=(-1.48, 0.95, 1.45))
+    # A gable roof with its ridge along X, overhanging the walls.
+    m.add("Houses/UpgradeRoof", wedge(4.7, 1.0, 2.05), pos=(0, 3.1, 1.0))
+    m.add("Houses/UpgradeRoof", wedge(4.7, 1.0, 2.05), pos=(0, 3.1, -1.0), rot=(0, 180, 0))
+    # A gear over the door: a disc with eight teeth and a dark hub.
+    m.add("Houses/UpgradeSign", cylinder(0.5, 0.12, 16), pos=(0, 2.25, 1.66), rot=(0, 90, 0))
+    for i in range(8):
+        a = 2 * math.pi * i / 8
+        m.add("Houses/UpgradeSign", box(0.24, 0.24, 0.12), pos=(0.58 * math.cos(a), 2.25 + 0.58 * math.sin(a), 1.66),
+              rot=(0, 0, math.degrees(a)))
+    m.add("Houses/UpgradeDark", cylinder(0.18, 0.16, 12), pos=(0, 2.25, 1.68), rot=(0, 90, 0))
     return m
 
 
