@@ -18,7 +18,8 @@ void ProgressBarWithSegments::Reflect(Platform::TypeBuilder& b) {
 
 void ProgressBarWithSegments::Init(int segmentsCount) {
     const SegmentProgrssBar* segmentTemplate = _segmentTemplate.Get();
-    if (!segmentTemplate) throw std::runtime_error("ProgressBarWithSegments: no segment template on " + GetObject().Path());
+    if (!segmentTemplate)
+        throw std::runtime_error("ProgressBarWithSegments: no segment template on " + GetObject().Path());
     Platform::UiRect* parent = _segmentsParent.Get();
     if (!parent) throw std::runtime_error("ProgressBarWithSegments: no segments parent on " + GetObject().Path());
     for (const auto& old : _segments)

@@ -24,6 +24,11 @@ public:
     void SetValue(int value);
 
     [[nodiscard]] const std::vector<Platform::Ref<SegmentProgrssBar>>& Segments() const { return _segments; }
+    /// Authoring and tests.
+    void EditorSetup(Platform::Ref<SegmentProgrssBar> segmentTemplate, Platform::Ref<Platform::UiRect> segmentsParent) {
+        _segmentTemplate = segmentTemplate;
+        _segmentsParent = segmentsParent;
+    }
 
 private:
     Platform::Ref<SegmentProgrssBar> _segmentTemplate;

@@ -19,6 +19,8 @@ public:
     void SetActive(bool isActive, bool isInst);
 
     [[nodiscard]] Core::UI::UiFader* Fader() const { return _fader.Get(); }
+    /// Authoring and tests.
+    void EditorSetup(Platform::Ref<Core::UI::UiFader> fader) { _fader = fader; }
 
 private:
     Platform::Ref<Core::UI::UiFader> _fader;

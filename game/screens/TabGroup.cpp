@@ -22,7 +22,9 @@ void TabGroup::Init() {
         Core::UI::UiFader* fader = button ? button->GetComponent<Core::UI::UiFader>() : nullptr;
         if (!page || !button || !fader)
             throw std::runtime_error(fmt::format("TabGroup: tab {0} of {1} has no {2}", i, GetObject().Path(),
-                                                 !page ? "window" : !button ? "button" : "fader on its button"));
+                                                 !page     ? "window"
+                                                 : !button ? "button"
+                                                           : "fader on its button"));
         const Platform::Ref<Core::UI::Page> pageRef(page);
         const Platform::Ref<Core::UI::UiFader> faderRef(fader);
         (void)button->OnClick.Subscribe([pageRef] {
@@ -44,10 +46,11 @@ void TabGroup::Init() {
 
 void TabGroup::Select(int index) {
     if (index < 0 || index >= static_cast<int>(_tabGroupDatas.size()))
-        throw std::out_of_range(fmt::format("TabGroup: no tab {0} on {1} ({2} tabs)", index, GetObject().Path(),
-                                            _tabGroupDatas.size()));
+        throw std::out_of_range(
+            fmt::format("TabGroup: no tab {0} on {1} ({2} tabs)", index, GetObject().Path(), _tabGroupDatas.size()));
     Platform::Button* button = _tabGroupDatas[static_cast<size_t>(index)].TabButton.Get();
-    if (!button) throw std::runtime_error(fmt::format("TabGroup: tab {0} of {1} has no button", index, GetObject().Path()));
+    if (!button)
+        throw std::runtime_error(fmt::format("TabGroup: tab {0} of {1} has no button", index, GetObject().Path()));
     button->OnClick();
 }
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/ui/Page.h"
-#include "platform/object/Reflection.h"
 #include "platform/object/Ref.h"
+#include "platform/object/Reflection.h"
 #include "platform/ui/Button.h"
 
 namespace Crushline {

@@ -51,7 +51,8 @@ void UpgradeAnimator::Upgraded(UpgradeType, std::optional<UpgradeKey> upgradeKey
     Platform::Tweens::Scale(t, rest * _scaleAnimationMultiplier, half)
         .SetEase(_inEase)
         .OnComplete([self = Platform::Ref<UpgradeAnimator>(this), rest, half, outEase] {
-            if (UpgradeAnimator* a = self.Get()) Platform::Tweens::Scale(a->GetTransform(), rest, half).SetEase(outEase);
+            if (UpgradeAnimator* a = self.Get())
+                Platform::Tweens::Scale(a->GetTransform(), rest, half).SetEase(outEase);
         });
 }
 

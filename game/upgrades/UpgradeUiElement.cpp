@@ -90,7 +90,8 @@ void UpgradeUiElement::Purchase() {
     if (Core::PrefsContainer::Money() < price) return;
     UpgradeSystem* registry = UpgradeSystem::Instance();
     MoneyManager* wallet = MoneyManager::Instance();
-    if (!registry || !wallet) throw std::runtime_error("UpgradeUiElement: no UpgradeSystem or MoneyManager for " + GetObject().Path());
+    if (!registry || !wallet)
+        throw std::runtime_error("UpgradeUiElement: no UpgradeSystem or MoneyManager for " + GetObject().Path());
     wallet->AddMoney(-price);
     registry->Upgrade(*data);
     UpdateVisual();
