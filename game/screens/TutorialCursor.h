@@ -29,6 +29,8 @@ public:
     /// Whether a target is set.
     [[nodiscard]] bool IsShowing() const { return _isShowing; }
     void SetIsShowing(bool showing) { _isShowing = showing; }
+    /// What the cursor points at, or null.
+    [[nodiscard]] Platform::SceneObject* Target() const { return _worldTarget.Get(); }
 
     /// Moves the cursor for the vehicle's present position (while active).
     void OnFrame() override;

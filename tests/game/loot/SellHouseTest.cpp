@@ -103,8 +103,8 @@ TEST_F(SellHouseTest, BatchesSellAnyCargoInAboutTheSellTimeAndNeverSlowerThanOne
         int cargo;
         int batch;
     };
-    for (const Case c : {Case{0, 1}, Case{10, 1}, Case{19, 1}, Case{20, 1}, Case{39, 1}, Case{40, 2}, Case{100, 5},
-                         Case{144, 7}}) {
+    for (const Case c :
+         {Case{0, 1}, Case{10, 1}, Case{19, 1}, Case{20, 1}, Case{39, 1}, Case{40, 2}, Case{100, 5}, Case{144, 7}}) {
         EXPECT_EQ(house->BatchSize(c.cargo), c.batch) << c.cargo;
     }
     // 100 pickups: 5 at once, then 5 more every 0.1 s, 20 batches over about 2 s.

@@ -137,8 +137,10 @@ TEST_F(LevelLoopTest, TheHouseCountsTheVehiclesCollidersAndEntersAndLeavesOnce) 
                           {'-', 1, 1, 0}, {'+', 2, 1, 1}, {'-', 2, 2, 0}};
     int i = 0;
     for (const Step& s : steps) {
-        if (s.op == '+') house.StartInteract();
-        else house.StopInteract();
+        if (s.op == '+')
+            house.StartInteract();
+        else
+            house.StopInteract();
         EXPECT_EQ(enters, s.enters) << "step " << i;
         EXPECT_EQ(exits, s.exits) << "step " << i;
         EXPECT_EQ(house.PlayerCollidersInside(), s.inside) << "step " << i;
@@ -226,8 +228,9 @@ TEST_F(LevelLoopTest, TheLevelChangePutsTheVehicleAndCameraAtTheOriginAndReturns
     player.SetTransform({9, 0, 7}, Platform::Rotations::Euler(0, 120, 0));
     Core::Pool& pool = *World->MoneyDropper()->GetPool();
     for (int i = 0; i < 3; ++i)
-        (void)pool.Get<Platform::SceneObject>(
-            [i](Platform::SceneObject* o) { o->GetTransform().SetPosition({float(i), 0, 10}); });
+        (void)pool.Get<Platform::SceneObject>([i](Platform::SceneObject* o) {
+            o->GetTransform().SetPosition({float(i), 0, 10});
+        });
     StepFrames(30);
     ASSERT_EQ(pool.ActiveItems().Size(), 3u);
     ASSERT_GT(glm::length(World->CameraController()->CameraFollowPoint()->GetTransform().Position()), 1.f);
