@@ -107,6 +107,16 @@ void CarMover::SetUpgradeState(bool isUpgrading, Platform::SceneObject* point) {
     if (Shaker* shaker = _shaker.Get()) shaker->SetShaking(false);
 }
 
+void CarMover::SetHeld(bool held) {
+    _held = held;
+    if (!held) return;
+    _movementVelocity = Platform::Vec3{0.f};
+    if (Platform::Rigidbody* body = _rigidbody.Get()) {
+        body->SetVelocity(Platform::Vec3{0.f});
+        body->SetAngularVelocity(Platform::Vec3{0.f});
+    }
+}
+
 void CarMover::Touched(const Core::TouchData&) {
     SteeringStarted();
 }
@@ -173,6 +183,11 @@ bool CarMover::IsSteeringHeld() const {
 void CarMover::OnPhysicsStep() {
     Platform::Rigidbody* body = _rigidbody.Get();
     if (!body) return;
+    if (_held) {
+        body->SetVelocity(Platform::Vec3{0.f});
+        body->SetAngularVelocity(Platform::Vec3{0.f});
+        return;
+    }
     if (_isUpgrading) {
         MoveToFolowPoint();
         return;

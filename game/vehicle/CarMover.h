@@ -39,6 +39,12 @@ public:
     /// joystick; false (no point) gives it back to the player. Stops the shaker either way.
     void SetUpgradeState(bool isUpgrading, Platform::SceneObject* point);
 
+    /// While held the car stands where it is (no steering, no fall) and ignores the joystick: the
+    /// player holds it from a level change until the level's ground has loaded, so that the car
+    /// does not fall through the place where the ground will be.
+    void SetHeld(bool held);
+    [[nodiscard]] bool IsHeld() const { return _held; }
+
     /// The wheel set in use, or null before Init.
     [[nodiscard]] IWheels* UsingWheels() const;
     /// Current speed in world units per second: the upgraded speed, times the slow-down factor
@@ -91,6 +97,7 @@ private:
     float _load = 0.f;
     Platform::Ref<Platform::Component> _usingWheelsComponent;
     bool _isUpgrading = false;
+    bool _held = false;
     Platform::Ref<Platform::SceneObject> _followPoint;
     bool _initialised = false;
 };

@@ -70,6 +70,13 @@ void Player::OnDestroy() {
 
 void Player::ChangedLevel() {
     SetTransform(Platform::Vec3{0.f}, Platform::Rotations::Identity());
+    // The next level's ground arrives a few frames later (the first level loads asynchronously):
+    // a car left falling meanwhile would end below the ground, the more so at low frame rates.
+    if (Crushline::CarMover* car = _carMover.Get()) car->SetHeld(true);
+}
+
+void Player::LevelLoaded() {
+    if (Crushline::CarMover* car = _carMover.Get()) car->SetHeld(false);
 }
 
 void Player::DropResources(int count) {

@@ -1,7 +1,7 @@
 // Player: the root of the player's vehicle. It wires the vehicle's parts together when the world
 // starts, gathers loot within reach into the cargo every physics step, tells zombies when they are
 // close to the car, starts and stops interaction with the houses the car drives into, and puts the
-// car back at the origin when the level changes.
+// car back at the origin when the level changes, holding it there until the level has loaded.
 #pragma once
 
 #include "game/boosters/PickupedBoostersManager.h"
@@ -28,6 +28,8 @@ public:
     /// Puts the vehicle at a world position and rotation directly (not through the body) and clears
     /// the current wheels' trails.
     void SetTransform(Platform::Vec3 position, Platform::Quat rotation);
+    /// The level's scene has loaded: the car, held since the level change, may drive (and fall) again.
+    void LevelLoaded();
     /// Replaces the pickup reach (world units) while present; absent goes back to the authored reach.
     void SetOverridePickupCollactableRadius(std::optional<float> radius);
     /// The reach used now.

@@ -92,6 +92,7 @@ Platform::Routine WorldManager::WaitSceneLoaded() {
 
 void WorldManager::LevelLoaded() {
     _isChangingLevel = false;
+    if (Crushline::Player* player = _player.Get()) player->LevelLoaded();
     if (LoadingScreen* loading = LoadingScreen::Instance()) {
         loading->Loaded();
         return;

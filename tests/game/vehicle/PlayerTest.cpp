@@ -1,6 +1,6 @@
 // Player root: the pickup scan (skips colliders without loot, ends at the first refusal, the
 // magnet's reach), the near-car box telling each zombie once each way, the houses' trigger
-// interaction, and placing the vehicle (trails cleared).
+// interaction, and placing the vehicle (trails cleared, held until the level has loaded).
 #include "game/loot/CollectableContainer.h"
 #include "game/loot/ICollectable.h"
 #include "game/loot/IInteractable.h"
@@ -178,6 +178,21 @@ TEST_F(PlayerTest, ALevelChangePutsTheVehicleAtTheOriginAndClearsTheWheelsTrails
     EXPECT_NEAR(Rotations::Angle(car->GetTransform().Rotation(), Rotations::Identity()), 0.f, 1e-3f);
     StepFrames(2, 0.02f);
     EXPECT_NEAR(Distance(car->GetComponent<Rigidbody>()->Position(), Vec3(0.f)), 0.f, 1e-3f) << "the body followed";
+}
+
+TEST_F(PlayerTest, ALevelChangeHoldsTheCarUntilTheLevelHasLoaded) {
+    // No ground here, as before a level's scene arrives: a car let go falls at once.
+    PhysicsWorld::Instance().SetGravity({0, -9.81f, 0});
+    world->OnChangedLevel();
+    EXPECT_TRUE(mover->IsHeld());
+    StepFrames(10, 0.05f);  // several physics steps a frame, as at a low frame rate
+    EXPECT_NEAR(Distance(car->GetComponent<Rigidbody>()->Position(), Vec3(0.f)), 0.f, 1e-3f)
+        << "held at the origin while the level loads";
+
+    player->LevelLoaded();
+    EXPECT_FALSE(mover->IsHeld());
+    StepFrames(5, 0.05f);
+    EXPECT_LT(car->GetComponent<Rigidbody>()->Position().y, -1.f) << "let go, it falls by its own gravity again";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Drawing between physics steps: interpolating bodies are gathered by the render frame between
-// their last two steps, evenly spaced at any frame rate, and a placement made by code between
-// steps survives the drawing.
+// their last two steps, evenly spaced at any frame rate, a placement made by code between steps
+// survives the drawing, and a body driven every step and drawn every frame still meets walls at
+// several steps a frame.
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
@@ -9,6 +10,7 @@
 #include "platform/render/RenderService.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -16,6 +18,19 @@ namespace {
 
 using namespace Platform;
 using Testing::PhysicsTest;
+
+/// Drives its body every physics step as a vehicle does: a velocity along +z and a rotation move
+/// to the heading it already has.
+class StepDriver : public Component {
+public:
+    Ref<Rigidbody> Body;
+    void OnPhysicsStep() override {
+        Rigidbody& body = *Body;
+        body.MoveRotation(body.Rotation());
+        body.SetVelocity({0, 0, 9});
+        body.SetAngularVelocity({0, 0, 0});
+    }
+};
 
 class InterpolationTest : public PhysicsTest {
 protected:
@@ -90,6 +105,35 @@ TEST_F(InterpolationTest, PositionSetBetweenStepsIsDrawnThereAndKept) {
     StepFrames(2, 1.f / 60.f);
     EXPECT_GT(t.Position().x, 20.f);
     EXPECT_LT(t.Position().x, 20.5f);
+}
+
+TEST_F(InterpolationTest, ABodyDrivenEveryStepAndDrawnEveryFrameStopsAtAWallAtAnyFrameRate) {
+    for (const float frameSeconds : {1.f / 60.f, 0.05f, 0.08f}) {
+        SCOPED_TRACE(frameSeconds);
+        SceneObject& wall = MakeObject("Wall", {0, 0, 6});
+        wall.AddComponent<BoxCollider>().SetSize({10, 4, 0.6f});
+        SceneObject& car = MakeObject("Car", {0, 0, 0});
+        car.AddComponent<BoxCollider>().SetSize({2, 1, 3.6f});
+        auto& body = car.AddComponent<Rigidbody>();
+        body.SetUseGravity(false);
+        body.SetFreezeRotation(true, true, true);
+        body.SetInterpolate(true);
+        car.AddComponent<StepDriver>().Body = body;
+        // The car's front meets the wall's face at z = 5.7 - 1.8.
+        float farthest = 0.f;
+        for (int frame = 0; frame < int(2.f / frameSeconds); ++frame) {
+            StepFrames(1, frameSeconds);
+            World().BeginInterpolatedPoses();
+            farthest = std::max(farthest, car.GetTransform().Position().z);
+            World().EndInterpolatedPoses();
+            farthest = std::max(farthest, car.GetTransform().Position().z);
+        }
+        EXPECT_NEAR(body.Position().z, 3.9f, 0.1f) << "at the wall";
+        EXPECT_LT(farthest, 4.f) << "never through it, stepped or drawn";
+        Destroy(car);
+        Destroy(wall);
+        StepFrames(1, frameSeconds);
+    }
 }
 
 }  // namespace
