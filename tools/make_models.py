@@ -608,6 +608,194 @@ def write_material(name, colour, lit, texture_path):
     return path
 
 
+# ---------------------------------------------------------------------------------------------
+# Boosters: each stands on a glowing pad of its own colour (the pad stays, the symbol above it
+# turns). About 1.5 m tall, so they read at the gameplay camera's distance. Icons are drawn for the
+# popup and the timer elements: the symbol on a round badge of the pad's colour.
+
+PALETTE.update({
+    "Boosters/TntPad": ("#FF8A3D", False, None),
+    "Boosters/TntStick": ("#D7352B", True, None),
+    "Boosters/TntBand": ("#2B2B2E", True, None),
+    "Boosters/TntFuse": ("#E8D9A8", True, None),
+    "Boosters/Spark": ("#FFE45C", False, None),
+    "Boosters/MagnetPad": ("#4FA3FF", False, None),
+    "Boosters/MagnetRed": ("#D1302A", True, None),
+    "Boosters/MagnetSteel": ("#D9DEE3", True, None),
+    "Boosters/UnlimPad": ("#4CD97B", False, None),
+    "Boosters/UnlimCrate": ("#2E8F82", True, None),
+    "Boosters/UnlimBand": ("#F4C542", True, None),
+    "Boosters/UnlimSign": ("#FFFFFF", False, None),
+})
+
+
+def _upright_cylinder(radius, height, segments=12):
+    """A cylinder along +Y from y = 0 to y = height."""
+    return [(pts, uv) for pts, uv in _placed(cylinder(radius, height, segments), rot=(0, 0, 90), pos=(0, height / 2, 0))]
+
+
+def _placed(polys, pos=(0, 0, 0), rot=(0, 0, 0)):
+    m = _rot(rot)
+    out = []
+    for points, uvs in polys:
+        out.append(([tuple(a + b for a, b in zip(_apply(m, p), pos)) for p in points], uvs))
+    return out
+
+
+def _pad(m, material):
+    m.add(material, _upright_cylinder(1.1, 0.06, 20))
+
+
+@model("Boosters/TntPad")
+def booster_tnt_pad():
+    m = Model(["Boosters/TntPad"])
+    _pad(m, "Boosters/TntPad")
+    return m
+
+
+@model("Boosters/Tnt")
+def booster_tnt():
+    """Three sticks bundled by two bands, a fuse with a spark, standing above the pad."""
+    m = Model(["Boosters/TntStick", "Boosters/TntBand", "Boosters/TntFuse", "Boosters/Spark"])
+    for x, z in ((-0.2, 0.1), (0.2, 0.1), (0.0, -0.22)):
+        m.add("Boosters/TntStick", _upright_cylinder(0.2, 1.0, 12), pos=(x, 0.25, z))
+    for y in (0.45, 1.0):
+        m.add("Boosters/TntBand", _upright_cylinder(0.46, 0.1, 14), pos=(0, y, 0))
+    m.add("Boosters/TntFuse", _upright_cylinder(0.04, 0.35, 6), pos=(0, 1.25, 0), rot=(0, 0, -20))
+    m.add("Boosters/Spark", box(0.16, 0.16, 0.16), pos=(0.12, 1.6, 0), rot=(45, 0, 45))
+    return m
+
+
+@model("Boosters/MagnetPad")
+def booster_magnet_pad():
+    m = Model(["Boosters/MagnetPad"])
+    _pad(m, "Boosters/MagnetPad")
+    return m
+
+
+@model("Boosters/Magnet")
+def booster_magnet():
+    """A horseshoe magnet standing on its poles: a red arch with steel tips."""
+    m = Model(["Boosters/MagnetRed", "Boosters/MagnetSteel"])
+    leg, thick = 0.3, 0.3
+    m.add("Boosters/MagnetRed", box(leg, 0.75, thick), pos=(-0.45, 0.8, 0))
+    m.add("Boosters/MagnetRed", box(leg, 0.75, thick), pos=(0.45, 0.8, 0))
+    # The arch: segments round a half circle over the legs.
+    for i in range(7):
+        a = math.pi * (i + 0.5) / 7
+        x, y = math.cos(a) * 0.45, 1.175 + math.sin(a) * 0.45
+        m.add("Boosters/MagnetRed", box(0.23, leg, thick), pos=(x, y, 0), rot=(0, 0, math.degrees(a) - 90))
+    m.add("Boosters/MagnetSteel", box(leg + 0.02, 0.22, thick + 0.02), pos=(-0.45, 0.33, 0))
+    m.add("Boosters/MagnetSteel", box(leg + 0.02, 0.22, thick + 0.02), pos=(0.45, 0.33, 0))
+    return m
+
+
+@model("Boosters/UnlimPad")
+def booster_unlim_pad():
+    m = Model(["Boosters/UnlimPad"])
+    _pad(m, "Boosters/UnlimPad")
+    return m
+
+
+@model("Boosters/UnlimCapacity")
+def booster_unlim_capacity():
+    """A crate with gold bands and an infinity sign (two rings) standing on its lid."""
+    m = Model(["Boosters/UnlimCrate", "Boosters/UnlimBand", "Boosters/UnlimSign"])
+    m.add("Boosters/UnlimCrate", box(0.9, 0.7, 0.9), pos=(0, 0.55, 0))
+    m.add("Boosters/UnlimBand", box(0.94, 0.1, 0.94), pos=(0, 0.75, 0))
+    m.add("Boosters/UnlimBand", box(0.94, 0.1, 0.94), pos=(0, 0.35, 0))
+    m.add("Boosters/UnlimBand", box(0.1, 0.74, 0.94), pos=(0, 0.55, 0))
+    for cx in (-0.27, 0.27):
+        for i in range(12):
+            a = 2 * math.pi * i / 12
+            x, y = cx + math.cos(a) * 0.25, 1.28 + math.sin(a) * 0.25
+            m.add("Boosters/UnlimSign", box(0.14, 0.08, 0.1), pos=(x, y, 0), rot=(0, 0, math.degrees(a) + 90))
+    return m
+
+
+def _icon(width, height, badge, shapes):
+    """Rows of an icon: a round badge of colour `badge`, then `shapes` painted in order. Each shape
+    is (colour, distance function of (x, y) in -1..1 with y up; inside where it is below 0)."""
+    rows = []
+    samples = ((0.25, 0.25), (0.75, 0.25), (0.25, 0.75), (0.75, 0.75))
+    layers = [(badge, lambda x, y: math.hypot(x, y) - 0.96)] + shapes
+    for py in range(height):
+        row = []
+        for px in range(width):
+            r = g = b = a = 0.0
+            for sx, sy in samples:
+                x = (px + sx) / width * 2 - 1
+                y = 1 - (py + sy) / height * 2
+                cr = cg = cb = ca = 0.0
+                for colour, dist in layers:
+                    if dist(x, y) < 0:
+                        cr, cg, cb, ca = colour[0], colour[1], colour[2], 1.0
+                r, g, b, a = r + cr * ca, g + cg * ca, b + cb * ca, a + ca
+            n = len(samples)
+            if a > 0:
+                row.append((int(r / a * 255 + 0.5), int(g / a * 255 + 0.5), int(b / a * 255 + 0.5), int(a / n * 255 + 0.5)))
+            else:
+                row.append((0, 0, 0, 0))
+        rows.append(row)
+    return rows
+
+
+def _rgb(hex_colour):
+    return tuple(int(hex_colour[i:i + 2], 16) / 255 for i in (1, 3, 5))
+
+
+def _box_d(cx, cy, hx, hy, angle=0.0):
+    c, s = math.cos(-angle), math.sin(-angle)
+
+    def d(x, y):
+        x, y = x - cx, y - cy
+        x, y = x * c - y * s, x * s + y * c
+        return max(abs(x) - hx, abs(y) - hy)
+
+    return d
+
+
+def _ring_d(cx, cy, radius, half_width, upper_only=False):
+    def d(x, y):
+        ring = abs(math.hypot(x - cx, y - cy) - radius) - half_width
+        return max(ring, cy - y) if upper_only else ring
+
+    return d
+
+
+def _circle_d(cx, cy, radius):
+    return lambda x, y: math.hypot(x - cx, y - cy) - radius
+
+
+@texture("textures/ui/Boosters/Tnt.png", 128, 128)
+def icon_tnt(width, height):
+    red, band, fuse, spark = _rgb("#D7352B"), _rgb("#2B2B2E"), _rgb("#E8D9A8"), _rgb("#FFE45C")
+    shapes = [(red, _box_d(x, -0.12, 0.14, 0.5)) for x in (-0.32, 0.0, 0.32)]
+    shapes += [(band, _box_d(0, y, 0.5, 0.06)) for y in (-0.42, 0.2)]
+    shapes += [(fuse, _box_d(0.08, 0.5, 0.035, 0.16, 0.35)), (spark, _circle_d(0.16, 0.68, 0.11))]
+    return _icon(width, height, _rgb("#FF8A3D"), shapes)
+
+
+@texture("textures/ui/Boosters/Magnet.png", 128, 128)
+def icon_magnet(width, height):
+    red, steel = _rgb("#D1302A"), _rgb("#E6EAEE")
+    shapes = [
+        (red, _ring_d(0, 0.08, 0.38, 0.14, upper_only=True)),
+        (red, _box_d(-0.38, -0.16, 0.14, 0.24)),
+        (red, _box_d(0.38, -0.16, 0.14, 0.24)),
+        (steel, _box_d(-0.38, -0.46, 0.14, 0.1)),
+        (steel, _box_d(0.38, -0.46, 0.14, 0.1)),
+    ]
+    return _icon(width, height, _rgb("#4FA3FF"), shapes)
+
+
+@texture("textures/ui/Boosters/UnlimCapacity.png", 128, 128)
+def icon_unlim_capacity(width, height):
+    white = _rgb("#FFFFFF")
+    shapes = [(white, _ring_d(-0.3, 0, 0.27, 0.09)), (white, _ring_d(0.3, 0, 0.27, 0.09))]
+    return _icon(width, height, _rgb("#2E9E6B"), shapes)
+
+
 def main(argv):
     listing = "--list" in argv
     prefixes = [a for a in argv if not a.startswith("--")]
