@@ -15,7 +15,9 @@ namespace Crushline {
 
 void BoosterBase::Reflect(Platform::TypeBuilder& b) {
     Component::Reflect(b);
-    b.Field("_data", &BoosterBase::_data).Field("_view", &BoosterBase::_view).Field("_spinSpeed", &BoosterBase::_spinSpeed);
+    b.Field("_data", &BoosterBase::_data)
+        .Field("_view", &BoosterBase::_view)
+        .Field("_spinSpeed", &BoosterBase::_spinSpeed);
 }
 
 BoosterPopup& BoosterBase::Popup() {

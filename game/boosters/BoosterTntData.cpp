@@ -9,7 +9,8 @@ namespace Crushline {
 
 void BoosterTntData::Reflect(Platform::TypeBuilder& b) {
     BoosterData::Reflect(b);
-    b.Field("RadiusExplosion", &BoosterTntData::RadiusExplosion).Field("ForceMultiplier", &BoosterTntData::ForceMultiplier);
+    b.Field("RadiusExplosion", &BoosterTntData::RadiusExplosion)
+        .Field("ForceMultiplier", &BoosterTntData::ForceMultiplier);
 }
 
 void BoosterTntData::Validate() {

@@ -22,7 +22,8 @@ void MagnetBooster::DisableBooster() {
 void MagnetBooster::SetPickupRadius(std::optional<float> radius) {
     if (!radius) {
         WorldManager* world = WorldManager::Instance();
-        if (Player* player = world ? world->Player() : nullptr) player->SetOverridePickupCollactableRadius(std::nullopt);
+        if (Player* player = world ? world->Player() : nullptr)
+            player->SetOverridePickupCollactableRadius(std::nullopt);
         return;
     }
     RequiredPlayer("MagnetBooster").SetOverridePickupCollactableRadius(radius);

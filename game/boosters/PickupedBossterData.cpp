@@ -13,9 +13,14 @@ float PickupedBossterData::Remaining() const {
 
 void PickupedBossterData::DisableEffect() const {
     switch (BoosterType) {
-        case Core::BoosterType::Magnet: MagnetBooster::SetPickupRadius(std::nullopt); break;
-        case Core::BoosterType::UnlimCapacity: UnlimCapacityBooster::SetUnlimited(false); break;
-        case Core::BoosterType::TNT: break;  // used at once; nothing lasts
+        case Core::BoosterType::Magnet:
+            MagnetBooster::SetPickupRadius(std::nullopt);
+            break;
+        case Core::BoosterType::UnlimCapacity:
+            UnlimCapacityBooster::SetUnlimited(false);
+            break;
+        case Core::BoosterType::TNT:
+            break;  // used at once; nothing lasts
     }
 }
 

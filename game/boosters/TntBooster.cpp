@@ -35,9 +35,10 @@ void TntBooster::EnableBooster() {
     Core::PoolsManager* pools = Core::PoolsManager::Instance();
     if (!pools) throw std::runtime_error("TntBooster: no pools service for the blast effect");
     const Platform::Vec3 p = GetTransform().Position();
-    (void)pools->GetPool(Core::PoolEnums::FX_Boosters::Tnt).Get<Platform::SceneObject>(std::function<void(Platform::SceneObject*)>([p](Platform::SceneObject* effect) {
-        effect->GetTransform().SetPosition(p + Platform::Vec3{0, 0.5f, 0});
-    }));
+    (void)pools->GetPool(Core::PoolEnums::FX_Boosters::Tnt)
+        .Get<Platform::SceneObject>(std::function<void(Platform::SceneObject*)>([p](Platform::SceneObject* effect) {
+            effect->GetTransform().SetPosition(p + Platform::Vec3{0, 0.5f, 0});
+        }));
 
     const uint32_t mask = Platform::Layers::MaskOf(Platform::Layers::NameToLayer("Bot"));
     const std::vector<Platform::Collider*> colliders = Platform::PhysicsWorld::Instance().OverlapSphere(
@@ -64,8 +65,10 @@ void TntBooster::OnAfterFrame() {
     const Platform::Vec3 centre = GetTransform().Position();
     const Platform::Rgba red{1, 0, 0, 0.5f};
     using Core::CustomGizmos::SolidCircle;
-    SolidCircle::Draw(centre, Platform::Vectors::Up, Platform::Vectors::Forward, false, 360.f, tnt->RadiusExplosion, red);
-    SolidCircle::Draw(centre, Platform::Vectors::Forward, Platform::Vectors::Up, false, 360.f, tnt->RadiusExplosion, red);
+    SolidCircle::Draw(centre, Platform::Vectors::Up, Platform::Vectors::Forward, false, 360.f, tnt->RadiusExplosion,
+                      red);
+    SolidCircle::Draw(centre, Platform::Vectors::Forward, Platform::Vectors::Up, false, 360.f, tnt->RadiusExplosion,
+                      red);
     SolidCircle::Draw(centre, Platform::Vectors::Right, Platform::Vectors::Up, false, 360.f, tnt->RadiusExplosion, red);
 }
 

@@ -51,7 +51,8 @@ void BoosterPopup::PickUp() {
     WorldManager* world = WorldManager::Instance();
     Player* player = world ? world->Player() : nullptr;
     PickupedBoostersManager* manager = player ? player->PickupedBoostersManager() : nullptr;
-    if (!manager) throw std::runtime_error("BoosterPopup: no vehicle with a PickupedBoostersManager to take the booster");
+    if (!manager)
+        throw std::runtime_error("BoosterPopup: no vehicle with a PickupedBoostersManager to take the booster");
     // Cleared first, so a second tap while the popup slides out finds nothing to take.
     _activeBooster = nullptr;
     manager->PickUp(booster);
