@@ -109,7 +109,8 @@ protected:
     /// A booster cloned from its real template, far from the level's zombies unless told.
     template <class T>
     static T& Place(const std::string& name, Vec3 at = {0, 60, 0}) {
-        SceneObject& o = Platform::Clone(Platform::TemplateStore::Instance().Load("templates/Boosters/" + name + ".json"));
+        SceneObject& o =
+            Platform::Clone(Platform::TemplateStore::Instance().Load("templates/Boosters/" + name + ".json"));
         o.GetTransform().SetPosition(at);
         return *o.GetComponent<T>();
     }
@@ -125,7 +126,6 @@ protected:
     static bool PopupShown() { return Popup().GetObject().ActiveSelf(); }
 
     fs::path _folder;
-    std::unique_ptr<LootContainerData> _grid = std::make_unique<LootContainerData>();
 };
 
 TEST_F(BoostersTest, SeveralCollidersOfferTheBoosterOnceAndOnlyTheLastToLeaveHidesIt) {
@@ -285,9 +285,6 @@ TEST_F(BoostersTest, TheBlastThrowsZombiesUpAndAwayByTheirDistanceAndOnlyThoseIt
 
 TEST_F(BoostersTest, UnlimitedCargoEndingAboveCapacityKeepsEverythingAndTakesNothingUntilSoldBelow) {
     CollectableContainer& cargo = *Vehicle().CollectableContainer();
-    // A vehicle whose cargo grid is not authored yet gets a bare one (the slots are not looked at).
-    if (!cargo.StartPivot())
-        cargo.EditorSetup(&SceneObject::Create("Pivot", &cargo.GetTransform()), _grid.get(), nullptr, nullptr, 20);
     const int capacity = cargo.CapacityWithUpgrade();
     ASSERT_EQ(capacity, 20);
     const double start = Platform::Time::GameTime();
