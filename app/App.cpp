@@ -11,6 +11,7 @@
 #include "core/runtime/pause/GamePause.h"
 #include "core/runtime/prefs/PrefsContainer.h"
 #include "game/world/RunState.h"
+#include "game/zombies/RandomizeGroupTool.h"
 
 #include "platform/audio/AudioService.h"
 #include "platform/content/AssetStore.h"
@@ -35,6 +36,7 @@
 #include <iostream>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,7 @@ struct Options {
     std::string StateOut;
     std::string RecordFile;
     std::string ReplayFile;
+    std::vector<std::string> Tool;
 };
 
 // The pointer and key events of a run, fed frame by frame: the --input script (or the replayed
@@ -222,6 +225,15 @@ int RunDrawn(const Options& options, RunInput& input, uint64_t seed) {
     return Platform::Prefs::Save() && stateWritten && recorded ? code : 1;
 }
 
+// The content tools: each edits authored files and exits without starting the game.
+int RunTool(const std::vector<std::string>& tool, std::optional<uint64_t> seed) {
+    if (seed) Platform::Random::Seed(*seed);
+    const std::span<const std::string> args(tool.data() + 1, tool.size() - 1);
+    if (tool.front() == RandomizeGroupTool::Name) return RandomizeGroupTool::Run(args, std::cout, std::cerr);
+    std::cerr << "crushline: --tool " << tool.front() << ": no such tool (known: " << RandomizeGroupTool::Name << ")\n";
+    return 2;
+}
+
 }  // namespace
 
 int Main(int argc, char** argv) {
@@ -236,6 +248,10 @@ int Main(int argc, char** argv) {
     cli.add_option("--data-dir", options.DataDir,
                    "Folder for the saved progress (default $XDG_DATA_HOME/crushline or ~/.local/share/crushline)");
     cli.add_option("--content-dir", options.ContentDir, "Read scenes, templates and settings from this folder");
+    cli.add_option("--tool", options.Tool,
+                   "Run a content tool instead of the game and exit: randomize-group SCENE GROUP (scatter a "
+                   "zombie group's children in a scene file; --seed repeats a layout)")
+        ->expected(1, 3);
     cli.add_flag("--check-content", options.CheckContent,
                  "Load every content file, report every error found and exit (1 when there is any)");
     cli.add_option("--screenshot", options.Screenshot,
@@ -272,6 +288,7 @@ int Main(int argc, char** argv) {
     }
     Platform::Log::SetLevel(Platform::Log::ParseLevel(options.LogLevel));
     if (!options.ContentDir.empty()) Platform::ContentRoot::SetDir(options.ContentDir);
+    if (!options.Tool.empty()) return RunTool(options.Tool, options.Seed);
     if (options.CheckContent) return ReportContentProblems(std::cout, true) == 0 ? 0 : 1;
     // Bad content stops the start with its messages before the save file is opened.
     if (ReportContentProblems(std::cerr, false) > 0) return 2;

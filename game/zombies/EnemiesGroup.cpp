@@ -16,19 +16,28 @@ float EnemiesGroup::PerlinNoise(float x, float y) {
     return Platform::PerlinNoise(x, y);
 }
 
-Platform::Vec3 EnemiesGroup::PositionFor(float t, float u) const {
+Platform::Vec3 EnemiesGroup::PositionFor(Platform::Vec2 size, float scale, float t, float u) {
     const float x = PerlinNoise(u, t);
-    const float z = PerlinNoise(t, _size.y * 0.5f);
-    return {(x - 0.5f) * _scale, 0.f, (z - 0.5f) * _scale};
+    const float z = PerlinNoise(t, size.y * 0.5f);
+    return {(x - 0.5f) * scale, 0.f, (z - 0.5f) * scale};
+}
+
+std::vector<Platform::Vec3> EnemiesGroup::RandomPositions(size_t count, Platform::Vec2 size, float scale) {
+    std::vector<Platform::Vec3> out;
+    out.reserve(count);
+    float t = 0.f;
+    for (size_t i = 0; i < count; ++i) {
+        t += Platform::Random::Range(0.f, 0.1f);
+        const float u = Platform::Random::Range(0.f, size.x * 0.5f);
+        out.push_back(PositionFor(size, scale, t, u));
+    }
+    return out;
 }
 
 void EnemiesGroup::RandomizePositions() {
-    float t = 0.f;
-    for (Platform::Transform* child : GetTransform().Children()) {
-        t += Platform::Random::Range(0.f, 0.1f);
-        const float u = Platform::Random::Range(0.f, _size.x * 0.5f);
-        child->SetLocalPosition(PositionFor(t, u));
-    }
+    const std::vector<Platform::Transform*>& children = GetTransform().Children();
+    const std::vector<Platform::Vec3> positions = RandomPositions(children.size(), _size, _scale);
+    for (size_t i = 0; i < children.size(); ++i) children[i]->SetLocalPosition(positions[i]);
 }
 
 void EnemiesGroup::OnAfterFrame() {

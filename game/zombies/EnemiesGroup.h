@@ -6,6 +6,8 @@
 #include "platform/math/MathTypes.h"
 #include "platform/object/Component.h"
 
+#include <vector>
+
 namespace Crushline {
 
 class EnemiesGroup : public Platform::Component {
@@ -21,7 +23,13 @@ public:
 
     /// The local position RandomizePositions gives for noise inputs t (grows along the children)
     /// and u (drawn per child).
-    [[nodiscard]] Platform::Vec3 PositionFor(float t, float u) const;
+    [[nodiscard]] Platform::Vec3 PositionFor(float t, float u) const { return PositionFor(_size, _scale, t, u); }
+    [[nodiscard]] static Platform::Vec3 PositionFor(Platform::Vec2 size, float scale, float t, float u);
+
+    /// The local positions of `count` children of a group of this size and scale, drawn in child
+    /// order from the engine's shared random generator: what RandomizePositions places, and what
+    /// the content tool writes into a scene file.
+    [[nodiscard]] static std::vector<Platform::Vec3> RandomPositions(size_t count, Platform::Vec2 size, float scale);
 
     /// Two-dimensional gradient noise, about 0..1, smooth in both inputs; 0.5 at whole numbers.
     [[nodiscard]] static float PerlinNoise(float x, float y);
