@@ -1,12 +1,10 @@
 // Crushing through --input only: from the start of level 1 the car drives into the nearest group
-// ahead (north-east of the platform), circles in it, then goes round the houses to the group south
-// of the platform and circles there. Zombies chase and are knocked over, then die; the state shows
-// the kills and the level's progress, and once the open-next-level star (0.6) is passed the map
-// house is unlocked.
+// ahead (north-east of the platform) and crawls round on the spot so that the roller sweeps the
+// chasers, then goes round the platform to the group behind the houses and sweeps again. Zombies
+// chase and are knocked over, then die; the state shows the kills and the level's progress, and
+// once the open-next-level star (0.6) is passed the map house is unlocked.
 #include "tests/flow/FlowRun.h"
 
-#include <cmath>
-#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,27 +13,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr int TapFrame = 300;
 constexpr int LevelOneZombies = 20;
-
-// The stick held from the tap on: at each (frame, heading) the finger moves to a full deflection
-// pointing `heading` degrees right of straight up the screen (0 = +Z on the ground, 90 = +X).
-std::string StickScript(const std::vector<std::pair<int, double>>& headings) {
-    std::ostringstream s;
-    const double x0 = 270, y0 = 700, reach = 200;
-    s << "{\"frame\": " << TapFrame << ", \"pointer\": \"down\", \"x\": " << x0 << ", \"y\": " << y0 << "}\n";
-    for (const auto& [frame, heading] : headings) {
-        const double a = heading * std::numbers::pi / 180;
-        s << "{\"frame\": " << frame << ", \"pointer\": \"move\", \"x\": " << x0 + reach * std::sin(a)
-          << ", \"y\": " << y0 - reach * std::cos(a) << "}\n";
-    }
-    return s.str();
-}
-
-// Circling: the heading turns 3 degrees a frame (a tight circle at full speed) from `from`.
-void Circle(std::vector<std::pair<int, double>>& route, int start, int frames, double from) {
-    for (int f = start; f < start + frames; f += 5) route.emplace_back(f, from + (f - start) * 3.0);
-}
 
 class CrushFlowTest : public Testing::FlowRun {
 protected:
@@ -50,15 +28,18 @@ protected:
 };
 
 TEST_F(CrushFlowTest, DrivingIntoTheGroupsKillsZombiesRaisesTheProgressAndUnlocksTheMapHouse) {
-    // North-east at 43 degrees into the group at (11, 11.7); circle; south past the upgrade house;
-    // west to the group at (-6.4, -12.1); circle.
-    std::vector<std::pair<int, double>> route{{TapFrame + 1, 43}};
-    const int reached = 380, south = reached + 320, west = south + 120, second = west + 60, end = second + 700;
-    Circle(route, reached, south - reached, 43);
-    route.emplace_back(south, 180);
-    route.emplace_back(west, 270);
-    Circle(route, second, end - second, 270);
-    const std::string script = StickScript(route);
+    const std::vector<Leg> route = {
+        {43, 43, 1.7},                     // up and right into the group beside the platform
+        {43, 43 + 360 * 6, 6, SlowStick},  // crawl round on the spot: the roller sweeps the chasers
+        {270, 270, 2.7},                   // left along the far side of the platform
+        {180, 180, 2.6},                   // down past the houses
+        {90, 90, 0.9},                     // right into the group behind them
+        {90, 90 + 360 * 6, 6, SlowStick},  // sweep again
+    };
+    std::ostringstream drive;
+    const int released = Script(route, drive);
+    const std::string script = drive.str();
+    const int reached = TapFrame + 102, swept = reached + 360;
 
     const Json before = Run("before", "", TapFrame);
     ASSERT_TRUE(before.contains("zombies")) << before.dump();
@@ -68,13 +49,13 @@ TEST_F(CrushFlowTest, DrivingIntoTheGroupsKillsZombiesRaisesTheProgressAndUnlock
 
     // In the first group: zombies chase the car and the roller knocks them over.
     const Json into = Run("into", script, reached);
-    EXPECT_GT(into["zombies"]["chasing"].get<int>(), 0);
+    EXPECT_GT(into["zombies"]["chasing"].get<int>(), 0) << into.dump();
     EXPECT_GT(into["zombies"]["fallen"].get<int>() + into["zombies"]["killed"].get<int>(), 0);
 
-    // After circling there: kills, the progress is their share, the map house still locked.
-    const Json first = Run("first", script, south);
+    // After sweeping it: kills, the progress is their share, the map house still locked.
+    const Json first = Run("first", script, swept);
     const int firstKills = first["zombies"]["killed"];
-    EXPECT_GT(firstKills, 3);
+    EXPECT_GT(firstKills, 3) << first.dump();
     EXPECT_LT(firstKills, 12) << "one group of ten cannot reach the 0.6 star";
     EXPECT_NEAR(first["zombies"]["progress"].get<double>(), double(firstKills) / LevelOneZombies, 1e-6);
     EXPECT_EQ(first["zombies"]["live"], LevelOneZombies - firstKills);
@@ -82,9 +63,8 @@ TEST_F(CrushFlowTest, DrivingIntoTheGroupsKillsZombiesRaisesTheProgressAndUnlock
     EXPECT_EQ(first["mapHouse"]["unlocked"], false);
 
     // After the second group: past the open-next-level star, and the map house is open.
-    const Json done = Run("done", script, end);
-    const int kills = done["zombies"]["killed"];
-    EXPECT_GE(kills, 12) << done.dump();
+    const Json done = Run("done", script, released + 10);
+    EXPECT_GE(done["zombies"]["killed"].get<int>(), 12) << done.dump();
     EXPECT_GE(done["zombies"]["progress"].get<double>(), 0.6 - 1e-6);
     EXPECT_EQ(done["zombies"]["nextLevelUnlocked"], true);
     EXPECT_EQ(done["mapHouse"]["unlocked"], true);

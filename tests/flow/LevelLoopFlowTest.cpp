@@ -16,52 +16,11 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Where the finger rests and how far a full stick is from it (pixels of the 540 x 960 screen).
-constexpr double StickX = 270, StickY = 700, FullStick = 150, SlowStick = 25;
-// The first touch lands on the start screen once level 1 is shown: it starts the level and drives.
-constexpr int TapFrame = 300;
 // The map house's OK button on the 540 x 960 screen.
 constexpr double OkX = 167, OkY = 617;
 
-// One leg of the route: hold a heading (0 is up the screen, +Z; 90 is right, +X), or turn from one
-// heading to another over the leg, with the stick pushed `stick` pixels.
-struct Leg {
-    double from, to, seconds, stick = FullStick;
-};
-
 class LevelLoopFlowTest : public Testing::FlowRun {
 protected:
-    // The script of the legs (one touch held throughout) and optional taps after it; returns the
-    // frame after the release.
-    static int Script(const std::vector<Leg>& legs, std::ostringstream& out) {
-        int frame = TapFrame;
-        auto event = [&](const char* kind, double x, double y) {
-            out << R"({"frame": )" << frame++ << R"(, "pointer": ")" << kind << R"(", "x": )" << x << R"(, "y": )"
-                << y << "}\n";
-        };
-        double x = StickX, y = StickY;
-        bool first = true;
-        for (const Leg& leg : legs) {
-            const int frames = int(std::lround(leg.seconds * 60));
-            for (int i = 0; i < frames; ++i) {
-                const double heading = leg.from + (leg.to - leg.from) * i / std::max(1, frames - 1);
-                const double a = heading * std::numbers::pi / 180;
-                const double tx = StickX + leg.stick * std::sin(a), ty = StickY - leg.stick * std::cos(a);
-                if (first) {
-                    // The finger goes down and slides out to the first heading over four frames.
-                    event("down", x, y);
-                    for (int k = 1; k <= 4; ++k) event("move", StickX + (tx - StickX) * k / 4, StickY + (ty - StickY) * k / 4);
-                    first = false;
-                } else {
-                    event("move", tx, ty);
-                }
-                x = tx;
-                y = ty;
-            }
-        }
-        event("up", x, y);
-        return frame;
-    }
     Result Play(const std::string& name, const std::string& script, int frames) {
         const std::string input = WriteFile(name + ".jsonl", script);
         Result run = RunGame(name, "--headless --seed 7 --frames " + std::to_string(frames) + " --data-dir \"" +
@@ -82,16 +41,16 @@ protected:
 
 TEST_F(LevelLoopFlowTest, KillingOpensTheMapHouseAndItsOkTakesTheCarToLevelTwo) {
     const std::vector<Leg> route = {
-        {43, 43, 1.7},                    // up and right into the group beside the platform
-        {43, 43 + 360 * 6, 6, SlowStick}, // crawl round on the spot: the roller sweeps the chasers
-        {270, 270, 2.7},                  // left along the far side of the platform
-        {180, 180, 2.6},                  // down past the houses
-        {90, 90, 0.9},                    // right into the group behind them
-        {90, 90 + 360 * 6, 6, SlowStick}, // sweep again
-        {270, 270, 2.5},                  // left until the yard wall stops the car
-        {0, 0, 1.4},                      // up beside the houses
-        {90, 90, 2.0},                    // right, in front of the map house
-        {180, 180, 1.1},                  // down into its entrance
+        {43, 43, 1.7},                     // up and right into the group beside the platform
+        {43, 43 + 360 * 6, 6, SlowStick},  // crawl round on the spot: the roller sweeps the chasers
+        {270, 270, 2.7},                   // left along the far side of the platform
+        {180, 180, 2.6},                   // down past the houses
+        {90, 90, 0.9},                     // right into the group behind them
+        {90, 90 + 360 * 6, 6, SlowStick},  // sweep again
+        {270, 270, 2.5},                   // left until the yard wall stops the car
+        {0, 0, 1.4},                       // up beside the houses
+        {90, 90, 2.0},                     // right, in front of the map house
+        {180, 180, 1.1},                   // down into its entrance
     };
     std::ostringstream drive;
     const int released = Script(route, drive);

@@ -22,7 +22,8 @@ class SellFlowTest : public Testing::FlowRun {};
 std::string Steering(const std::vector<std::pair<int, double>>& turns, int releaseFrame) {
     const double x0 = 270, y0 = 700, d = 80;
     std::ostringstream s;
-    s << "{\"frame\": " << turns.front().first << ", \"pointer\": \"down\", \"x\": " << x0 << ", \"y\": " << y0 << "}\n";
+    s << "{\"frame\": " << turns.front().first << ", \"pointer\": \"down\", \"x\": " << x0 << ", \"y\": " << y0
+      << "}\n";
     double x = x0, y = y0;
     for (const auto& [frame, angle] : turns) {
         const double a = angle * std::numbers::pi / 180;
@@ -46,8 +47,7 @@ int BoneValue() {
 TEST_F(SellFlowTest, CrushUntilTheCargoIsFullThenSellItAtTheSellHouseAndTheMoneyIsSaved) {
     // Through the group up and to the right, back down past the platform, left through the second
     // group; then up the left side of the platform and right into the sell house's yard.
-    const std::string script =
-        Steering({{300, 45}, {420, 180}, {580, 260}, {730, 300}, {770, 0}, {830, 90}}, 860);
+    const std::string script = Steering({{300, 45}, {420, 180}, {580, 260}, {730, 300}, {770, 0}, {830, 90}}, 860);
     const std::string input = WriteFile("drive.jsonl", script);
     auto args = [&](const std::string& data, int frames) {
         return "--headless --seed 7 --frames " + std::to_string(frames) + " --data-dir \"" + PathOf(data) +
