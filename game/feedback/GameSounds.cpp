@@ -45,6 +45,7 @@ bool GameSounds::PlayCue(Core::Sfx cue) {
         settings.Pinch = 1.f + (unit * 2.f - 1.f) * spread->second;
     }
     (void)audio->PlaySound(cue, settings);
+    ++_playCounts[cue];
     return true;
 }
 

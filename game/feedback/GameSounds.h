@@ -40,6 +40,11 @@ public:
     [[nodiscard]] float MinGap(Core::Sfx cue) const;
     /// Sets a cue's gap (tests and tuning).
     void SetMinGap(Core::Sfx cue, float seconds) { _minGaps[cue] = seconds; }
+    /// How many times a cue has played in this run.
+    [[nodiscard]] int PlayedCount(Core::Sfx cue) const {
+        auto it = _playCounts.find(cue);
+        return it == _playCounts.end() ? 0 : it->second;
+    }
     /// The music loop playing now, if any.
     [[nodiscard]] std::optional<Core::Tracks> CurrentTrack() const { return _track; }
     /// The loop the current level group asks for: the loop levels' track once the level order has
@@ -63,6 +68,7 @@ private:
     std::map<Core::Sfx, float> _pitchSpreads{
         {Core::Sfx::ZombieCrushed, 0.12f}, {Core::Sfx::LootLanded, 0.15f}, {Core::Sfx::SaleTick, 0.05f}};
     std::map<Core::Sfx, double> _lastPlayed;
+    std::map<Core::Sfx, int> _playCounts;
     std::optional<Core::Tracks> _track;
     uint32_t _pitchSeed = 0x9E3779B9u;
     bool _isDuplicate = false;

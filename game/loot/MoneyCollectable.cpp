@@ -1,5 +1,6 @@
 #include "game/loot/MoneyCollectable.h"
 
+#include "game/feedback/GameSounds.h"
 #include "game/loot/MoneyManager.h"
 #include "platform/object/SceneObject.h"
 #include "platform/tween/Tweens.h"
@@ -56,7 +57,10 @@ void MoneyCollectable::LocalJump(Platform::Transform& parent, Platform::Vec3 loc
 void MoneyCollectable::Collect(Platform::Transform& parent, float size, Platform::Vec3 localPosition,
                                std::function<void(ICollectable&)> onComplete) {
     SetColliderEnabled(false);
-    LocalJump(parent, localPosition, 3.f, CollectSeconds, std::move(onComplete));
+    LocalJump(parent, localPosition, 3.f, CollectSeconds, [onComplete = std::move(onComplete)](ICollectable& pickup) {
+        (void)GameSounds::Play(Core::Sfx::LootLanded);
+        if (onComplete) onComplete(pickup);
+    });
     Platform::Transform& t = GetTransform();
     (void)Platform::Tweens::RotateLocal(t, Platform::Vec3(0.f, 90.f, 0.f), CollectSeconds);
     (void)Platform::Tweens::Scale(t, size, CollectSeconds);
@@ -69,6 +73,7 @@ void MoneyCollectable::Sell(Platform::Transform& parent, std::function<void(int)
         if (!pickup) return;
         const int money = pickup->_moneyCount;
         if (MoneyManager* wallet = MoneyManager::Instance()) wallet->AddMoney(money);
+        (void)GameSounds::Play(Core::Sfx::SaleTick);
         if (onSelled) onSelled(money);
         if (Core::PoolableElement* element = pickup->_poolableElement.Get())
             element->Return();

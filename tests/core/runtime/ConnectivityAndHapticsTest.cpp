@@ -2,6 +2,7 @@
 #include "core/runtime/connectivity/NetworkConnection.h"
 #include "core/runtime/connectivity/TapticManager.h"
 
+#include "platform/prefs/Prefs.h"
 #include "platform/services/HapticsBackend.h"
 #include "platform/services/HapticsService.h"
 #include "tests/support/EngineTest.h"
@@ -77,6 +78,17 @@ TEST_F(TapticManagerTest, PlaysTheKindAskedAndNoneForValuesFromNineUp) {
     }
     using K = Platform::HapticKind;
     EXPECT_THAT(kinds, ElementsAre(K::LightImpact, K::MediumImpact, K::None, K::None, K::None));
+
+    // The player's choice: off plays nothing and is saved; on again plays.
+    ASSERT_TRUE(Core::TapticManager::IsHapticsEnabled()) << "on by default";
+    Core::TapticManager::SetHapticsEnabled(false);
+    EXPECT_EQ(Platform::Prefs::GetInt(Core::TapticManager::HAPTICS_KEY, -1), 0);
+    const size_t before = pulses.Pulses().size();
+    taptic.CallTaptic(Core::TapticType::LightImpact);
+    EXPECT_EQ(pulses.Pulses().size(), before);
+    Core::TapticManager::SetHapticsEnabled(true);
+    taptic.CallTaptic(Core::TapticType::LightImpact);
+    EXPECT_EQ(pulses.Pulses().size(), before + 1);
 
     Platform::Ref<Platform::SceneObject> second = Platform::SceneObject::Create("TapticManager2");
     second->AddComponent<Core::TapticManager>();

@@ -7,6 +7,7 @@
 #include "core/runtime/scenes/LevelsTreeController.h"
 #include "core/runtime/scenes/LevelsTreeManager.h"
 #include "game/feedback/GameSounds.h"
+#include "game/loot/MoneyCollectable.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "tests/game/support/ZombieFixture.h"
@@ -58,17 +59,29 @@ TEST_F(GameSoundsTest, ARollerKillCrunchesAndAFallDoesNot) {
 }
 
 TEST_F(GameSoundsTest, FiftyLandingsInOneSecondPlayAHandful) {
-    StepFrames(1);
-    int played = 0;
-    size_t mostAtOnce = 0;
+    Platform::SceneObject& cargo = Platform::SceneObject::Create("Cargo");
+    std::vector<Crushline::MoneyCollectable*> pickups;
     for (int i = 0; i < 50; ++i) {
-        // Landings spread over one second, some in the same frame.
-        if (GameSounds::Play(Core::Sfx::LootLanded)) ++played;
-        mostAtOnce = std::max(mostAtOnce, audio->Group(Core::SoundType::Sound).PlayingAudioStreams().size());
-        if (i % 5 != 4) StepFrames(1, 1.f / 40.f);
+        auto& pickup = Platform::SceneObject::Create("Bone").AddComponent<Crushline::MoneyCollectable>();
+        pickup.Init();
+        pickups.push_back(&pickup);
     }
-    EXPECT_GE(played, 2) << "a burst is still heard";
-    EXPECT_LE(played, 6);
+    StepFrames(1);
+    int landed = 0;
+    size_t mostAtOnce = 0;
+    // Fifty pickups hop into the cargo over one second, some in the same frame.
+    for (int frame = 0, next = 0; frame < 90; ++frame) {
+        for (int k = 0; k < (frame % 3 == 0 ? 2 : 1) && next < 50 && frame < 60; ++k)
+            pickups[static_cast<size_t>(next++)]->Collect(cargo.GetTransform(), 0.8f, {0, 0, 0},
+                                                          [&](Crushline::ICollectable&) { ++landed; });
+        StepFrames(1);
+        size_t landings = 0;
+        for (const std::string& key : Playing(Core::SoundType::Sound)) landings += key == "LootLanded";
+        mostAtOnce = std::max(mostAtOnce, landings);
+    }
+    ASSERT_EQ(landed, 50) << "every pickup arrived";
+    EXPECT_GE(sounds->PlayedCount(Core::Sfx::LootLanded), 2) << "a burst is still heard";
+    EXPECT_LE(sounds->PlayedCount(Core::Sfx::LootLanded), 6) << "a handful, not fifty";
     EXPECT_LE(mostAtOnce, 2u) << "landings never stack up";
     // Other cues are not held back by the landings.
     EXPECT_TRUE(GameSounds::Play(Core::Sfx::Purchase));
