@@ -7,6 +7,7 @@
 
 #include "core/runtime/boot/BootFailure.h"
 #include "core/runtime/boot/InitializeSettingsManager.h"
+#include "core/runtime/boot/Initializer.h"
 #include "core/runtime/boot/Settings.h"
 #include "core/runtime/pause/GamePause.h"
 #include "core/runtime/prefs/PrefsContainer.h"
@@ -140,11 +141,13 @@ void ApplyPhysicsSettings() {
 }
 
 // Stores --start-level as the saved level, then asks for the boot scene (build index 0), which the
-// engine opens at the start of the first frame.
-void OpenBootScene(const Options& options, RunInput& input, uint64_t seed) {
+// engine opens at the start of the first frame. A restart (`firstBoot` false) boots again from what
+// the save holds: the start level and the recording's start belong to the run's first boot only.
+void OpenBootScene(const Options& options, RunInput& input, uint64_t seed, bool firstBoot = true) {
     ApplyPhysicsSettings();
-    if (options.StartLevel) Core::PrefsContainer::SetLevel(*options.StartLevel);
-    if (!options.RecordFile.empty()) input.BeginRecording(seed, options.FrameSeconds, options.Cheats);
+    if (!firstBoot) Core::Settings::Initializer::Initializer::SetIsInitialized(false);
+    if (options.StartLevel && firstBoot) Core::PrefsContainer::SetLevel(*options.StartLevel);
+    if (!options.RecordFile.empty() && firstBoot) input.BeginRecording(seed, options.FrameSeconds, options.Cheats);
     if (options.NetworkProbe)
         if (auto* init = Core::Settings::Settings::GetSettingsObject<Core::Settings::InitializeSettingsManager>())
             init->NetworkConnection = true;
@@ -175,18 +178,9 @@ void OpenPrefs(const Options& options, const std::optional<Recording>& replay) {
     }
 }
 
-int RunHeadless(const Options& options, RunInput& input, uint64_t seed, const std::optional<Recording>& replay) {
-    Platform::Engine engine;
-    engine.AddService<Core::GamePause>();
-    OpenPrefs(options, replay);
-    OpenBootScene(options, input, seed);
-    int64_t frames = options.Frames < 0 ? 600 : options.Frames;
-    int64_t ran = 0;
+// The end of a headless run: the recording, the failure report, the state and the last save.
+int FinishHeadless(const Options& options, RunInput& input, int64_t ran) {
     using Core::Settings::Initializer::BootFailure;
-    for (; ran < frames && !ExitSignals::Requested() && !BootFailure::HasFailed() && !engine.QuitRequested(); ++ran) {
-        input.QueueFrame(Platform::Time::FrameCount(), engine.Input());
-        engine.RunFrame(options.FrameSeconds);
-    }
     const bool recorded = input.WriteRecording(options.RecordFile, ran);
     // A boot that failed is a failed run: the game never came up.
     if (BootFailure::HasFailed()) {
@@ -200,29 +194,97 @@ int RunHeadless(const Options& options, RunInput& input, uint64_t seed, const st
     return Platform::Prefs::Save() && stateWritten && recorded ? 0 : 1;
 }
 
+// The saved progress of a run whose game asked to start afresh, handed to the next engine: the file
+// is written now and read again; a store in memory (a replay) is copied over.
+class RestartHandover {
+public:
+    RestartHandover() : _folder(Platform::Prefs::Folder()), _values(Platform::Prefs::Store().Values()) {
+        if (!Platform::Prefs::Save()) Platform::Log::Warning("restart: the progress could not be saved");
+        Platform::Log::Info("the game starts afresh");
+    }
+    /// Opens the same store in the live (new) engine.
+    void Reopen() const {
+        if (_folder) {
+            Platform::Prefs::Open(*_folder);
+            return;
+        }
+        Platform::PrefsStore& store = Platform::Prefs::Store();
+        for (const auto& [key, value] : _values) {
+            if (const auto* i = std::get_if<int32_t>(&value))
+                store.SetInt(key, *i);
+            else if (const auto* f = std::get_if<float>(&value))
+                store.SetFloat(key, *f);
+            else if (const auto* text = std::get_if<std::string>(&value))
+                store.SetString(key, *text);
+        }
+    }
+
+private:
+    std::optional<std::filesystem::path> _folder;
+    Platform::PrefsValues _values;
+};
+
+int RunHeadless(const Options& options, RunInput& input, uint64_t seed, const std::optional<Recording>& replay) {
+    using Core::Settings::Initializer::BootFailure;
+    const int64_t frames = options.Frames < 0 ? 600 : options.Frames;
+    int64_t ran = 0;
+    std::optional<RestartHandover> handover;
+    // The frames are counted across restarts, so that scripted input keeps its frame numbers.
+    for (bool firstBoot = true;; firstBoot = false) {
+        auto engine = std::make_unique<Platform::Engine>();
+        engine->AddService<Core::GamePause>();
+        if (handover)
+            handover->Reopen();
+        else
+            OpenPrefs(options, replay);
+        OpenBootScene(options, input, seed, firstBoot);
+        for (; ran < frames && !ExitSignals::Requested() && !BootFailure::HasFailed() && !engine->QuitRequested() &&
+               !engine->RestartRequested();
+             ++ran) {
+            input.QueueFrame(ran, engine->Input());
+            engine->RunFrame(options.FrameSeconds);
+        }
+        if (!engine->RestartRequested() || ran >= frames || ExitSignals::Requested())
+            return FinishHeadless(options, input, ran);
+        handover.emplace();
+    }
+}
+
 // The window (or, for --screenshot, offscreen) run: same save handling as the headless run.
 int RunDrawn(const Options& options, RunInput& input, uint64_t seed) {
-    Platform::Engine engine;
-    // A window run plays through the sound device (silent, with a warning, when there is none).
-    engine.AddService<Platform::AudioService>(options.Screenshot.empty() ? Platform::AudioBackend::Device
-                                                                         : Platform::AudioBackend::Null);
-    engine.AddService<Core::GamePause>();
-    OpenPrefs(options, std::nullopt);
-    OpenBootScene(options, input, seed);
-    WindowRunOptions run;
-    run.Failure = [] { return Core::Settings::Initializer::BootFailure::Error(); };
-    run.Frames = options.Frames;
-    run.ScreenshotFile = options.Screenshot;
-    run.AtFrame = options.AtFrame;
-    run.FrameSeconds = options.FrameSeconds;
-    run.QueueInput = [&input](int64_t frame, Platform::InputState& state) { input.QueueFrame(frame, state); };
-    // A recorded window run steps by the fixed frame length, so that its replay matches it.
-    run.FixedFrames = !options.RecordFile.empty();
-    int code = RunWindow(engine, run, [] { return ExitSignals::Requested(); });
-    if (ExitSignals::Requested()) Platform::Log::Info("exit requested by signal {}", ExitSignals::Signal());
-    const bool recorded = input.WriteRecording(options.RecordFile, Platform::Time::FrameCount());
-    const bool stateWritten = WriteStateOut(options);
-    return Platform::Prefs::Save() && stateWritten && recorded ? code : 1;
+    std::optional<RestartHandover> handover;
+    for (bool firstBoot = true;; firstBoot = false) {
+        Platform::Engine engine;
+        // A window run plays through the sound device (silent, with a warning, when there is none).
+        engine.AddService<Platform::AudioService>(options.Screenshot.empty() ? Platform::AudioBackend::Device
+                                                                             : Platform::AudioBackend::Null);
+        engine.AddService<Core::GamePause>();
+        if (handover)
+            handover->Reopen();
+        else
+            OpenPrefs(options, std::nullopt);
+        OpenBootScene(options, input, seed, firstBoot);
+        WindowRunOptions run;
+        run.Failure = [] { return Core::Settings::Initializer::BootFailure::Error(); };
+        run.Frames = options.Frames;
+        run.ScreenshotFile = options.Screenshot;
+        run.AtFrame = options.AtFrame;
+        run.FrameSeconds = options.FrameSeconds;
+        run.QueueInput = [&input](int64_t frame, Platform::InputState& state) { input.QueueFrame(frame, state); };
+        // A recorded window run steps by the fixed frame length, so that its replay matches it.
+        run.FixedFrames = !options.RecordFile.empty();
+        int code = RunWindow(engine, run, [] { return ExitSignals::Requested(); });
+        // The game asked to start afresh (a reset of the progress): a new engine boots in a new window.
+        if (engine.RestartRequested() && code == 0 && !ExitSignals::Requested() && options.Screenshot.empty() &&
+            options.RecordFile.empty()) {
+            handover.emplace();
+            continue;
+        }
+        if (ExitSignals::Requested()) Platform::Log::Info("exit requested by signal {}", ExitSignals::Signal());
+        const bool recorded = input.WriteRecording(options.RecordFile, Platform::Time::FrameCount());
+        const bool stateWritten = WriteStateOut(options);
+        return Platform::Prefs::Save() && stateWritten && recorded ? code : 1;
+    }
 }
 
 // The content tools: each edits authored files and exits without starting the game.

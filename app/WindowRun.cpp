@@ -73,7 +73,9 @@ int RunInteractive(Platform::Engine& engine, Platform::Window& window, const Win
     Platform::Log::Info("window open: {} x {} pixels, display {} Hz", window.DrawableSize().x, window.DrawableSize().y,
                         window.DisplayRefreshRate());
     while (options.Frames < 0 || frames < options.Frames) {
-        if (!window.PumpEvents(engine.Input()) || stopRequested() || engine.QuitRequested()) break;
+        if (!window.PumpEvents(engine.Input()) || stopRequested() || engine.QuitRequested() ||
+            engine.RestartRequested())
+            break;
         if (options.QueueInput) options.QueueInput(Platform::Time::FrameCount(), engine.Input());
         Clock::time_point start = Clock::now();
         float delta = std::chrono::duration<float>(start - last).count();

@@ -6,6 +6,6 @@
 namespace Core {
 
 PLATFORM_ENUM(PageName, TapToStart, GameplayPage, WinPage, LosePage, BlackScreen, NextLevelUnlockedPopup,
-              NextLevelConfirmPopup, BoosterPopup, UpgradePopup, QuitConfirmPopup)
+              NextLevelConfirmPopup, BoosterPopup, UpgradePopup, QuitConfirmPopup, SettingsPopup, ResetProgressPopup)
 
 }  // namespace Core

@@ -48,6 +48,10 @@ public:
     /// The game asks the program to end after this frame (the frame loop stops; the program saves).
     void RequestQuit() { _quitRequested = true; }
     [[nodiscard]] bool QuitRequested() const { return _quitRequested; }
+    /// The game asks the program to start it afresh after this frame (the frame loop stops, the
+    /// program saves and builds a new engine that boots again; a reset of the progress uses it).
+    void RequestRestart() { _restartRequested = true; }
+    [[nodiscard]] bool RestartRequested() const { return _restartRequested; }
 
     // ---- objects ----
     /// Makes an empty object: under `parent` when given, else a root of the active scene.
@@ -238,6 +242,7 @@ private:
     std::unordered_map<std::type_index, EngineService*> _serviceIndex;
     bool _shuttingDown = false;
     bool _quitRequested = false;
+    bool _restartRequested = false;
 };
 
 /// Clones the template's object and returns the copy of the given component.

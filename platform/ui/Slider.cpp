@@ -49,7 +49,8 @@ float Slider::ValueAt(Vec2 pixels) const {
 
 void Slider::Show() {
     if (Image* fill = _fill.Get()) fill->SetFillAmount(_value);
-    if (UiRect* handle = _handle.Get()) handle->SetAnchors({_value, handle->AnchorMin().y}, {_value, handle->AnchorMax().y});
+    if (UiRect* handle = _handle.Get())
+        handle->SetAnchors({_value, handle->AnchorMin().y}, {_value, handle->AnchorMax().y});
 }
 
 void Slider::OnPointerDown(const PointerEventData& data) {
