@@ -35,7 +35,8 @@ void SettingsPopup::EditorSetControls(Platform::Slider* master, Platform::Slider
 void SettingsPopup::Init() {
     Popup::Init();
     auto need = [this](auto& ref, const char* what) {
-        if (!ref.Get()) throw std::runtime_error(std::string("SettingsPopup: no ") + what + " on " + GetObject().Path());
+        if (!ref.Get())
+            throw std::runtime_error(std::string("SettingsPopup: no ") + what + " on " + GetObject().Path());
         return ref.Get();
     };
     need(_masterSlider, "master volume slider")->OnValueChanged.Subscribe(&AudioManager::SetMasterVolume);

@@ -23,7 +23,7 @@ constexpr Tap ResetButton{320, 270, 642};
 constexpr Tap KeepButton{380, 270, 598};
 constexpr Tap ConfirmButton{380, 270, 518};
 
-std::string Script(std::initializer_list<Tap> taps) {
+std::string TapScript(std::initializer_list<Tap> taps) {
     std::ostringstream s;
     for (const Tap& t : taps) {
         s << "{\"frame\": " << t.Frame << ", \"pointer\": \"down\", \"x\": " << t.X << ", \"y\": " << t.Y << "}\n";
@@ -35,7 +35,7 @@ std::string Script(std::initializer_list<Tap> taps) {
 class SettingsFlowTest : public Testing::FlowRun {
 protected:
     Result Run(const std::string& name, std::initializer_list<Tap> taps, int frames) {
-        const std::string input = WriteFile(name + ".jsonl", Script(taps));
+        const std::string input = WriteFile(name + ".jsonl", TapScript(taps));
         Result run = RunGame(name, "--headless --seed 3 --start-level 3 --frames " + std::to_string(frames) +
                                        " --data-dir \"" + PathOf("data") + "\" --input \"" + input + "\"");
         EXPECT_EQ(run.Code, 0) << run.Output;
