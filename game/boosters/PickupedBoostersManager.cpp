@@ -2,6 +2,7 @@
 
 #include "core/runtime/pools/PoolableElement.h"
 #include "core/runtime/pools/PoolsManager.h"
+#include "game/feedback/GameSounds.h"
 #include "platform/object/SceneObject.h"
 
 #include <algorithm>
@@ -18,9 +19,10 @@ void PickupedBoostersManager::PickUp(BoosterBase* booster) {
     if (!data) throw std::runtime_error("PickupedBoostersManager: the booster " + booster->Path() + " has no _data");
     const Core::BoosterType type = data->BoosterType;
     const Platform::Vec3 position = booster->GetTransform().Position();
-    if (data->BoosterInteractType == Core::BoosterInteractType::Buff)
+    if (data->BoosterInteractType == Core::BoosterInteractType::Buff) {
+        (void)GameSounds::Play(Core::Sfx::BoosterTaken);
         ActivateBooster(*booster);
-    else
+    } else
         booster->EnableBooster();
     booster->GetObject().SetActive(false);
     OnPickedUp.Raise(type, position);

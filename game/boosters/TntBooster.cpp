@@ -3,6 +3,8 @@
 #include "core/math/gizmos/GizmoDrawer.h"
 #include "core/math/gizmos/SolidCircle.h"
 #include "core/runtime/pools/PoolsManager.h"
+#include "game/feedback/GameSounds.h"
+#include "game/feedback/ScreenShake.h"
 #include "game/zombies/Bot.h"
 #include "platform/object/Layers.h"
 #include "platform/object/SceneObject.h"
@@ -35,6 +37,8 @@ void TntBooster::EnableBooster() {
     Core::PoolsManager* pools = Core::PoolsManager::Instance();
     if (!pools) throw std::runtime_error("TntBooster: no pools service for the blast effect");
     const Platform::Vec3 p = GetTransform().Position();
+    (void)GameSounds::Play(Core::Sfx::TntBlast);
+    ScreenShake::Kick(ScreenShake::BlastKick);
     (void)pools->GetPool(Core::PoolEnums::FX_Boosters::Tnt)
         .Get<Platform::SceneObject>(std::function<void(Platform::SceneObject*)>([p](Platform::SceneObject* effect) {
             effect->GetTransform().SetPosition(p + Platform::Vec3{0, 0.5f, 0});

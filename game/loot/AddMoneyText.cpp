@@ -1,6 +1,7 @@
 #include "game/loot/AddMoneyText.h"
 
 #include "core/math/Vector2Extensions.h"
+#include "game/feedback/GameSounds.h"
 #include "game/vehicle/Player.h"
 #include "game/world/WorldManager.h"
 #include "platform/object/SceneObject.h"
@@ -16,6 +17,7 @@ void AddMoneyText::StartEffect(int count) {
     if (!_poolableElement) _poolableElement = GetComponent<Core::PoolableElement>();
     Platform::TextMesh* text = _text.Get();
     if (text) text->SetText(fmt::format("+{0}", count));
+    (void)GameSounds::Play(Core::Sfx::MoneyText);
 
     Platform::Vec3 origin{0.f};
     if (WorldManager* world = WorldManager::Instance())

@@ -1,6 +1,7 @@
 #include "game/upgrades/UpgradeUiElement.h"
 
 #include "core/runtime/prefs/PrefsContainer.h"
+#include "game/feedback/GameSounds.h"
 #include "game/loot/MoneyManager.h"
 #include "game/upgrades/UpgradeSystem.h"
 
@@ -46,14 +47,17 @@ void UpgradeUiElement::Init(PlayerUpgradeData& data) {
     UpdateVisual();
     if (_isListening) return;
     _purchaseButton->OnClick.Subscribe(this, &UpgradeUiElement::Purchase);
+    _purchaseButton->OnRefusedClick.Subscribe(this, &UpgradeUiElement::Refused);
     wallet->OnMoneyChanged.Subscribe(this, &UpgradeUiElement::MoneyChanged);
     _isListening = true;
 }
 
 void UpgradeUiElement::OnDestroy() {
     if (!_isListening) return;
-    if (Platform::Button* button = _purchaseButton.Get())
+    if (Platform::Button* button = _purchaseButton.Get()) {
         button->OnClick.Unsubscribe(this, &UpgradeUiElement::Purchase);
+        button->OnRefusedClick.Unsubscribe(this, &UpgradeUiElement::Refused);
+    }
     if (MoneyManager* wallet = MoneyManager::Instance())
         wallet->OnMoneyChanged.Unsubscribe(this, &UpgradeUiElement::MoneyChanged);
 }
@@ -83,6 +87,10 @@ void UpgradeUiElement::MoneyChanged(int) {
     UpdateInteractablePrice();
 }
 
+void UpgradeUiElement::Refused() {
+    (void)GameSounds::Play(Core::Sfx::Unaffordable);
+}
+
 void UpgradeUiElement::Purchase() {
     PlayerUpgradeData* data = _data.Get();
     if (!data || data->IsMaxUpgraded()) return;
@@ -95,6 +103,7 @@ void UpgradeUiElement::Purchase() {
     wallet->AddMoney(-price);
     registry->Upgrade(*data);
     UpdateVisual();
+    (void)GameSounds::Play(Core::Sfx::Purchase);
     OnPurchased(*data);
 }
 

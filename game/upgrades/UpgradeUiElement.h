@@ -45,6 +45,8 @@ public:
 
 private:
     void Purchase();
+    /// A tap on the price while it cannot be paid.
+    void Refused();
     void MoneyChanged(int money);
 
     Platform::Ref<Platform::Image> _icon;

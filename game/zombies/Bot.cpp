@@ -5,6 +5,7 @@
 #include "core/runtime/connectivity/TapticManager.h"
 #include "core/runtime/pools/PoolsManager.h"
 #include "game/feedback/GameSounds.h"
+#include "game/feedback/ScreenShake.h"
 #include "game/loot/StartPlatform.h"
 #include "game/vehicle/Player.h"
 #include "game/world/LevelProgression.h"
@@ -236,6 +237,7 @@ void Bot::Kill(Core::BotDeathType deathType) {
         PlayEffect(Core::PoolEnums::FX_Zombies::BloodExplosion, body + Platform::Vec3(0, big ? 1.25f : 1.f, 0),
                    big ? 1.25f : 1.f);
         (void)GameSounds::Play(Core::Sfx::ZombieCrushed);
+        ScreenShake::Kick(ScreenShake::KillKick);
         GetObject().SetActive(false);
     } else {
         PlayEffect(Core::PoolEnums::FX_Zombies::DropMoney, body);

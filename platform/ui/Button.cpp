@@ -43,7 +43,10 @@ void Button::OnPointerUp(const PointerEventData&) {
 }
 
 void Button::OnPointerClick(const PointerEventData&) {
-    if (!IsInteractable()) return;
+    if (!IsInteractable()) {
+        if (!_interactable && IsActiveAndEnabled() && CanvasGroup::Of(GetObject()).Interactable) OnRefusedClick.Raise();
+        return;
+    }
     EventSystem::Instance().OnButtonClicked.Raise(*this);
     OnClick.Raise();
 }

@@ -16,6 +16,9 @@ public:
 
     /// Raised on a click of an interactable button.
     Event<> OnClick;
+    /// Raised on a click of a button switched off by its own flag while its canvas groups would let
+    /// it work (a price the player cannot pay yet): a refused tap that can be answered with a cue.
+    Event<> OnRefusedClick;
 
     [[nodiscard]] bool Interactable() const { return _interactable; }
     void SetInteractable(bool on);

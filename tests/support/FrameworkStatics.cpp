@@ -8,6 +8,7 @@
 #include "core/runtime/scenes/LevelsTreeController.h"
 #include "core/runtime/scenes/SceneManager.h"
 #include "game/feedback/GameSounds.h"
+#include "game/feedback/ScreenShake.h"
 #include "game/loot/MoneyManager.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/upgrades/UpgradeSystem.h"
@@ -25,6 +26,7 @@ void ResetFrameworkStatics() {
     Crushline::AnalyticsManager::ResetGameStartForTests();
     Core::SingleInstance<Crushline::MoneyManager>::Reset();
     Core::SingleInstance<Crushline::GameSounds>::Reset();
+    Core::SingleInstance<Crushline::ScreenShake>::Reset();
     Core::SingleInstance<Crushline::UpgradeSystem>::Reset();
     Core::SingleInstance<Crushline::WorldManager>::Reset();
     Core::SingleInstance<Crushline::LoadingScreen>::Reset();

@@ -10,6 +10,7 @@
 #include "game/loot/MoneyCollectable.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "tests/game/support/ZombieFixture.h"
 #include "tests/support/FrameworkStatics.h"
 
@@ -87,15 +88,22 @@ TEST_F(GameSoundsTest, FiftyLandingsInOneSecondPlayAHandful) {
     EXPECT_TRUE(GameSounds::Play(Core::Sfx::Purchase));
 }
 
-TEST_F(GameSoundsTest, EveryInteractableButtonClickClicks) {
+TEST_F(GameSoundsTest, EveryInteractableButtonClickClicksAndASwitchedOffOneRefuses) {
     StepFrames(1);
     auto& on = Platform::SceneObject::Create("On").AddComponent<Platform::Button>();
     auto& off = Platform::SceneObject::Create("Off").AddComponent<Platform::Button>();
     off.SetInteractable(false);
-    int clicks = 0;
+    auto& held = Platform::SceneObject::Create("Held").AddComponent<Platform::Button>();
+    held.SetInteractable(false);
+    held.GetObject().AddComponent<Platform::CanvasGroup>().SetInteractable(false);
+    int clicks = 0, refused = 0;
     (void)on.OnClick.Subscribe([&] { ++clicks; });
+    (void)off.OnRefusedClick.Subscribe([&] { ++refused; });
+    (void)held.OnRefusedClick.Subscribe([&] { ++refused; });
     off.OnPointerClick({});
+    held.OnPointerClick({});
     EXPECT_TRUE(Playing(Core::SoundType::Sound).empty());
+    EXPECT_EQ(refused, 1) << "a switched-off button refuses the tap; one in a blocked group hears nothing";
     on.OnPointerClick({});
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(Playing(Core::SoundType::Sound), std::vector<std::string>{"UiClick"});
