@@ -1,6 +1,6 @@
 // Level 1 to level 2 played from outside, through --input only: the stick drives the car into the
 // group on the right and turns it slowly on the spot so the roller sweeps the chasers, then to the
-// group behind the platform, then round the houses into the map house. The kills open the next
+// group behind the platform, round the houses into the sell house and then into the map house. The kills open the next
 // level, the house asks, a tap on OK changes the level; the state file and the events file show
 // the result. The route is a fixed script on the fixed frame length, so it replays exactly.
 #include "tests/flow/FlowRun.h"
@@ -49,8 +49,11 @@ TEST_F(LevelLoopFlowTest, KillingOpensTheMapHouseAndItsOkTakesTheCarToLevelTwo) 
         {90, 90 + 360 * 6, 6, SlowStick},  // sweep again
         {270, 270, 2.5},                   // left until the yard wall stops the car
         {0, 0, 1.4},                       // up beside the houses
-        {90, 90, 2.0},                     // right, in front of the map house
-        {180, 180, 1.1},                   // down into its entrance
+        {90, 90, 1.4},                     // right, in front of the sell house
+        {180, 180, 0.6},                   // down into it
+        {180, 180, 3.0, 0},                // the finger at rest: the full cargo is sold
+        {30, 30, 0.4},                     // out, up and right
+        {180, 180, 1.2},                   // down into the map house's entrance
     };
     std::ostringstream drive;
     const int released = Script(route, drive);
@@ -63,6 +66,9 @@ TEST_F(LevelLoopFlowTest, KillingOpensTheMapHouseAndItsOkTakesTheCarToLevelTwo) 
     EXPECT_GE(zombies["killed"].get<int>(), 12) << "the open-next-level star is at 0.6 of 20";
     EXPECT_TRUE(zombies["nextLevelUnlocked"].get<bool>());
     EXPECT_EQ(parked.State["level"], 0);
+    // The cargo (20 bones at 1 each) was sold on the way; the first star paid 15.
+    EXPECT_EQ(parked.State["cargo"]["count"], 0);
+    EXPECT_EQ(parked.State["money"], 15 + 20);
     const Json& pages = parked.State["pages"];
     ASSERT_NE(std::find(pages.begin(), pages.end(), "NextLevelConfirmPopup"), pages.end())
         << "the house asks once the car is in: " << pages.dump();
