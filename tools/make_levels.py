@@ -303,6 +303,41 @@ SURROUNDINGS = [surroundings1, surroundings2, surroundings3, surroundings4, surr
 CROWD = {"_crowdStepInterval": 2, "_crowdFarDistance": 25}
 CROWD_ON_WORKER = {6, 7, 8}
 
+# Boosters per level (GAMEDESIGN.md), each on a free spot about 12 m out from the platform, in
+# turn ahead-left, ahead-right, then to the sides; the zombie generator keeps its groups off them.
+BOOSTERS = {2: ["Magnet"], 3: ["Tnt"], 4: ["UnlimCapacity"], 5: ["Magnet", "Tnt"],
+            6: ["Magnet", "Tnt", "UnlimCapacity"], 7: ["Magnet", "Tnt"], 8: ["Magnet", "Tnt", "UnlimCapacity"]}
+BOOSTER_HEADINGS = [-35, 35, -100, 100, 0]
+
+
+def solid_boxes(objs, base=(0, 0)):
+    """The footprints (x, z, half x, half z) of every collider box among the objects, children too."""
+    out = []
+    for o in objs:
+        pos = o.get("position", [0, 0, 0])
+        x, z = base[0] + pos[0], base[1] + pos[2]
+        if o.get("layer") != "Ground" and any(c["type"] == "Platform::BoxCollider" for c in o.get("components", [])):
+            sx, _, sz = o.get("scale", [1, 1, 1])
+            out.append((x, z, sx / 2, sz / 2))
+        out += solid_boxes(o.get("children", []), (x, z))
+    return out
+
+
+def boosters(n, objs):
+    boxes = solid_boxes(objs)
+    out = []
+    for k, kind in enumerate(BOOSTERS.get(n, [])):
+        for radius in (12, 13, 14, 15, 11, 16):
+            a = math.radians(BOOSTER_HEADINGS[k])
+            x, z = round(radius * math.sin(a), 2), round(radius * math.cos(a), 2)
+            if all(abs(x - bx) > hx + 2 or abs(z - bz) > hz + 2 for bx, bz, hx, hz in boxes):
+                break
+        else:
+            raise SystemExit(f"level {n}: no free spot for the {kind} booster")
+        out.append({"template": f"templates/Boosters/{kind}Booster.json", "name": f"{kind}Booster", "position": [x, 0, z]})
+    return out
+
+
 LEVELS = [level1, level2, level3, level4, level5, level6, level7, level8]
 # The loot each level's zombies drop (a loot pool key), as GAMEDESIGN.md lists.
 LOOT = ["Bone", "Bone", "Coin", "Coin", "ZombieBox", "ZombieBox", "ZombieBoxWithMesh", "Coin"]
@@ -310,13 +345,15 @@ for n, make in enumerate(LEVELS, start=1):
     rng = random.Random(n)
     level = {"type": "Crushline::Level", "_botsContainer": {"ref": "zombies"}, "_moneyPoolType": LOOT[n - 1], **CROWD,
              "_crowdOnWorker": n in CROWD_ON_WORKER}
+    environment = make(rng)
     scene = {"objects": [
         {"name": "Level", "components": [level],
          "children": [{"name": "Zombies", "id": "zombies"}]},
         {"name": "Editing Light", "rotation": [50, 30, 0], "components": [
             {"type": "Platform::Light", "_color": [1, 1, 1], "_intensity": 1, "_ambientColor": [0.35, 0.35, 0.38]},
             {"type": "Crushline::DiractionalLight"}]},
-        {"name": "Environment", "children": make(rng)},
+        {"name": "Environment", "children": environment},
+        {"name": "Boosters", "children": boosters(n, environment)},
         {"name": "Surroundings", "children": SURROUNDINGS[n - 1](random.Random(100 + n))},
     ]}
     write(f"scenes/Level{n}.json", scene)

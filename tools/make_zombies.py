@@ -180,6 +180,9 @@ def level_bounds(objects):
     env = next(o for o in objects if o["name"] == "Environment")
     ground = next(c for c in env["children"] if c["name"] == "Ground")
     obstacles = [(c["position"], c["scale"]) for c in env["children"] if c["name"] != "Ground" and "position" in c and "scale" in c and c["position"][1] >= 0]
+    # A booster's pad (trigger radius 1.3) is kept clear like a small obstacle.
+    boosters = next((o for o in objects if o["name"] == "Boosters"), {"children": []})
+    obstacles += [(b["position"], [3, 1, 3]) for b in boosters.get("children", [])]
     plane = next((c for c in ground.get("components", []) if c["type"] == "Platform::PlaneCollider"), None)
     round_floor = any(c.get("name") == "Floor" for c in ground.get("children", []))
     if "scale" in ground:

@@ -43,15 +43,18 @@ TEST_F(BoosterFlowTest, DrivingOntoAMagnetOffersItAndTheTakeButtonStartsItsBuff)
     const std::string content = ContentWithMagnet();
     const std::string drive = "{\"frame\": " + std::to_string(TapFrame) +
                               ", \"pointer\": \"down\", \"x\": 270, \"y\": 700}\n"
-                              "{\"frame\": " + std::to_string(TapFrame + 1) +
+                              "{\"frame\": " +
+                              std::to_string(TapFrame + 1) +
                               ", \"pointer\": \"up\", \"x\": 270, \"y\": 700}\n"
-                              "{\"frame\": " + std::to_string(TapFrame + 10) +
+                              "{\"frame\": " +
+                              std::to_string(TapFrame + 10) +
                               ", \"key\": \"Up\", \"down\": true}\n"
-                              "{\"frame\": " + std::to_string(TapFrame + 40) + ", \"key\": \"Up\", \"down\": false}\n";
+                              "{\"frame\": " +
+                              std::to_string(TapFrame + 40) + ", \"key\": \"Up\", \"down\": false}\n";
     const std::string take = "{\"frame\": " + std::to_string(TakeFrame) +
                              ", \"pointer\": \"down\", \"x\": 342, \"y\": 748}\n"
-                             "{\"frame\": " + std::to_string(TakeFrame + 1) +
-                             ", \"pointer\": \"up\", \"x\": 342, \"y\": 748}\n";
+                             "{\"frame\": " +
+                             std::to_string(TakeFrame + 1) + ", \"pointer\": \"up\", \"x\": 342, \"y\": 748}\n";
 
     const Result offered = Play("offered", content, drive, TakeFrame);
     ASSERT_EQ(offered.Code, 0) << offered.Output;

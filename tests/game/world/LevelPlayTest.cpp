@@ -1,9 +1,12 @@
 // Every level played headless for a few hundred frames on the real content: no error, its zombies
-// all there and standing on its ground, the vehicle on the platform, the level's crowd tuning in
-// force. And the bridge's open edges: a zombie pushed over one dies by falling, counted once; the
-// vehicle driven off one is put back on the platform.
+// all there and standing on its ground, the vehicle on the platform, its boosters off the platform
+// on walkable ground, the level's crowd tuning in force. And the bridge's open edges: a zombie pushed over one dies by
+// falling, counted once; the vehicle driven off one is put back on the platform.
 #include "core/runtime/prefs/PrefsContainer.h"
 #include "core/runtime/scenes/SceneManager.h"
+#include "game/boosters/MagnetBooster.h"
+#include "game/boosters/TntBooster.h"
+#include "game/boosters/UnlimCapacityBooster.h"
 #include "game/vehicle/Player.h"
 #include "game/world/Level.h"
 #include "game/world/LevelProgression.h"
@@ -12,6 +15,7 @@
 
 #include "platform/content/ContentRoot.h"
 #include "platform/content/SceneLoader.h"
+#include "platform/loop/Engine.h"
 #include "platform/nav/NavSurface.h"
 #include "platform/object/Scene.h"
 #include "platform/prefs/Prefs.h"
@@ -74,6 +78,7 @@ struct LevelCase {
     int saved;
     int buildIndex;
     int zombies;
+    int magnets, tnts, unlimited;
 };
 
 class EveryLevelTest : public LevelPlayTest, public ::testing::WithParamInterface<LevelCase> {};
@@ -99,15 +104,27 @@ TEST_P(EveryLevelTest, PlaysAFewSecondsWithItsZombiesStandingOnItsGroundAndTheVe
     EXPECT_NEAR(vehicle.y, 0.f, 0.1f);
     EXPECT_LT(std::hypot(vehicle.x, vehicle.z), 0.1f);
 
+    // Its boosters lie off the platform, where the vehicle can drive onto them.
+    Platform::Engine& engine = Platform::Engine::Current();
+    EXPECT_EQ(engine.FindAllOfType<MagnetBooster>().size(), size_t(c.magnets));
+    EXPECT_EQ(engine.FindAllOfType<TntBooster>().size(), size_t(c.tnts));
+    EXPECT_EQ(engine.FindAllOfType<UnlimCapacityBooster>().size(), size_t(c.unlimited));
+    for (BoosterBase* booster : engine.FindAllOfType<BoosterBase>()) {
+        const Platform::Vec3 p = booster->GetTransform().Position();
+        EXPECT_GT(std::max(std::abs(p.x), std::abs(p.z)), 9.f) << booster->Path();
+        EXPECT_TRUE(Platform::NavSurface::Instance().NearestPoint(p, {0.5f, 1, 0.5f}).has_value()) << booster->Path();
+    }
+
     const Platform::NavCrowdSettings& crowd = Platform::NavSurface::Instance().CrowdSettings();
     EXPECT_EQ(crowd.StepInterval, 2);
     EXPECT_EQ(crowd.FarAvoidance, Platform::NavAvoidance::None);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEight, EveryLevelTest,
-                         ::testing::Values(LevelCase{0, 3, 20}, LevelCase{1, 4, 33}, LevelCase{2, 5, 46},
-                                           LevelCase{3, 6, 58}, LevelCase{4, 7, 74}, LevelCase{5, 8, 99},
-                                           LevelCase{6, 9, 126}, LevelCase{7, 10, 175}));
+                         ::testing::Values(LevelCase{0, 3, 20, 0, 0, 0}, LevelCase{1, 4, 33, 1, 0, 0},
+                                           LevelCase{2, 5, 46, 0, 1, 0}, LevelCase{3, 6, 58, 0, 0, 1},
+                                           LevelCase{4, 7, 74, 1, 1, 0}, LevelCase{5, 8, 99, 1, 1, 1},
+                                           LevelCase{6, 9, 126, 1, 1, 0}, LevelCase{7, 10, 175, 1, 1, 1}));
 
 TEST_F(LevelPlayTest, TheBridgesOpenEdgesKillAZombiePushedOverAndGiveTheVehicleBack) {
     PlayLevel(3, 6);
