@@ -37,7 +37,7 @@ TEST_F(CrushFlowTest, DrivingIntoTheGroupsKillsZombiesRaisesTheProgressAndUnlock
         {90, 90 + 360 * 6, 6, SlowStick},  // sweep again
     };
     std::ostringstream drive;
-    const int released = Script(route, drive);
+    const int released = StickScript(route, drive);
     const std::string script = drive.str();
     const int reached = TapFrame + 102, swept = reached + 360;
 

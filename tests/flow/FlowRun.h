@@ -36,7 +36,7 @@ protected:
 
     /// Writes the touch of the legs to `out` (one touch held throughout from `TapFrame`; it also
     /// starts the level) and its release; returns the frame after the release.
-    static int Script(const std::vector<Leg>& legs, std::ostringstream& out) {
+    static int StickScript(const std::vector<Leg>& legs, std::ostringstream& out) {
         int frame = TapFrame;
         auto event = [&](const char* kind, double x, double y) {
             out << R"({"frame": )" << frame++ << R"(, "pointer": ")" << kind << R"(", "x": )" << x << R"(, "y": )" << y

@@ -56,7 +56,7 @@ TEST_F(LevelLoopFlowTest, KillingOpensTheMapHouseAndItsOkTakesTheCarToLevelTwo) 
         {180, 180, 1.2},                   // down into the map house's entrance
     };
     std::ostringstream drive;
-    const int released = Script(route, drive);
+    const int released = StickScript(route, drive);
 
     // Parked in the map house: the level is open and the question is up.
     const Result parked = Play("parked", drive.str(), released + 40);
