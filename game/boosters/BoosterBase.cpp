@@ -53,7 +53,7 @@ void BoosterBase::OnDestroy() {
     if (ui)
         for (Core::UI::Page* page : ui->RegisteredPages())
             if (page->GetPageName() == Core::PageName::BoosterPopup) popup = dynamic_cast<BoosterPopup*>(page);
-    if (!popup || popup->ActiveBooster() != this) return;
+    if (!popup || !popup->IsOffering(*this)) return;
     popup->SetBooster(nullptr);
     popup->Hide(false);
 }

@@ -27,7 +27,7 @@ public:
     /// Authoring only: the booster template this asset belongs to; nothing at run time reads it.
     Platform::Ref<Platform::SceneObject> BoosterTemplate;
 
-    /// A buff must last a positive, finite time.
+    /// A buff must last a positive, finite time; only TNT may be used once (Placement).
     void Validate() override;
 };
 

@@ -36,6 +36,10 @@ void BoosterPopup::SetActiveBooster(BoosterBase* booster) {
     _activeBooster = booster;
 }
 
+bool BoosterPopup::IsOffering(const BoosterBase& booster) const {
+    return _activeBooster.GetHandle() == booster.GetHandle();
+}
+
 void BoosterPopup::SetBooster(BoosterBase* booster) {
     _activeBooster = booster;
     if (!booster) return;

@@ -28,6 +28,9 @@ public:
     /// The booster offered now, or null.
     [[nodiscard]] BoosterBase* ActiveBooster() const;
     void SetActiveBooster(BoosterBase* booster);
+    /// Whether booster is the one offered, also while it is being destroyed (when the offer
+    /// already reads null).
+    [[nodiscard]] bool IsOffering(const BoosterBase& booster) const;
 
     [[nodiscard]] Platform::Button* PickUpButton() const { return _pickUpButton.Get(); }
     [[nodiscard]] Platform::Image* Icon() const { return _icon.Get(); }

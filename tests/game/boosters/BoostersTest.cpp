@@ -328,10 +328,15 @@ TEST_F(BoostersTest, BuffsWhoseBoostersALevelChangeDestroyedStillEndOnTime) {
     auto& unlim = Place<UnlimCapacityBooster>("UnlimCapacityBooster");
     Take(magnet);
     Take(unlim);
-    // The level's scene goes: its boosters with it.
+    // The vehicle stands on a third one as the level's scene goes: its boosters with it.
+    auto& offered = Place<MagnetBooster>("MagnetBooster");
+    offered.StartInteract();
     Platform::Destroy(magnet.GetObject());
     Platform::Destroy(unlim.GetObject());
-    StepFrames(2);
+    Platform::Destroy(offered.GetObject());
+    StepFrames(40);
+    EXPECT_EQ(Popup().ActiveBooster(), nullptr);
+    EXPECT_FALSE(PopupShown()) << "a booster that goes withdraws its offer";
 
     const StateValue running = RunState::Collect();
     const StateValue* boosters = running.Find("boosters");
