@@ -8,6 +8,7 @@
 #include "game/loot/ICollectable.h"
 #include "game/screens/GameplayPage.h"
 #include "game/screens/TutorialCursor.h"
+#include "game/upgrades/UpgradeHouse.h"
 #include "game/vehicle/Player.h"
 #include "game/world/WorldManager.h"
 
@@ -94,10 +95,7 @@ void SellHouse::PointCursorAtUpgradeHouse() {
     WorldManager* world = WorldManager::Instance();
     StartPlatform* platform = world ? world->StartPlatform() : nullptr;
     if (!cursor || !platform) return;
-    // The upgrade house is the platform house named "UpgradeHouse".
-    Platform::SceneObject* houses = platform->ParentHouses();
-    Platform::Transform* house = houses ? houses->GetTransform().Find("UpgradeHouse") : nullptr;
-    cursor->SetTarget(house ? &house->GetObject() : nullptr);
+    cursor->SetTarget(&platform->GetHouse<UpgradeHouse>().GetObject());
 }
 
 void SellHouse::SelledItem(int moneyCount) {

@@ -70,9 +70,9 @@ TEST_F(SellFlowTest, CrushUntilTheCargoIsFullThenSellItAtTheSellHouseAndTheMoney
     EXPECT_EQ(sold.State["cargo"]["count"], 0) << sold.State.dump();
     ASSERT_EQ(sold.State["zombies"]["killed"], full.State["zombies"]["killed"])
         << "no kill (and no star reward) on the way to the house";
-    // Selling hides the sell hint; the emptied cargo stores the upgrade hint.
+    // Selling hides the sell hint; the emptied cargo points the cursor at the upgrade house.
     EXPECT_EQ(sold.State["tutorial"]["upgradeShown"], true);
-    EXPECT_NE(sold.State["tutorial"]["cursorTarget"], "SellHouse");
+    EXPECT_EQ(sold.State["tutorial"]["cursorTarget"], "UpgradeHouse");
     const int rewards = full.State["money"].get<int>();
     EXPECT_EQ(sold.State["money"].get<int>(), rewards + loaded["count"].get<int>() * BoneValue());
 
