@@ -4,36 +4,14 @@
 // same money.
 #include "tests/flow/FlowRun.h"
 
-#include <cmath>
 #include <fstream>
-#include <numbers>
 #include <sstream>
-#include <utility>
-#include <vector>
 
 namespace {
 
 using Json = nlohmann::json;
 
 class SellFlowTest : public Testing::FlowRun {};
-
-// The stick held from the start tap on, pushed 80 pixels towards each angle from its frame on
-// (degrees, 0 = up the screen = +Z, 90 = right = +X), released at `releaseFrame`.
-std::string Steering(const std::vector<std::pair<int, double>>& turns, int releaseFrame) {
-    const double x0 = 270, y0 = 700, d = 80;
-    std::ostringstream s;
-    s << "{\"frame\": " << turns.front().first << ", \"pointer\": \"down\", \"x\": " << x0 << ", \"y\": " << y0
-      << "}\n";
-    double x = x0, y = y0;
-    for (const auto& [frame, angle] : turns) {
-        const double a = angle * std::numbers::pi / 180;
-        x = x0 + d * std::sin(a);
-        y = y0 - d * std::cos(a);
-        s << "{\"frame\": " << frame + 1 << ", \"pointer\": \"move\", \"x\": " << x << ", \"y\": " << y << "}\n";
-    }
-    s << "{\"frame\": " << releaseFrame << ", \"pointer\": \"up\", \"x\": " << x << ", \"y\": " << y << "}\n";
-    return s.str();
-}
 
 // The money one pickup of level 1's loot is worth, as its template authors it.
 int BoneValue() {
@@ -47,8 +25,9 @@ int BoneValue() {
 TEST_F(SellFlowTest, CrushUntilTheCargoIsFullThenSellItAtTheSellHouseAndTheMoneyIsSaved) {
     // Through the group up and to the right, back down past the platform, left through the second
     // group; then up the left side of the platform and right into the sell house's yard.
-    const std::string script = Steering({{300, 45}, {420, 180}, {580, 260}, {730, 300}, {770, 0}, {830, 90}}, 860);
-    const std::string input = WriteFile("drive.jsonl", script);
+    std::ostringstream script;
+    Script({{45, 45, 2}, {180, 180, 2.67}, {260, 260, 2.5}, {300, 300, 0.67}, {0, 0, 1}, {90, 90, 0.5}}, script);
+    const std::string input = WriteFile("drive.jsonl", script.str());
     auto args = [&](const std::string& data, int frames) {
         return "--headless --seed 7 --frames " + std::to_string(frames) + " --data-dir \"" + PathOf(data) +
                "\" --input \"" + input + "\"";
