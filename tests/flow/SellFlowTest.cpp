@@ -26,7 +26,7 @@ TEST_F(SellFlowTest, CrushUntilTheCargoIsFullThenSellItAtTheSellHouseAndTheMoney
     // Through the group up and to the right, back down past the platform, left through the second
     // group; then up the left side of the platform and right into the sell house's yard.
     std::ostringstream script;
-    Script({{45, 45, 2}, {180, 180, 2.67}, {260, 260, 2.5}, {300, 300, 0.67}, {0, 0, 1}, {90, 90, 0.5}}, script);
+    StickScript({{45, 45, 2}, {180, 180, 2.67}, {260, 260, 2.5}, {300, 300, 0.67}, {0, 0, 1}, {90, 90, 0.5}}, script);
     const std::string input = WriteFile("drive.jsonl", script.str());
     auto args = [&](const std::string& data, int frames) {
         return "--headless --seed 7 --frames " + std::to_string(frames) + " --data-dir \"" + PathOf(data) +
