@@ -88,7 +88,10 @@ void UpgradeUiElement::MoneyChanged(int) {
 }
 
 void UpgradeUiElement::Refused() {
+    PlayerUpgradeData* data = _data.Get();
+    if (!data || data->IsMaxUpgraded() || Core::PrefsContainer::Money() >= data->UpgradePrice()) return;
     (void)GameSounds::Play(Core::Sfx::Unaffordable);
+    OnUnaffordableTap(*data);
 }
 
 void UpgradeUiElement::Purchase() {

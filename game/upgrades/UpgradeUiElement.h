@@ -23,6 +23,9 @@ public:
     /// Raised after a purchase made with this row's button, with the upgrade bought (its level
     /// already raised and the money taken).
     Platform::Event<PlayerUpgradeData&> OnPurchased;
+    /// Raised when the greyed-out purchase button is tapped because the money does not cover the
+    /// price.
+    Platform::Event<PlayerUpgradeData&> OnUnaffordableTap;
 
     /// Shows data in the row, makes one segment per level and starts following the button's taps
     /// and the wallet. Throws when a widget of the row, the data or the wallet is missing.

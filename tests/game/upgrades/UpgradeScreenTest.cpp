@@ -71,6 +71,7 @@ protected:
         }
         return lit;
     }
+    // The purchase handler as the button's click runs it (whether or not the button takes taps).
     static void Tap(UpgradeUiElement& row) { row.PurchaseButton()->OnClick(); }
 
     Core::UI::UiManager* Ui = nullptr;
@@ -130,12 +131,13 @@ TEST_F(UpgradeScreenTest, TheScreenRegistersEveryUpgradeOnceAndShowsOnlyTheFirst
 TEST_F(UpgradeScreenTest, BuyingWithExactlyThePriceLeavesZeroRaisesTheLevelAndTurnsDearerButtonsOff) {
     Core::PrefsContainer::SetMoney(25);
     LoadUi();
+    Popup->Show(true);
     UpgradeUiElement& rings = Row(UpgradeKey::SpikeRings);
     UpgradeUiElement& cargo = Row(UpgradeKey::Capacity);
     ASSERT_TRUE(cargo.PurchaseButton()->Interactable());
     int purchases = 0;
     (void)rings.OnPurchased.Subscribe([&](PlayerUpgradeData&) { ++purchases; });
-    Tap(rings);
+    rings.PurchaseButton()->OnPointerClick({});
     EXPECT_EQ(Core::PrefsContainer::Money(), 0);
     EXPECT_EQ(Platform::Prefs::GetInt("Upgrade.SpikeRings", -1), 0) << "saved at once under its key";
     EXPECT_THAT(Raised, testing::ElementsAre(std::pair{UpgradeType::Damage, std::optional{UpgradeKey::SpikeRings}}));
@@ -145,8 +147,17 @@ TEST_F(UpgradeScreenTest, BuyingWithExactlyThePriceLeavesZeroRaisesTheLevelAndTu
     EXPECT_FALSE(rings.PurchaseButton()->Interactable());
     EXPECT_FALSE(cargo.PurchaseButton()->Interactable()) << "the other rows follow the spent money";
     EXPECT_THAT(Lit(rings), testing::ElementsAre(true, false, false, false));
-    // Without money a tap does nothing (the button is off, but its click may still be raised).
-    Tap(cargo);
+    // Without money a tap on the greyed-out button buys nothing and tells of the refusal; a click
+    // raised anyway (the handler's own check) buys nothing either.
+    UpgradeUiElement& spikes = Row(UpgradeKey::NumberOfSpikes);
+    int refused = 0;
+    (void)spikes.OnUnaffordableTap.Subscribe([&](PlayerUpgradeData& data) {
+        EXPECT_EQ(data.UpgradeKey, UpgradeKey::NumberOfSpikes);
+        ++refused;
+    });
+    spikes.PurchaseButton()->OnPointerClick({});
+    Tap(spikes);
+    EXPECT_EQ(refused, 1);
     EXPECT_EQ(Core::PrefsContainer::Money(), 0);
     EXPECT_EQ(Raised.size(), 1u);
 }
@@ -155,6 +166,7 @@ TEST_F(UpgradeScreenTest, AtTheMaximumTheRowReadsMaxLightsEverySegmentAndATapCha
     Platform::Prefs::SetInt("Upgrade.SpikeRings", 3);
     Core::PrefsContainer::SetMoney(5000);
     LoadUi();
+    Popup->Show(true);
     UpgradeUiElement& rings = Row(UpgradeKey::SpikeRings);
     EXPECT_EQ(rings.Description()->GetText(), "Level: 4");
     EXPECT_EQ(rings.Price()->GetText(), "Max");
@@ -164,7 +176,10 @@ TEST_F(UpgradeScreenTest, AtTheMaximumTheRowReadsMaxLightsEverySegmentAndATapCha
     Core::PrefsContainer::SetMoney(0);
     MoneyManager::Instance()->AddMoney(0);
     EXPECT_TRUE(rings.PurchaseButton()->Interactable()) << "a maxed button stays interactable without money";
-    Tap(rings);
+    int refused = 0;
+    (void)rings.OnUnaffordableTap.Subscribe([&](PlayerUpgradeData&) { ++refused; });
+    rings.PurchaseButton()->OnPointerClick({});
+    EXPECT_EQ(refused, 0);
     EXPECT_EQ(Core::PrefsContainer::Money(), 0);
     EXPECT_EQ(Platform::Prefs::GetInt("Upgrade.SpikeRings", -1), 3);
     EXPECT_TRUE(Raised.empty());
