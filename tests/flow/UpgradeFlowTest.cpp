@@ -67,8 +67,8 @@ TEST_F(UpgradeFlowTest, EveryAffordableUpgradeIsBoughtWithThePopupsButtonsAndCha
     PrepareData("bought-data", {{"Money", 300}});
     // The popup is in by frame 430: the four buy buttons of the roller tab, the car tab, its two
     // buy buttons, then the Close button (pixels of the 540 x 960 screen).
-    const std::pair<double, double> taps[] = {{428, 351}, {428, 473}, {428, 595}, {428, 717},
-                                              {388, 260}, {428, 351}, {428, 473}, {270, 887}};
+    const std::pair<double, double> taps[] = {{437, 512}, {437, 616}, {437, 720}, {437, 824},
+                                              {342, 430}, {437, 512}, {437, 616}, {270, 908}};
     std::string script = DriveIntoTheUpgradeHouse();
     int frame = 430;
     for (const auto& [x, y] : taps) {
