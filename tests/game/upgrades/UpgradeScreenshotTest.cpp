@@ -109,8 +109,8 @@ TEST_F(UpgradeScreenshotTest, RowsShowTheirThreeStatesAndPurchasesShowOnTheVehic
     const int before = SpikePixels(rows, onScreen, 90);
     Keep(rows, "upgrade-vehicle-before.png");
     MoneyManager::Instance()->AddMoney(1000);
-    for (UpgradeKey key : {UpgradeKey::NumberOfSpikes, UpgradeKey::NumberOfSpikes, UpgradeKey::SpikeSize,
-                           UpgradeKey::SpikeSize})
+    for (UpgradeKey key :
+         {UpgradeKey::NumberOfSpikes, UpgradeKey::NumberOfSpikes, UpgradeKey::SpikeSize, UpgradeKey::SpikeSize})
         row(key).PurchaseButton()->OnPointerClick({});
     StepFrames(60);  // the pulse is over
     const Platform::PixelImage after = RenderFrame();

@@ -58,9 +58,11 @@ protected:
         return img.At(int(s.x), int(s.y));
     }
     /// The share of the picture in the vehicle's paint (orange: red well above blue).
-    static float PaintShare(const PixelImage& img) {
+    // The share of the picture's pixels that are the vehicle's orange paint, counting only rows at
+    // or above `fromHeight` (0 the bottom, 1 the top).
+    static float PaintShare(const PixelImage& img, float fromHeight = 0.f) {
         int paint = 0;
-        for (int y = 0; y < img.Height; ++y)
+        for (int y = int(fromHeight * float(img.Height)); y < img.Height; ++y)
             for (int x = 0; x < img.Width; ++x) {
                 const Rgba c = img.At(x, y);
                 if (c.r > 0.2f && c.r > c.b * 2.5f && c.g > c.b * 1.3f) ++paint;
@@ -105,7 +107,10 @@ TEST_F(VehicleScreenshotTest, TheUpgradeViewBringsTheCameraClose) {
     EXPECT_LT(close, far / 2.f);
     PixelImage img = RenderFrame();
     Save(img, "crushline-vehicle-upgrade-view.png");
-    EXPECT_GT(PaintShare(img), 0.08f) << "the vehicle fills much of the close view";
+    // The close view holds the vehicle in the top of the screen, above the upgrade popup that
+    // covers the bottom 58 %.
+    EXPECT_GT(PaintShare(img), 0.04f) << "the vehicle fills much of the close view";
+    EXPECT_GT(PaintShare(img, 0.58f), 0.9f * PaintShare(img)) << "the vehicle stands above the popup's part";
 }
 
 }  // namespace
