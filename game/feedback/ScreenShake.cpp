@@ -69,7 +69,8 @@ void ScreenShake::OnAfterFrame() {
     _time += dt * _frequency;
     const float k = _trauma * _trauma;
     _appliedOffset = Platform::Vec3(Wobble(_time, 0.f), Wobble(_time, 2.1f), 0.f) * (_maxOffset * k);
-    _appliedAngles = Platform::Vec3(Wobble(_time, 4.2f), Wobble(_time, 5.3f), Wobble(_time, 6.4f) * 0.5f) * (_maxAngle * k);
+    _appliedAngles =
+        Platform::Vec3(Wobble(_time, 4.2f), Wobble(_time, 5.3f), Wobble(_time, 6.4f) * 0.5f) * (_maxAngle * k);
     Platform::Transform& t = camera->GetTransform();
     _basePosition = t.LocalPosition();
     _baseRotation = t.LocalRotation();

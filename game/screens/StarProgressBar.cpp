@@ -3,6 +3,7 @@
 #include "game/screens/ProgressBar.h"
 #include "game/world/ProgressReward.h"
 #include "platform/object/SceneObject.h"
+#include "platform/ui/UiRect.h"
 
 PLATFORM_REGISTER_TYPE(Crushline::StarProgressBar);
 
@@ -55,9 +56,15 @@ void StarProgressBar::CheckUnlocking(float progress) {
     _isUnlocked = true;
     Unsubscribe();
     SetActiveStar(true, false);
-    const Platform::Vec3 starPosition = _starFader ? _starFader->GetTransform().Position() : GetTransform().Position();
-    const Platform::Vec3 rewardPosition =
-        _rewardIcon ? _rewardIcon->GetTransform().Position() : GetTransform().Position();
+    // HUD elements have no place in the world: the effects are placed at their screen points.
+    const auto screenPoint = [this](const Platform::Component* c) {
+        const Platform::UiRect* rect = c ? c->GetComponent<Platform::UiRect>() : nullptr;
+        if (!rect) rect = GetComponent<Platform::UiRect>();
+        const Platform::Vec2 p = rect ? rect->ScreenPosition() : Platform::Vec2{0.f};
+        return Platform::Vec3(p.x, p.y, 0.f);
+    };
+    const Platform::Vec3 starPosition = screenPoint(_starFader.Get());
+    const Platform::Vec3 rewardPosition = screenPoint(_rewardIcon.Get());
     if (ProgressReward* reward = _progressReward.Get()) reward->ClaimReward(starPosition, rewardPosition);
 }
 

@@ -22,9 +22,9 @@ public:
     /// Raised by every claim.
     Platform::Event<> OnClaimed;
 
-    /// Claims the reward: the star effect at `progressBarStarPosition` (world position of the lit
-    /// star), then OnClaimed; subclasses then apply themselves, placing their own effect at
-    /// `progressRewardPosition` (world position of the reward icon).
+    /// Claims the reward: the star effect at `progressBarStarPosition` (the lit star's point on the
+    /// screen, pixels in x and y), then OnClaimed; subclasses then apply themselves, placing their
+    /// own effect at `progressRewardPosition` (the reward icon's point on the screen).
     virtual void ClaimReward(Platform::Vec3 progressBarStarPosition, Platform::Vec3 progressRewardPosition);
 
 protected:
