@@ -42,8 +42,10 @@ protected:
 TEST_F(UiFlyToPointTest, StarAndMoneyEffectsFlyIntoTheirScreenPointAndReturnToThePool) {
     for (PoolEnums::FX_UI key : {PoolEnums::FX_UI::ProgressBarStarBrush, PoolEnums::FX_UI::MoneyProgrssClaimed}) {
         Core::Pool& pool = pools->GetPool(key);
-        auto* effect = pool.Get<Crushline::UiFlyToPoint>(std::function<void(Crushline::UiFlyToPoint*)>(
-            [](Crushline::UiFlyToPoint* e) { e->GetTransform().SetPosition({150, 820, 0}); }));
+        auto* effect = pool.Get<Crushline::UiFlyToPoint>(
+            std::function<void(Crushline::UiFlyToPoint*)>([](Crushline::UiFlyToPoint* e) {
+                e->GetTransform().SetPosition({150, 820, 0});
+            }));
         ASSERT_NE(effect, nullptr) << "the template carries the flying effect";
         StepFrames(2);
         ASSERT_TRUE(effect->IsFlying());
