@@ -288,6 +288,10 @@ void Engine::JoinLiveList(Component& c) {
     std::vector<Component*>& items = _liveLists[it->second]->Items;
     c._liveSlot = static_cast<int32_t>(items.size());
     items.push_back(&c);
+    if (c._type->Hooks() & (HookCollision | HookCollisionStay)) {
+        ++_collisionListeners;
+        ++_collisionListenerGeneration;
+    }
 }
 
 void Engine::LeaveLiveList(Component& c) {
@@ -300,6 +304,10 @@ void Engine::LeaveLiveList(Component& c) {
     }
     items.pop_back();
     c._liveSlot = -1;
+    if (c._type->Hooks() & (HookCollision | HookCollisionStay)) {
+        --_collisionListeners;
+        ++_collisionListenerGeneration;
+    }
 }
 
 std::vector<uint8_t>& Engine::LiveMatches(std::type_index query) const {

@@ -102,6 +102,12 @@ public:
         FindAllOfType(out);
         return out;
     }
+    /// How many live (active and enabled) components override a contact hook (OnCollisionEnter,
+    /// OnCollisionStay or OnCollisionExit). The physics world gathers no contacts while it is zero.
+    [[nodiscard]] int CollisionListenerCount() const { return _collisionListeners; }
+    /// A number that changes whenever a component with a contact hook becomes live or stops being
+    /// live, so that what was worked out about who hears contacts can be kept until then.
+    [[nodiscard]] uint64_t CollisionListenerGeneration() const { return _collisionListenerGeneration; }
 
     // ---- scenes ----
     [[nodiscard]] Scene& ActiveScene() const { return *_activeScene; }
@@ -226,6 +232,8 @@ private:
     std::vector<std::unique_ptr<LiveList>> _liveLists;
     std::unordered_map<const TypeInfo*, size_t> _liveListOf;
     mutable std::unordered_map<std::type_index, std::vector<uint8_t>> _liveQueries;
+    int _collisionListeners = 0;
+    uint64_t _collisionListenerGeneration = 0;
 
     std::unordered_map<uint64_t, std::unique_ptr<RoutineRecord>> _routines;
     std::vector<uint64_t> _frameWaits;  // next frame, seconds and until waits

@@ -70,7 +70,7 @@ void PhysicsWorld::Impl::Attach(int slot) {
     const Transform& t = c.GetTransform();
     r.Stamp = t.ChangeStamp();
     r.Layer = c.GetObject().Layer();
-    r.HearsKey = ~uint64_t(0);
+    r.HearsGeneration = ~uint64_t(0);
     BuildShape(r, SafeScale(t.LossyScale()));
     const int body = FindBody(c);
     r.Body = body;

@@ -69,13 +69,17 @@ void PhysicsWorld::Impl::UpdateTriggers() {
     // walk gathers the solid contacts for UpdateContacts.
     w.Found.clear();
     w.ContactsFound.clear();
+    // With no live component hearing contacts, solid pairs are passed over unread.
+    const Engine& engine = Engine::Current();
+    const bool contacts = engine.CollisionListenerCount() > 0;
+    w.ListenerGeneration = engine.CollisionListenerGeneration();
     const int n = w.Dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = w.Dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* a = m->getBody0();
         const btCollisionObject* b = m->getBody1();
         if (!IsTriggerObject(a) && !IsTriggerObject(b)) {
-            w.CollectContact(*m);
+            if (contacts) w.CollectContact(*m);
             continue;
         }
         for (int j = 0; j < m->getNumContacts(); ++j) {
@@ -135,7 +139,7 @@ void PhysicsInternal::DeliverContact(Collider& self, const Collision& c, Contact
     auto deliver = [&](SceneObject& o) {
         for (size_t i = 0; i < o.ComponentCount(); ++i) {
             Component& comp = o.ComponentAt(i);
-            if (!comp.IsAlive() || !(comp.Type().Hooks() & hook)) continue;
+            if (!comp.IsAlive() || !comp.IsActiveAndEnabled() || !(comp.Type().Hooks() & hook)) continue;
             try {
                 if (event == ContactEvent::Enter)
                     comp.OnCollisionEnter(c);
@@ -164,13 +168,11 @@ void PhysicsWorld::Impl::CollectContactExits(uint32_t serial, std::vector<Contac
 }
 
 bool PhysicsWorld::Impl::HearsContacts(ColliderRecord& r) const {
-    // Cached against the component counts of the two objects, which change when a component
-    // comes or goes.
-    const SceneObject* body = r.Body >= 0 ? &Bodies[size_t(r.Body)].R->GetObject() : nullptr;
-    const uint64_t key = (uint64_t(r.C->GetObject().ComponentCount()) << 32) |
-                         (body ? uint64_t(body->ComponentCount()) + 1 : 0) | (uint64_t(r.Body + 1) << 48);
-    if (key == r.HearsKey) return r.Hears;
-    r.HearsKey = key;
+    // Kept until a listener comes or goes anywhere (the engine's generation) or the collider
+    // joins another body; a collider (re)joining the world starts unknown.
+    if (r.HearsGeneration == ListenerGeneration && r.HearsBody == r.Body) return r.Hears;
+    r.HearsGeneration = ListenerGeneration;
+    r.HearsBody = r.Body;
     r.Hears = FindsContactHook(r);
     return r.Hears;
 }
@@ -179,7 +181,8 @@ bool PhysicsWorld::Impl::FindsContactHook(const ColliderRecord& r) const {
     auto hears = [](const SceneObject& o) {
         for (size_t i = 0; i < o.ComponentCount(); ++i) {
             const Component& c = o.ComponentAt(i);
-            if (c.Type().Hooks() & (HookCollision | HookCollisionStay)) return true;
+            if (c.IsAlive() && c.IsActiveAndEnabled() && (c.Type().Hooks() & (HookCollision | HookCollisionStay)))
+                return true;
         }
         return false;
     };

@@ -110,6 +110,8 @@ public:
     [[nodiscard]] int ColliderCount() const;
 
     // ---- engine hooks ----
+    /// The simulation phase: after input and scene work, before navigation steers on its poses.
+    [[nodiscard]] ServicePhase Phase() const override { return ServicePhase::Simulation; }
     void StepPhysics(float stepSeconds) override;
     void AfterPhysicsStep() override;
     void Shutdown() override;

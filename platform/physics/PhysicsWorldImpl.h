@@ -84,8 +84,10 @@ struct ColliderRecord {
     uint64_t Stamp = 0;
     int Layer = 0;
     Vec3 Scale{1, 1, 1};
-    // Whether a component hears its contacts, and the component counts that answer was for.
-    uint64_t HearsKey = ~uint64_t(0);
+    // Whether a live component hears its contacts, and the listener generation and body that
+    // answer was for.
+    uint64_t HearsGeneration = ~uint64_t(0);
+    int HearsBody = -1;
     bool Hears = false;
 };
 
@@ -196,6 +198,8 @@ struct PhysicsWorld::Impl {
     std::vector<TriggerPair> Found, TriggerExits, TriggerEnters, TriggerKept;
     std::vector<ContactPair> Contacts;  // solid pairs touching, sorted by key
     std::vector<ContactPair> ContactsFound, ContactExits, ContactEnters, ContactsMerged;
+    // The engine's contact-listener generation as this step's walk began.
+    uint64_t ListenerGeneration = 0;
     bool Interpolated = false;
     bool ShuttingDown = false;
     PhysicsWorld* Owner = nullptr;

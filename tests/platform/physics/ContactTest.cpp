@@ -1,5 +1,7 @@
 // Contacts between solid colliders: enter, stay and exit after the step, with the other collider,
 // point, normal and impact speed, on both objects; ended at once when a collider leaves the world.
+#include "platform/loop/Engine.h"
+#include "platform/object/Scene.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
 #include <gmock/gmock.h>
@@ -132,6 +134,41 @@ TEST_F(ContactTest, BodyDestroyedOrDisabledDuringContactEndsItOnce) {
     other.GetComponent<Rigidbody>()->SetDetectCollisions(false);
     StepFrames(1, 0.02f);
     EXPECT_THAT(Texts(), ElementsAre("Ground exit Ball", "Ball exit Ground"));
+}
+
+TEST_F(ContactTest, OnlyLiveListenersHearAndTheEngineCountsThem) {
+    const Platform::Engine& engine = Platform::Engine::Current();
+    auto& groundEar =
+        *Platform::Engine::Current().ActiveScene().Roots()[0]->GetObject().GetComponent<ContactRecorder>();
+    SceneObject& crate = MakeObject("Crate", {0, 0.5f, 0});
+    crate.AddComponent<BoxCollider>();
+    crate.AddComponent<Rigidbody>();
+    EXPECT_EQ(engine.CollisionListenerCount(), 1);
+
+    groundEar.SetEnabled(false);
+    EXPECT_EQ(engine.CollisionListenerCount(), 0);
+    StepFrames(5, 0.02f);
+    EXPECT_THAT(Texts(), IsEmpty()) << "a disabled component hears nothing";
+
+    groundEar.SetEnabled(true);
+    StepFrames(1, 0.02f);
+    EXPECT_THAT(Texts(), ElementsAre("Ground enter Crate")) << "a listener enabled during a contact hears it begin";
+    g_contacts.clear();
+
+    auto& stays = crate.AddComponent<StayCounter>();
+    EXPECT_EQ(engine.CollisionListenerCount(), 2);
+    StepFrames(2, 0.02f);
+    EXPECT_EQ(stays.Stays, 2);
+    crate.SetActive(false);
+    EXPECT_EQ(engine.CollisionListenerCount(), 1);
+    EXPECT_THAT(Texts(), ElementsAre("Ground exit Crate"));
+    crate.SetActive(true);
+    EXPECT_EQ(engine.CollisionListenerCount(), 2);
+    Destroy(stays);
+    EXPECT_EQ(engine.CollisionListenerCount(), 1) << "destroyed: no longer live at once";
+    Destroy(groundEar.GetObject());
+    EXPECT_EQ(engine.CollisionListenerCount(), 0);
+    StepFrames(2, 0.02f);
 }
 
 // Destroys whatever it touches.
