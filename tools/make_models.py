@@ -767,6 +767,31 @@ def _circle_d(cx, cy, radius):
     return lambda x, y: math.hypot(x - cx, y - cy) - radius
 
 
+def _mask(width, height, dist):
+    """Rows of a white shape on transparency (tinted by the image that shows it)."""
+    rows = []
+    samples = ((0.25, 0.25), (0.75, 0.25), (0.25, 0.75), (0.75, 0.75))
+    for py in range(height):
+        row = []
+        for px in range(width):
+            inside = sum(1 for sx, sy in samples
+                         if dist((px + sx) / width * 2 - 1, 1 - (py + sy) / height * 2) < 0)
+            row.append((255, 255, 255, int(inside / len(samples) * 255 + 0.5)))
+        rows.append(row)
+    return rows
+
+
+# The timer element: a disc behind, and a ring that a radial fill empties.
+@texture("textures/ui/Boosters/TimerDisc.png", 128, 128)
+def timer_disc(width, height):
+    return _mask(width, height, _circle_d(0, 0, 0.98))
+
+
+@texture("textures/ui/Boosters/TimerRing.png", 128, 128)
+def timer_ring(width, height):
+    return _mask(width, height, _ring_d(0, 0, 0.86, 0.11))
+
+
 @texture("textures/ui/Boosters/Tnt.png", 128, 128)
 def icon_tnt(width, height):
     red, band, fuse, spark = _rgb("#D7352B"), _rgb("#2B2B2E"), _rgb("#E8D9A8"), _rgb("#FFE45C")
