@@ -46,14 +46,14 @@ TEST_F(CheatBootTest, MenuIsMadeAtBootSurvivesTheChainAndTheNextLevelButtonSkips
     ASSERT_NE(Core::UI::UiManager::Instance(), nullptr);
     EXPECT_TRUE(Loaded("1") && Loaded("2"));
 
-    Platform::SceneObject& o = Platform::SceneObject::Create("TestNextLevel");
-    Platform::Button& button = o.AddComponent<Platform::Button>();
-    o.AddComponent<Core::TestNextLevel>();
-    StepFrames(1);
-    // The world hands in its level change: the level is swapped behind the black screen and the
-    // UI and world scenes stay.
+    // The menu's own next-level button; the world hands in its level change, so the level is
+    // swapped behind the black screen and the UI and world scenes stay.
+    auto* next = menu->GetObject().GetComponentInChildren<Core::TestNextLevel>(true);
+    ASSERT_NE(next, nullptr) << "the menu carries a next-level button";
+    Platform::Button& button = *next->GetComponent<Platform::Button>();
     ASSERT_TRUE(Core::TestNextLevel::HasLevelChange());
     menu->Enable();
+    StepFrames(1);
     button.OnClick.Raise();
     EXPECT_EQ(Core::PrefsContainer::Level(), 1);
     EXPECT_FALSE(menu->IsActivatedCheatMenu()) << "the menu closes so the change can be seen";
@@ -63,6 +63,8 @@ TEST_F(CheatBootTest, MenuIsMadeAtBootSurvivesTheChainAndTheNextLevelButtonSkips
 
     // Without a world's level change the button falls back to a single-mode load of the next level.
     Core::TestNextLevel::SetLevelChange({});
+    menu->Enable();
+    StepFrames(1);
     button.OnClick.Raise();
     ASSERT_TRUE(StepUntil([&] { return Loaded("5"); }, 10));
     EXPECT_EQ(Core::PrefsContainer::Level(), 2);
