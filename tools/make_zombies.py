@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the zombie content: the three zombie templates (a character of rigid parts: pelvis,
-torso, head, arms, legs, built from primitive shapes), their ZombieData assets, materials and the
-shared animation state machine. Run by hand from the repository root; the output is committed.
+torso, head, arms, legs, built from primitive shapes), their ZombieData assets, materials, the
+shared animation state machine and a ragdoll test character. Run by hand from the repository root; the output is committed.
 
     python3 tools/make_zombies.py
 """
@@ -168,6 +168,37 @@ def template(kind, v):
     }
 
 
+RAGDOLL_BONES = ["Pelvis", "Torso", "Head", "ArmL", "ArmR", "LegL", "LegR"]
+
+
+def ragdoll_character():
+    """A test character for the ragdoll switch: the Simple zombie's body with a box body per bone,
+    kinematic and without collisions while animated, listed in a RagdollController. The engine has
+    no joints, so an active ragdoll's bones fall as separate boxes."""
+    figure = body("Simple")
+    bones = []
+
+    def visit(o):
+        if o["name"] in RAGDOLL_BONES:
+            mesh = o["children"][0]
+            bone = o["name"][0].lower() + o["name"][1:]
+            o["id"] = bone
+            o["components"] = [
+                {"type": "Platform::Rigidbody", "id": bone + "Body", "_mass": 8, "_isKinematic": True,
+                 "_detectCollisions": False},
+                {"type": "Platform::BoxCollider", "_center": mesh["position"], "_size": mesh["scale"]}]
+            bones.append(bone)
+        for child in o.get("children", []):
+            visit(child)
+
+    visit(figure)
+    return {"name": "RagdollCharacter", "components": [
+        {"type": "Platform::Animator", "id": "animator", "_stateMachine": {"asset": "anim/Zombie.json"}},
+        {"type": "Core::RagdollController", "_animator": {"ref": "animator"}, "_bones": [{"ref": b} for b in bones],
+         "_rigidbodies": [{"ref": b + "Body"} for b in bones]}],
+        "children": [figure]}
+
+
 # Zombies of each level (Simple, Big, SuperBig), from the game design notes.
 LEVEL_ZOMBIES = {1: (20, 0, 0), 2: (30, 3, 0), 3: (40, 6, 0), 4: (50, 8, 0), 5: (60, 12, 2),
                  6: (80, 15, 4), 7: (100, 20, 6), 8: (140, 25, 10)}
@@ -266,6 +297,7 @@ def main():
             "SlowDownCarMultiplier": {"Min": v["Slow"][0], "Max": v["Slow"][1]}, "Resist": v["Resist"],
             "InvulnerabilityTime": v["InvulnerabilityTime"]})
         write(f"templates/Zombies/{kind}Zombie.json", template(kind, v))
+    write("templates/Test/RagdollCharacter.json", ragdoll_character())
     place_level_zombies()
 
 

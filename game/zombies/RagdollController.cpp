@@ -1,7 +1,5 @@
 #include "game/zombies/RagdollController.h"
 
-#include "platform/physics/Collider.h"
-
 PLATFORM_REGISTER_TYPE(Core::RagdollController);
 
 namespace Core {
@@ -17,30 +15,13 @@ void RagdollController::SetActiveRagdoll(bool isActive, bool isDetectCollision) 
         Platform::Rigidbody* body = ref.Get();
         if (!body) continue;
         body->SetKinematic(!isActive);
-        SetDetectCollisions(*body, isDetectCollision);
+        body->SetDetectCollisions(isDetectCollision);
     }
 }
 
 void RagdollController::AddForce(Platform::Vec3 velocity) {
     for (const auto& ref : _rigidbodies)
         if (Platform::Rigidbody* body = ref.Get()) body->AddVelocityChange(velocity);
-}
-
-// The engine has no per-body collision switch: a body stops colliding when the colliders that move
-// with it are disabled, which is what the switch means for a bone.
-void RagdollController::SetDetectCollisions(Platform::Rigidbody& body, bool detect) {
-    for (Platform::Collider* c : body.GetObject().GetComponentsInChildren<Platform::Collider>(true))
-        if (c->AttachedRigidbody() == &body) c->SetEnabled(detect);
-}
-
-bool RagdollController::DetectsCollisions(const Platform::Rigidbody& body) {
-    bool any = false;
-    for (Platform::Collider* c : body.GetObject().GetComponentsInChildren<Platform::Collider>(true)) {
-        if (c->AttachedRigidbody() != &body) continue;
-        if (!c->Enabled()) return false;
-        any = true;
-    }
-    return any;
 }
 
 }  // namespace Core

@@ -32,17 +32,13 @@ public:
     /// Physical with collisions (true) or animated without (false).
     void SetActiveRagdoll(bool isActive) { SetActiveRagdoll(isActive, isActive); }
     /// Active: the animator stops and the bodies simulate; inactive: the animator runs and the
-    /// bodies are kinematic. `isDetectCollision` switches the colliders of every body.
+    /// bodies are kinematic. `isDetectCollision` switches every body's collisions (a body without
+    /// them still moves and falls, and queries still find it).
     void SetActiveRagdoll(bool isActive, bool isDetectCollision);
     /// Gives every body the same instantaneous velocity change (m/s; mass ignored).
     void AddForce(Platform::Vec3 velocity);
 
-    /// Whether a body's colliders take part in collisions (all of those attached to it).
-    [[nodiscard]] static bool DetectsCollisions(const Platform::Rigidbody& body);
-
 private:
-    static void SetDetectCollisions(Platform::Rigidbody& body, bool detect);
-
     Platform::Ref<Platform::Animator> _animator;
     std::vector<Platform::Ref<Platform::SceneObject>> _bones;
     std::vector<Platform::Ref<Platform::Rigidbody>> _rigidbodies;

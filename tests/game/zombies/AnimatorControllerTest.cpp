@@ -177,10 +177,10 @@ TEST_F(AnimatorControllerTest, RagdollSwitchesAnimatorBodiesAndCollisions) {
     EXPECT_FALSE(animator->Enabled());
     for (const auto& body : ragdoll.Rigidbodies()) {
         EXPECT_FALSE(body->IsKinematic());
-        EXPECT_FALSE(Core::RagdollController::DetectsCollisions(*body));
+        EXPECT_FALSE(body->DetectCollisions());
     }
     ragdoll.SetActiveRagdoll(true);
-    for (const auto& body : ragdoll.Rigidbodies()) EXPECT_TRUE(Core::RagdollController::DetectsCollisions(*body));
+    for (const auto& body : ragdoll.Rigidbodies()) EXPECT_TRUE(body->DetectCollisions());
     ragdoll.AddForce({0, 3, 0});
     for (const auto& body : ragdoll.Rigidbodies()) EXPECT_NEAR(body->Velocity().y, 3.f, 1e-4f);
 
@@ -188,7 +188,7 @@ TEST_F(AnimatorControllerTest, RagdollSwitchesAnimatorBodiesAndCollisions) {
     EXPECT_TRUE(animator->Enabled());
     for (const auto& body : ragdoll.Rigidbodies()) {
         EXPECT_TRUE(body->IsKinematic());
-        EXPECT_FALSE(Core::RagdollController::DetectsCollisions(*body));
+        EXPECT_FALSE(body->DetectCollisions());
     }
 }
 
