@@ -119,4 +119,17 @@ TEST_F(UpgradeFlowTest, EveryAffordableUpgradeIsBoughtWithThePopupsButtonsAndCha
     EXPECT_EQ(again["upgradeEffects"]["cargoCapacity"], 30);
 }
 
+TEST_F(UpgradeFlowTest, TheCloseCrossAlsoReleasesTheVehicleAndNothingIsBought) {
+    PrepareData("crossed-data", {{"Money", 300}});
+    std::string script = DriveIntoTheUpgradeHouse() + TapScript(430, 486, 430);
+    script += "{\"frame\": 480, \"key\": \"Up\", \"down\": true}\n";
+    const Json crossed = Run("crossed", "crossed-data", script, 540);
+    ASSERT_TRUE(crossed.contains("vehicle")) << crossed.dump();
+    EXPECT_EQ(crossed["pages"], Json::parse(R"(["GameplayPage"])"));
+    EXPECT_EQ(crossed["money"], 300);
+    EXPECT_EQ(crossed["upgrades"]["SpikeRings"], -1);
+    EXPECT_NEAR(crossed["vehicle"]["speed"].get<double>(), AuthoredSpeed, 0.03 * AuthoredSpeed)
+        << "the released car drives again";
+}
+
 }  // namespace
