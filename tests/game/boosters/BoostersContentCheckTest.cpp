@@ -26,9 +26,9 @@ protected:
                  bool trigger = true) {
         Write("templates/Boosters/" + name + ".json",
               R"({"name": ")" + name + R"(", "tag": ")" + (tagged ? "Interactable" : "Untagged") +
-                  R"(", "components": [{"type": "Platform::SphereCollider", "_isTrigger": )" + (trigger ? "true" : "false") +
-                  R"(}, {"type": ")" + type + R"(", "_data": )" + (data.empty() ? "null" : R"({"asset": ")" + data + R"("})") +
-                  "}]}");
+                  R"(", "components": [{"type": "Platform::SphereCollider", "_isTrigger": )" +
+                  (trigger ? "true" : "false") + R"(}, {"type": ")" + type + R"(", "_data": )" +
+                  (data.empty() ? "null" : R"({"asset": ")" + data + R"("})") + "}]}");
     }
 };
 
@@ -46,25 +46,29 @@ TEST_F(BoostersContentCheckTest, BoostersTheVehicleCannotUseAreReportedAndSoundO
     Booster("NoData", "Crushline::MagnetBooster", "");
     Booster("Untagged", "Crushline::MagnetBooster", "settings/Magnet.json", false);
     Booster("Solid", "Crushline::MagnetBooster", "settings/Magnet.json", true, false);
-    EXPECT_THAT(Problems(),
-                ::testing::UnorderedElementsAre(
-                    HasSubstr("templates/Boosters/MagnetWithTnt.json: (file): MagnetWithTnt: a MagnetBooster needs"),
-                    HasSubstr("templates/Boosters/TntWithMagnet.json: (file): TntWithMagnet: a TntBooster needs"),
-                    HasSubstr("templates/Boosters/UnlimWithMagnet.json: (file): UnlimWithMagnet: an UnlimCapacityBooster"),
-                    HasSubstr("templates/Boosters/NoData.json: (file): NoData: the booster has no _data"),
-                    HasSubstr("templates/Boosters/Untagged.json: (file): Untagged: the booster's object is not tagged"),
-                    HasSubstr("templates/Boosters/Solid.json: (file): Solid: the booster's object has no trigger")));
+    EXPECT_THAT(
+        Problems(),
+        ::testing::UnorderedElementsAre(
+            HasSubstr("templates/Boosters/MagnetWithTnt.json: (file): MagnetWithTnt: a MagnetBooster needs"),
+            HasSubstr("templates/Boosters/TntWithMagnet.json: (file): TntWithMagnet: a TntBooster needs"),
+            HasSubstr("templates/Boosters/UnlimWithMagnet.json: (file): UnlimWithMagnet: an UnlimCapacityBooster"),
+            HasSubstr("templates/Boosters/NoData.json: (file): NoData: the booster has no _data"),
+            HasSubstr("templates/Boosters/Untagged.json: (file): Untagged: the booster's object is not tagged"),
+            HasSubstr("templates/Boosters/Solid.json: (file): Solid: the booster's object has no trigger")));
 }
 
 TEST_F(BoostersContentCheckTest, ALastingBoosterUsedOnceOrABuffOfNoLengthIsAnErrorOfItsAsset) {
     WriteBuild(1);
     Write("settings/OnceMagnet.json",
           R"({"type": "Crushline::BoosterMagnetData", "BoosterType": "Magnet", "BoosterInteractType": "Placement"})");
-    Write("settings/Instant.json", R"({"type": "Crushline::BoosterData", "BoosterType": "UnlimCapacity", "BuffDuration": 0})");
-    Write("settings/Tiny.json", R"({"type": "Crushline::BoosterMagnetData", "BoosterType": "Magnet", "PickUpRadius": 0})");
-    EXPECT_THAT(Problems(), ::testing::UnorderedElementsAre(HasSubstr("settings/OnceMagnet.json: (file): a booster with a lasting effect"),
-                                                            HasSubstr("settings/Instant.json: (file): BuffDuration must be above 0"),
-                                                            HasSubstr("settings/Tiny.json: (file): PickUpRadius must be above 0")));
+    Write("settings/Instant.json",
+          R"({"type": "Crushline::BoosterData", "BoosterType": "UnlimCapacity", "BuffDuration": 0})");
+    Write("settings/Tiny.json",
+          R"({"type": "Crushline::BoosterMagnetData", "BoosterType": "Magnet", "PickUpRadius": 0})");
+    EXPECT_THAT(Problems(), ::testing::UnorderedElementsAre(
+                                HasSubstr("settings/OnceMagnet.json: (file): a booster with a lasting effect"),
+                                HasSubstr("settings/Instant.json: (file): BuffDuration must be above 0"),
+                                HasSubstr("settings/Tiny.json: (file): PickUpRadius must be above 0")));
 }
 
 }  // namespace

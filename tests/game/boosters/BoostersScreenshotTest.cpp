@@ -59,7 +59,8 @@ protected:
         throw std::runtime_error("no " + name + " under " + root.Path());
     }
     // Pixels of the box that pass the test.
-    static int Count(const Platform::PixelImage& image, const Platform::UiBox& box, const std::function<bool(Rgba)>& is) {
+    static int Count(const Platform::PixelImage& image, const Platform::UiBox& box,
+                     const std::function<bool(Rgba)>& is) {
         int n = 0;
         for (int y = std::max(0, int(box.Min.y)); y < std::min(image.Height, int(box.Max.y)); ++y)
             for (int x = std::max(0, int(box.Min.x)); x < std::min(image.Width, int(box.Max.x)); ++x)
@@ -113,11 +114,11 @@ TEST_F(BoostersScreenshotTest, PopupTimerRingsAndBlastAreDrawn) {
     StepFrames(6, 0.1f);
     const Platform::PixelImage timers = RenderFrame();
     Keep(timers, "booster-timers.png");
-    Platform::UiRect& area =
-        *ui.GetPage<GameplayPage>(Core::PageName::GameplayPage)->BoostersParent();
+    Platform::UiRect& area = *ui.GetPage<GameplayPage>(Core::PageName::GameplayPage)->BoostersParent();
     std::vector<Platform::UiBox> elements;
     for (Platform::Transform* child : area.GetTransform().Children())
-        if (child->GetObject().ActiveSelf()) elements.push_back(child->GetObject().GetComponent<Platform::UiRect>()->ScreenBox());
+        if (child->GetObject().ActiveSelf())
+            elements.push_back(child->GetObject().GetComponent<Platform::UiRect>()->ScreenBox());
     ASSERT_EQ(elements.size(), 2u);
     EXPECT_TRUE(elements[0].Min.y >= elements[1].Max.y - 1.f || elements[1].Min.y >= elements[0].Max.y - 1.f)
         << "the layout stacks the elements without overlap";
