@@ -11,6 +11,8 @@
 #include "core/runtime/boot/Settings.h"
 #include "core/runtime/pause/GamePause.h"
 #include "core/runtime/prefs/PrefsContainer.h"
+#include "core/runtime/scenes/LevelsTree.h"
+#include "core/runtime/scenes/LevelsTreeManager.h"
 #include "game/world/RunState.h"
 #include "game/zombies/RandomizeGroupTool.h"
 
@@ -30,6 +32,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -38,6 +42,7 @@
 #include <optional>
 #include <random>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -63,6 +68,7 @@ struct Options {
     std::string RecordFile;
     std::string ReplayFile;
     std::vector<std::string> Tool;
+    std::string Scene;
 };
 
 // The pointer and key events of a run, fed frame by frame: the --input script (or the replayed
@@ -140,12 +146,36 @@ void ApplyPhysicsSettings() {
     }
 }
 
+// --scene: every level of the run's level order plays the named scene of the build list (one that
+// stands outside the level tree, such as the stress level). Throws naming the scene when there is none.
+void PlaceSceneInLevelOrder(const std::string& name) {
+    Platform::SceneLoader& loader = Platform::SceneLoader::Instance();
+    int index = -1;
+    for (int i = 0; i < loader.SceneCount() && index < 0; ++i) {
+        const std::string& scene = loader.SceneName(i);
+        if (scene.size() == name.size() && std::equal(scene.begin(), scene.end(), name.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            }))
+            index = i;
+    }
+    auto* manager = Core::Settings::Settings::GetSettingsObject<Core::Settings::LevelsTreeManager>();
+    Core::Levels::LevelsTree* tree = manager ? manager->LevelsTree() : nullptr;
+    if (index < 0 || !tree) throw std::runtime_error("--scene " + name + ": no such scene in the build list");
+    std::vector<Platform::Ref<Core::Levels::LevelNode>> force, sequence, loop;
+    tree->GetGropes(force, sequence, loop);
+    for (auto* nodes : {&sequence, &loop})
+        for (const auto& node : *nodes)
+            if (node) node->BuildIndex = index;
+    Platform::Log::Info("every level of this run plays the scene {} ({})", loader.SceneName(index), index);
+}
+
 // Stores --start-level as the saved level, then asks for the boot scene (build index 0), which the
 // engine opens at the start of the first frame. A restart (`firstBoot` false) boots again from what
 // the save holds: the start level and the recording's start belong to the run's first boot only.
 void OpenBootScene(const Options& options, RunInput& input, uint64_t seed, bool firstBoot = true) {
     ApplyPhysicsSettings();
     if (!firstBoot) Core::Settings::Initializer::Initializer::SetIsInitialized(false);
+    if (!options.Scene.empty()) PlaceSceneInLevelOrder(options.Scene);
     if (options.StartLevel && firstBoot) Core::PrefsContainer::SetLevel(*options.StartLevel);
     if (!options.RecordFile.empty() && firstBoot) input.BeginRecording(seed, options.FrameSeconds, options.Cheats);
     if (options.NetworkProbe)
@@ -161,10 +191,10 @@ void OpenBootScene(const Options& options, RunInput& input, uint64_t seed, bool 
     if (loader.SceneCount() > 0) (void)loader.LoadScene(0, Platform::LoadSceneMode::Single);
 }
 
-// Opens the saved progress: the data folder, or for a replay without --data-dir a store in memory
-// (a replay must not touch the player's save), holding what the recording started from.
+// Opens the saved progress: the data folder, or for a replay or a --scene run without --data-dir a
+// store in memory (neither may touch the player's save); a replay's holds what the recording started from.
 void OpenPrefs(const Options& options, const std::optional<Recording>& replay) {
-    if (!replay || !options.DataDir.empty()) Platform::Prefs::Open(DataFolder(options));
+    if ((!replay && options.Scene.empty()) || !options.DataDir.empty()) Platform::Prefs::Open(DataFolder(options));
     if (!replay) return;
     Platform::PrefsStore& store = Platform::Prefs::Store();
     store.DeleteAll();
@@ -342,6 +372,9 @@ int Main(int argc, char** argv) {
         "--replay", options.ReplayFile,
         "Play a --record file again headless, from its seed and starting save (in memory unless --data-dir "
         "is given), for as many frames as it ran; it ends in the same state");
+    cli.add_option("--scene", options.Scene,
+                   "Play this scene of the build list as every level (\"stress\": 1,000 zombies chasing the "
+                   "vehicle); the save stays in memory unless --data-dir is given");
     replayOption->excludes("--input")->excludes("--record")->excludes("--seed")->excludes("--start-level");
     try {
         cli.parse(argc, argv);
