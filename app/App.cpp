@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/AutoplayDriver.h"
 #include "app/ContentGate.h"
 #include "app/ExitSignals.h"
 #include "app/Recording.h"
@@ -69,6 +70,9 @@ struct Options {
     std::string ReplayFile;
     std::vector<std::string> Tool;
     std::string Scene;
+    bool Autoplay = false;
+    int Levels = 0;
+    double StuckAfter = 300;
 };
 
 // The pointer and key events of a run, fed frame by frame: the --input script (or the replayed
@@ -79,10 +83,18 @@ public:
     RunInput(std::vector<Platform::InputScriptEvent> script, bool recording)
         : _script(std::move(script)), _recording(recording) {}
 
-    /// Queues the events of `frame` into `input` (and keeps them when recording).
+    /// Queues the events of `frame` into `input` (and keeps them when recording): the script's,
+    /// then the autoplay driver's.
     void QueueFrame(int64_t frame, Platform::InputState& input) {
         for (; _next < _script.size() && _script[_next].Frame <= frame; ++_next) Queue(_script[_next], frame, input);
+        if (!_driver) return;
+        _driven.clear();
+        _driver->Decide(frame, _driven);
+        for (const Platform::InputScriptEvent& e : _driven) Queue(e, frame, input);
     }
+
+    /// Lets the driver add its events to every frame from now on (null: none).
+    void SetDriver(AutoplayDriver* driver) { _driver = driver; }
 
     /// The recording's start: the seed and the saved progress as the first frame will find them.
     void BeginRecording(uint64_t seed, float frameSeconds, bool cheats) {
@@ -113,6 +125,8 @@ private:
 
     std::vector<Platform::InputScriptEvent> _script;
     size_t _next = 0;
+    AutoplayDriver* _driver = nullptr;
+    std::vector<Platform::InputScriptEvent> _driven;
     bool _recording = false;
     Recording _record;
 };
@@ -209,7 +223,7 @@ void OpenPrefs(const Options& options, const std::optional<Recording>& replay) {
 }
 
 // The end of a headless run: the recording, the failure report, the state and the last save.
-int FinishHeadless(const Options& options, RunInput& input, int64_t ran) {
+int FinishHeadless(const Options& options, RunInput& input, int64_t ran, const AutoplayDriver* driver) {
     using Core::Settings::Initializer::BootFailure;
     const bool recorded = input.WriteRecording(options.RecordFile, ran);
     // A boot that failed is a failed run: the game never came up.
@@ -220,8 +234,16 @@ int FinishHeadless(const Options& options, RunInput& input, int64_t ran) {
     if (ExitSignals::Requested()) Platform::Log::Info("exit requested by signal {}", ExitSignals::Signal());
     Platform::Log::Info("ran {} frames headless", ran);
     const bool stateWritten = WriteStateOut(options);
+    // The autoplay's run succeeds only when every level asked for was finished.
+    bool played = true;
+    if (driver) {
+        driver->PrintSummary(std::cout);
+        played = driver->Finished() || options.Levels == 0;
+        if (!played && !driver->Stuck())
+            std::cout << "autoplay: stopped after " << ran << " frames before its levels were finished\n";
+    }
     // The normal exit path: what the last frame left unsaved reaches the file before the engine goes.
-    return Platform::Prefs::Save() && stateWritten && recorded ? 0 : 1;
+    return Platform::Prefs::Save() && stateWritten && recorded && played ? 0 : 1;
 }
 
 // The saved progress of a run whose game asked to start afresh, handed to the next engine: the file
@@ -256,7 +278,13 @@ private:
 
 int RunHeadless(const Options& options, RunInput& input, uint64_t seed, const std::optional<Recording>& replay) {
     using Core::Settings::Initializer::BootFailure;
-    const int64_t frames = options.Frames < 0 ? 600 : options.Frames;
+    // The autoplay runs until its levels are done or it is stuck (--frames caps it when given).
+    std::optional<AutoplayDriver> driver;
+    if (options.Autoplay) {
+        driver.emplace(AutoplayOptions{options.Levels, options.StuckAfter, &std::cout});
+        input.SetDriver(&*driver);
+    }
+    const int64_t frames = options.Frames >= 0 ? options.Frames : driver ? INT64_MAX : 600;
     int64_t ran = 0;
     std::optional<RestartHandover> handover;
     // The frames are counted across restarts, so that scripted input keeps its frame numbers.
@@ -269,13 +297,13 @@ int RunHeadless(const Options& options, RunInput& input, uint64_t seed, const st
             OpenPrefs(options, replay);
         OpenBootScene(options, input, seed, firstBoot);
         for (; ran < frames && !ExitSignals::Requested() && !BootFailure::HasFailed() && !engine->QuitRequested() &&
-               !engine->RestartRequested();
+               !engine->RestartRequested() && !(driver && driver->Done());
              ++ran) {
             input.QueueFrame(ran, engine->Input());
             engine->RunFrame(options.FrameSeconds);
         }
         if (!engine->RestartRequested() || ran >= frames || ExitSignals::Requested())
-            return FinishHeadless(options, input, ran);
+            return FinishHeadless(options, input, ran, driver ? &*driver : nullptr);
         handover.emplace();
     }
 }
@@ -283,6 +311,12 @@ int RunHeadless(const Options& options, RunInput& input, uint64_t seed, const st
 // The window (or, for --screenshot, offscreen) run: same save handling as the headless run.
 int RunDrawn(const Options& options, RunInput& input, uint64_t seed) {
     std::optional<RestartHandover> handover;
+    // In the window the driver plays on for a person to watch; it stops steering once done or stuck.
+    std::optional<AutoplayDriver> driver;
+    if (options.Autoplay) {
+        driver.emplace(AutoplayOptions{options.Levels, options.StuckAfter, &std::cout});
+        input.SetDriver(&*driver);
+    }
     for (bool firstBoot = true;; firstBoot = false) {
         Platform::Engine engine;
         // A window run plays through the sound device (silent, with a warning, when there is none).
@@ -313,6 +347,7 @@ int RunDrawn(const Options& options, RunInput& input, uint64_t seed) {
         if (ExitSignals::Requested()) Platform::Log::Info("exit requested by signal {}", ExitSignals::Signal());
         const bool recorded = input.WriteRecording(options.RecordFile, Platform::Time::FrameCount());
         const bool stateWritten = WriteStateOut(options);
+        if (driver) driver->PrintSummary(std::cout);
         return Platform::Prefs::Save() && stateWritten && recorded ? code : 1;
     }
 }
@@ -336,7 +371,6 @@ int Main(int argc, char** argv) {
     cli.add_option("--seed", options.Seed, "Seed the random generator so that a run can be replayed");
     cli.add_option("--frame-seconds", options.FrameSeconds, "Frame length of a headless run in seconds")
         ->check(CLI::Range(0.001f, 0.25f));
-    cli.add_option("--log-level", options.LogLevel, "debug, info, warning, error or off");
     cli.add_option("--data-dir", options.DataDir,
                    "Folder for the saved progress (default $XDG_DATA_HOME/crushline or ~/.local/share/crushline)");
     cli.add_option("--content-dir", options.ContentDir, "Read scenes, templates and settings from this folder");
@@ -372,15 +406,28 @@ int Main(int argc, char** argv) {
         "--replay", options.ReplayFile,
         "Play a --record file again headless, from its seed and starting save (in memory unless --data-dir "
         "is given), for as many frames as it ran; it ends in the same state");
+    cli.add_flag("--autoplay", options.Autoplay,
+                 "Let the built-in driver play through the pointer (in the window to watch, or headless with one "
+                 "progress line per level and a summary; exit 1 with the reason when it gets stuck)");
+    cli.add_option("--levels", options.Levels, "With --autoplay: finish this many levels, then stop (0: no end)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--stuck-after", options.StuckAfter,
+                   "With --autoplay: game seconds without a kill, sale, purchase or level change that count as "
+                   "stuck (default 300)")
+        ->check(CLI::PositiveNumber);
+    auto* logOption = cli.add_option("--log-level", options.LogLevel, "debug, info, warning, error or off");
     cli.add_option("--scene", options.Scene,
                    "Play this scene of the build list as every level (\"stress\": 1,000 zombies chasing the "
                    "vehicle); the save stays in memory unless --data-dir is given");
+    replayOption->excludes("--autoplay");
     replayOption->excludes("--input")->excludes("--record")->excludes("--seed")->excludes("--start-level");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
+    // The headless autoplay's progress lines are the output: the game's info lines stay out unless asked for.
+    if (options.Autoplay && options.Headless && logOption->count() == 0) options.LogLevel = "warning";
     Platform::Log::SetLevel(Platform::Log::ParseLevel(options.LogLevel));
     if (!options.ContentDir.empty()) Platform::ContentRoot::SetDir(options.ContentDir);
     if (!options.Tool.empty()) return RunTool(options.Tool, options.Seed);

@@ -2,7 +2,6 @@
 // state, field by field; a damaged recording is refused before the first frame.
 #include "tests/flow/FlowRun.h"
 
-#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -10,26 +9,15 @@ namespace {
 
 class ReplayTest : public Testing::FlowRun {};
 
-// Taps start, then steers in a slow figure of eight for `seconds` so that the car meets zombies.
-std::string WanderScript(int seconds) {
-    std::ostringstream s;
-    s << "{\"frame\": 300, \"pointer\": \"down\", \"x\": 270, \"y\": 700}\n";
-    for (int frame = 310; frame < 300 + seconds * 60; frame += 20) {
-        const double t = frame / 60.0;
-        s << "{\"frame\": " << frame << ", \"pointer\": \"move\", \"x\": " << 270 + 90 * std::sin(t * 0.7)
-          << ", \"y\": " << 700 - 90 * std::cos(t * 0.35) << "}\n";
-    }
-    return s.str();
-}
-
-TEST_F(ReplayTest, ReplayEndsInTheRecordedStateFieldByField) {
-    const std::string script = WriteFile("wander.jsonl", WanderScript(170));
+TEST_F(ReplayTest, AReplayOfALevelPlayedByTheAutoplayEndsInTheRecordedStateFieldByField) {
+    // Level 1 and the start of level 2: driving, kills, loot, rewards, the map house and a level change.
     const std::string recording = PathOf("run.rec");
-    const Result recorded = RunGame("recorded", "--headless --frames 10800 --data-dir \"" + PathOf("data") +
-                                                    "\" --input \"" + script + "\" --record \"" + recording + "\"");
+    const Result recorded = RunGame("recorded", "--headless --autoplay --levels 1 --data-dir \"" + PathOf("data") +
+                                                    "\" --record \"" + recording + "\"");
     ASSERT_EQ(recorded.Code, 0) << recorded.Output;
     ASSERT_TRUE(recorded.State.contains("vehicle")) << recorded.State.dump();
-    EXPECT_GT(recorded.State["zombies"]["killed"].get<int>(), 0) << "the drive should meet zombies";
+    EXPECT_EQ(recorded.State["level"], 1);
+    EXPECT_GT(recorded.State["frame"].get<int>(), 60 * 30) << "a level takes more than half a minute";
 
     const Result replayed = RunGame("replayed", "--replay \"" + recording + "\"");
     ASSERT_EQ(replayed.Code, 0) << replayed.Output;
@@ -40,6 +28,12 @@ TEST_F(ReplayTest, ReplayEndsInTheRecordedStateFieldByField) {
     const Result again = RunGame("again", "--replay \"" + recording + "\" --data-dir \"" + PathOf("data2") + "\"");
     ASSERT_EQ(again.Code, 0) << again.Output;
     EXPECT_EQ(again.State, recorded.State);
+    // A recording that starts from a save with progress replays from that save.
+    const Result later = RunGame("later", "--headless --autoplay --levels 1 --data-dir \"" + PathOf("data") +
+                                              "\" --record \"" + recording + "\"");
+    ASSERT_EQ(later.Code, 0) << later.Output;
+    EXPECT_EQ(later.State["level"], 2);
+    EXPECT_EQ(RunGame("laterReplayed", "--replay \"" + recording + "\"").State, later.State);
 }
 
 TEST_F(ReplayTest, ABadRecordingIsRefusedNamingTheLine) {

@@ -1,0 +1,542 @@
+#include "app/AutoplayDriver.h"
+
+#include "core/runtime/prefs/PrefsContainer.h"
+#include "core/ui/Page.h"
+#include "core/ui/UiManager.h"
+#include "game/loot/CollectableContainer.h"
+#include "game/loot/MapHouse.h"
+#include "game/loot/PlatformHouse.h"
+#include "game/loot/StartPlatform.h"
+#include "game/screens/NextLevelConfirmPopup.h"
+#include "game/upgrades/UpgradeKeys.h"
+#include "game/upgrades/UpgradeSystem.h"
+#include "game/vehicle/Player.h"
+#include "game/world/LevelProgression.h"
+#include "game/world/WorldManager.h"
+#include "game/zombies/Bot.h"
+
+#include "platform/loop/Engine.h"
+#include "platform/loop/Time.h"
+#include "platform/nav/NavSurface.h"
+#include "platform/object/Layers.h"
+#include "platform/object/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiRect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <ostream>
+
+#include <fmt/format.h>
+
+namespace Crushline::App {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Platform::InputScriptEvent;
+using Platform::Vec2;
+using Platform::Vec3;
+
+// Where the finger rests for the joystick and how far it drags (reference pixels; the stick's
+// clamp radius is 55).
+constexpr Vec2 StickOrigin{270, 700};
+constexpr float StickReach = 80;
+// A chased zombie that has not died after this long is left alone for a while (game seconds).
+constexpr double ChaseLimit = 25, GiveUpFor = 40;
+// The car counts as held up when it drives slower than this (m/s) for this long (game s).
+constexpr float SlowSpeed = 0.6f;
+constexpr double SlowFor = 1.2, EscapeFor = 1.0;
+// A popup is tapped once it has been up this long (its slide has ended), and not faster than this.
+constexpr double PopupSettle = 0.8, TapGap = 0.5;
+// An open level is left once no kill came for this long, or once every zombie is dead.
+constexpr double LeaveOpenLevelAfter = 45;
+
+bool PageShown(Core::PageName name) {
+    const Core::UI::UiManager* ui = Core::UI::UiManager::Instance();
+    if (!ui) return false;
+    for (const Core::UI::Page* page : ui->RegisteredPages()) {
+        if (page->GetPageName() != name) continue;
+        const Platform::Canvas* canvas = page->GetCanvas();
+        return canvas ? canvas->IsActiveAndEnabled() : page->GetObject().ActiveInHierarchy();
+    }
+    return false;
+}
+
+// The centre of a UI element in reference pixels (origin top-left).
+Vec2 ReferencePointOf(const Platform::Component& element) {
+    const auto* rect = element.GetObject().GetComponent<Platform::UiRect>();
+    const Vec2 screen = Platform::Engine::Current().Input().ScreenSize();
+    if (!rect || screen.x <= 0 || screen.y <= 0) return StickOrigin;
+    const Vec2 centre = rect->ScreenBox().Center();
+    return {std::clamp(centre.x / screen.x * Platform::InputScript::ReferenceScreen.x, 0.f, 540.f),
+            std::clamp(960.f - centre.y / screen.y * Platform::InputScript::ReferenceScreen.y, 0.f, 960.f)};
+}
+
+// The world centre of a house's trigger volume (where the car must stand), or the house itself.
+Vec3 TriggerCentre(const PlatformHouse& house) {
+    const Platform::SceneObject& object = house.GetObject();
+    for (const auto* box : object.GetComponents<Platform::BoxCollider>())
+        if (box->IsTrigger()) return object.GetTransform().TransformPoint(box->Center());
+    return object.GetTransform().Position();
+}
+
+// The platform's house under `name` (the content's object names: "SellHouse", "UpgradeHouse",
+// "MapHouse"), or null when the platform has none.
+PlatformHouse* FindHouse(const char* name) {
+    WorldManager* world = WorldManager::Instance();
+    StartPlatform* platform = world ? world->StartPlatform() : nullptr;
+    Platform::SceneObject* parent = platform ? platform->ParentHouses() : nullptr;
+    if (!parent) return nullptr;
+    for (Platform::Transform* child : parent->GetTransform().Children())
+        if (child->GetObject().Name() == name)
+            if (auto* house = child->GetObject().GetComponent<PlatformHouse>()) return house;
+    return nullptr;
+}
+
+int UpgradeLevelsBought() {
+    UpgradeSystem* upgrades = UpgradeSystem::Instance();
+    if (!upgrades) return 0;
+    int sum = 0;
+    for (UpgradeKey key : {UpgradeKey::SpikeRings, UpgradeKey::NumberOfSpikes, UpgradeKey::SpikeSize,
+                           UpgradeKey::RotationSpeed, UpgradeKey::CarSpeed, UpgradeKey::Capacity})
+        if (upgrades->HasData(key)) sum += upgrades->GetData(key).UpgradedIndex() + 1;
+    return sum;
+}
+
+// The cheapest next upgrade level's price, or none when everything is bought (or nothing exists).
+std::optional<int> CheapestUpgrade() {
+    UpgradeSystem* upgrades = UpgradeSystem::Instance();
+    if (!upgrades) return std::nullopt;
+    std::optional<int> cheapest;
+    for (UpgradeKey key : {UpgradeKey::SpikeRings, UpgradeKey::NumberOfSpikes, UpgradeKey::SpikeSize,
+                           UpgradeKey::RotationSpeed, UpgradeKey::CarSpeed, UpgradeKey::Capacity}) {
+        if (!upgrades->HasData(key)) continue;
+        const PlayerUpgradeData& data = upgrades->GetData(key);
+        if (data.IsMaxUpgraded()) continue;
+        if (!cheapest || data.UpgradePrice() < *cheapest) cheapest = data.UpgradePrice();
+    }
+    return cheapest;
+}
+
+// The roller's break strength against zombie resistance: the bought break resist of every damage upgrade.
+float BreakResist() {
+    UpgradeSystem* upgrades = UpgradeSystem::Instance();
+    if (!upgrades) return 0.f;
+    try {
+        return upgrades->GetUpgradedValue(UpgradeType::Damage, UpgradeValueKey::BreakResist);
+    } catch (const std::out_of_range&) {
+        return 0.f;
+    }
+}
+
+Vec2 Ground(Vec3 v) {
+    return {v.x, v.z};
+}
+
+Vec2 Turned(Vec2 d, float radians) {
+    return {d.x * std::cos(radians) - d.y * std::sin(radians), d.x * std::sin(radians) + d.y * std::cos(radians)};
+}
+
+// Whether there is ground to drive on at a point of the X-Z plane (a level's edge, water, a gap).
+bool GroundAt(Vec2 p) {
+    static const uint32_t mask = Platform::Layers::MaskOf(Platform::Layers::NameToLayer("Ground"));
+    return Platform::PhysicsWorld::Instance()
+        .Raycast({p.x, 20.f, p.y}, Platform::Vectors::Down, 40.f, mask, Platform::QueryTriggers::Ignore)
+        .has_value();
+}
+
+// The direction nearest to `wanted` (unit) that keeps ground under the car a few metres ahead, as a
+// driver looking at the road would choose; `wanted` itself when nothing better is found.
+Vec2 KeepOnGround(Vec2 position, Vec2 wanted) {
+    constexpr float Ahead[] = {2.5f, 5.f};
+    for (int step = 0; step <= 7; ++step)
+        for (float sign : {1.f, -1.f}) {
+            const Vec2 d = Turned(wanted, sign * static_cast<float>(step) * 0.45f);
+            if (std::all_of(std::begin(Ahead), std::end(Ahead), [&](float a) { return GroundAt(position + d * a); }))
+                return d;
+            if (step == 0) break;
+        }
+    return wanted;
+}
+
+}  // namespace
+
+AutoplayDriver::AutoplayDriver(AutoplayOptions options)
+    : _options(options), _levelStartWall(Clock::now()), _runStartWall(Clock::now()) {}
+
+bool AutoplayDriver::Finished() const {
+    return _options.Levels > 0 && static_cast<int>(_levels.size()) >= _options.Levels && _atStartScreen;
+}
+
+double AutoplayDriver::RealtimeFactor() const {
+    const double wall = std::chrono::duration<double>(Clock::now() - _runStartWall).count();
+    return wall > 0 ? Platform::Time::GameTime() / wall : 0.0;
+}
+
+void AutoplayDriver::Observe() {
+    _gameTime = Platform::Time::GameTime();
+    const int level = Core::PrefsContainer::Level();
+    if (_savedLevel < 0) {
+        _savedLevel = level;
+        _levelStartGameTime = _gameTime;
+        _lastProgressTime = _gameTime;
+        _upgradesBought = UpgradeLevelsBought();
+        _levelUpgradesBefore = _upgradesBought;
+        _money = Core::PrefsContainer::Money();
+    }
+    if (level > _savedLevel) {
+        FinishLevel(_savedLevel);
+        _savedLevel = level;
+    }
+    WorldManager* world = WorldManager::Instance();
+    const LevelProgression* progression = world ? world->LevelProgression() : nullptr;
+    const int killed = progression ? progression->EnemiesKilled() : 0;
+    if (killed > _levelKills) {
+        _kills += killed - _levelKills;
+        _lastProgressTime = _gameTime;
+        _lastKillTime = _gameTime;
+    }
+    _levelKills = killed;
+    const int money = Core::PrefsContainer::Money();
+    if (money != _money) _lastProgressTime = _gameTime;
+    _money = money;
+    const int bought = UpgradeLevelsBought();
+    if (bought != _upgradesBought) _lastProgressTime = _gameTime;
+    _upgradesBought = bought;
+}
+
+void AutoplayDriver::FinishLevel(int savedLevel) {
+    AutoplayLevel figures;
+    figures.Level = savedLevel + 1;
+    figures.GameSeconds = _gameTime - _levelStartGameTime;
+    figures.WallSeconds = std::chrono::duration<double>(Clock::now() - _levelStartWall).count();
+    figures.Kills = _kills - _levelKillsBefore;
+    figures.Money = Core::PrefsContainer::Money();
+    figures.UpgradesBought = UpgradeLevelsBought() - _levelUpgradesBefore;
+    _levels.push_back(figures);
+    if (_options.Progress)
+        *_options.Progress << fmt::format(
+                                  "level {}: game {:.1f} s, wall {:.2f} s, kills {}, money {}, upgrades bought {}\n",
+                                  figures.Level, figures.GameSeconds, figures.WallSeconds, figures.Kills, figures.Money,
+                                  figures.UpgradesBought)
+                           << std::flush;
+    _levelStartGameTime = _gameTime;
+    _levelStartWall = Clock::now();
+    _levelKillsBefore = _kills;
+    _levelUpgradesBefore = UpgradeLevelsBought();
+    _lastProgressTime = _gameTime;
+    _lastKillTime = _gameTime;
+    _target = {};
+    _givenUp.clear();
+    _inHouseSince = -1;
+}
+
+void AutoplayDriver::CheckStuck() {
+    if (!_stuckReason.empty() || _gameTime - _lastProgressTime < _options.StuckSeconds) return;
+    WorldManager* world = WorldManager::Instance();
+    const LevelProgression* progression = world ? world->LevelProgression() : nullptr;
+    const Player* player = world ? world->Player() : nullptr;
+    const CollectableContainer* cargo = player ? player->CollectableContainer() : nullptr;
+    const std::optional<int> price = CheapestUpgrade();
+    _stuckReason = fmt::format(
+        "level {}: no kill, sale, purchase or level change for {:.0f} game seconds; {} of {} zombies killed, "
+        "next level {}, cargo {}/{}, money {} (cheapest upgrade {}), break resist {:.2f}; last: {}",
+        _savedLevel + 1, _options.StuckSeconds, progression ? progression->EnemiesKilled() : 0,
+        progression ? progression->EnemiesCount() : 0,
+        progression && progression->IsNextLevelUnlocked ? "open" : "closed", cargo ? cargo->CollectableCount() : 0,
+        cargo ? cargo->CapacityWithUpgrade() : 0, _money, price ? std::to_string(*price) : "none", BreakResist(),
+        _lastAction);
+}
+
+void AutoplayDriver::PrintSummary(std::ostream& out) const {
+    double game = 0, wall = 0;
+    int kills = 0, upgrades = 0;
+    for (const AutoplayLevel& l : _levels) {
+        game += l.GameSeconds;
+        wall += l.WallSeconds;
+        kills += l.Kills;
+        upgrades += l.UpgradesBought;
+    }
+    out << fmt::format(
+        "autoplay: {} of {} levels finished; game {:.1f} s, wall {:.2f} s ({:.0f} x real time); kills {}, money {}, "
+        "upgrades bought {}\n",
+        _levels.size(), _options.Levels > 0 ? std::to_string(_options.Levels) : std::string("unlimited"), game, wall,
+        wall > 0 ? game / wall : 0.0, kills, _money, upgrades);
+    if (Stuck()) out << "autoplay: stuck: " << _stuckReason << "\n";
+}
+
+void AutoplayDriver::Release(int64_t frame, std::vector<InputScriptEvent>& events) {
+    if (!_pointer.Down) return;
+    InputScriptEvent up;
+    up.Frame = frame;
+    up.Type = InputScriptEvent::Kind::PointerUp;
+    up.Position = _pointer.Position;
+    events.push_back(up);
+    _pointer.Down = false;
+}
+
+void AutoplayDriver::Tap(Vec2 reference, int64_t frame, std::vector<InputScriptEvent>& events) {
+    Release(frame, events);
+    if (!events.empty()) return;  // the release takes this frame; the tap comes next
+    InputScriptEvent down;
+    down.Frame = frame;
+    down.Type = InputScriptEvent::Kind::PointerDown;
+    down.Position = reference;
+    events.push_back(down);
+    InputScriptEvent up = down;
+    up.Frame = frame + 1;
+    up.Type = InputScriptEvent::Kind::PointerUp;
+    _planned.push_back(up);
+    _lastTap = _gameTime;
+}
+
+void AutoplayDriver::SteerDirection(Vec2 direction, int64_t frame, std::vector<InputScriptEvent>& events) {
+    const float length = Platform::Length(direction);
+    if (length < 1e-4f) {
+        Release(frame, events);
+        return;
+    }
+    direction = direction / length;
+    if (WorldManager* world = WorldManager::Instance(); world && world->Player())
+        direction = KeepOnGround(Ground(world->Player()->GetObject().GetTransform().Position()), direction);
+    // Up the screen is +Z on the ground; the screen's y grows downwards.
+    const Vec2 knob{StickOrigin.x + direction.x * StickReach, StickOrigin.y - direction.y * StickReach};
+    InputScriptEvent e;
+    e.Frame = frame;
+    if (!_pointer.Down) {
+        e.Type = InputScriptEvent::Kind::PointerDown;
+        e.Position = StickOrigin;
+        events.push_back(e);
+        _pointer = {true, StickOrigin};
+        return;
+    }
+    if (Platform::Length(knob - _pointer.Position) < 2.f) return;
+    e.Type = InputScriptEvent::Kind::PointerMove;
+    e.Position = knob;
+    events.push_back(e);
+    _pointer.Position = knob;
+}
+
+void AutoplayDriver::Steer(Vec3 target, int64_t frame, std::vector<InputScriptEvent>& events) {
+    WorldManager* world = WorldManager::Instance();
+    Player* player = world ? world->Player() : nullptr;
+    if (!player) return;
+    const Vec3 position = player->GetObject().GetTransform().Position();
+    // The speed the car really makes over the ground (its body may report the drive's velocity while a
+    // wall holds it), measured over the last half second.
+    if (_gameTime - _speedSampleTime >= 0.5) {
+        _measuredSpeed = _speedSampleTime < 0 ? 0.f
+                                              : Platform::Length(Ground(position) - Ground(_lastPosition)) /
+                                                    static_cast<float>(_gameTime - _speedSampleTime);
+        _lastPosition = position;
+        _speedSampleTime = _gameTime;
+    }
+    const float speed = _measuredSpeed;
+    // Round obstacles and houses along the navigation surface's path: head for its first corner that
+    // is not already reached.
+    if (_gameTime - _pathTime > 0.25 || Platform::Length(Ground(_pathGoal) - Ground(target)) > 1.5f) {
+        _path = Platform::NavSurface::Instance().FindPath(position, target);
+        _pathTime = _gameTime;
+        _pathGoal = target;
+    }
+    Vec3 next = target;
+    for (const Vec3& corner : _path)
+        if (Platform::Length(Ground(corner) - Ground(position)) > 1.5f) {
+            next = corner;
+            break;
+        }
+    Vec2 direction = Ground(next) - Ground(position);
+    // Held up (a wall, a house, a crowd in the roller): turn well away for a moment, then go on.
+    if (_gameTime < _escapeUntil) {
+        SteerDirection(_escapeDirection, frame, events);
+        return;
+    }
+    if (_pointer.Down && speed < SlowSpeed) {
+        if (_slowSince < 0) _slowSince = _gameTime;
+        if (_gameTime - _slowSince > SlowFor) {
+            const float turn = (static_cast<int64_t>(_gameTime * 7) % 2 == 0 ? 1.f : -1.f) * 1.9f;
+            const Vec2 d = Platform::Length(direction) > 1e-3f ? direction / Platform::Length(direction) : Vec2{0, 1};
+            _escapeDirection = Turned(d, turn);
+            _escapeUntil = _gameTime + EscapeFor;
+            _slowSince = -1;
+            _lastAction = "getting loose";
+            // Lift the finger and touch again, as a person would when the stick seems dead (a touch
+            // that began on a sliding popup never steers), then turn away.
+            Release(frame, events);
+            return;
+        }
+    } else {
+        _slowSince = -1;
+    }
+    SteerDirection(direction, frame, events);
+}
+
+Bot* AutoplayDriver::ChooseTarget(const Player& player) {
+    const Vec3 position = player.GetObject().GetTransform().Position();
+    std::erase_if(_givenUp, [&](const auto& entry) { return !entry.first || entry.second < _gameTime; });
+    if (Bot* current = _target.Get(); current && current->IsLive && current->GetObject().ActiveInHierarchy()) {
+        if (_gameTime - _targetSince < ChaseLimit) return current;
+        _givenUp.emplace_back(_target, _gameTime + GiveUpFor);
+    }
+    const float breakResist = BreakResist();
+    std::vector<Bot*> bots;
+    Platform::Engine::Current().FindAllOfType(bots);
+    Bot* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (Bot* bot : bots) {
+        if (!bot->IsLive || bot->IsDisappearing() || !bot->GetObject().ActiveInHierarchy()) continue;
+        if (std::any_of(_givenUp.begin(), _givenUp.end(), [&](const auto& e) { return e.first.Get() == bot; }))
+            continue;
+        // A zombie the roller cannot hurt yet (its resistance far above the break strength) is skipped.
+        const float resist = bot->Resist();
+        const bool hurts = resist <= 0.0011f || breakResist * 10.f / resist >= 1.f;
+        if (!hurts) continue;
+        const float distance = Platform::Length(Ground(bot->GetObject().GetTransform().Position()) - Ground(position));
+        if (distance < bestScore) {
+            bestScore = distance;
+            best = bot;
+        }
+    }
+    if (best != _target.Get()) {
+        _target = best;
+        _targetSince = _gameTime;
+    }
+    return best;
+}
+
+bool AutoplayDriver::HandlePopup(int64_t frame, std::vector<InputScriptEvent>& events) {
+    Core::UI::UiManager* ui = Core::UI::UiManager::Instance();
+    Core::UI::Page* popup = ui ? ui->TopPopup() : nullptr;
+    if (!popup) {
+        _popupSince = -1;
+        return false;
+    }
+    Release(frame, events);
+    if (_popupSince < 0) _popupSince = _gameTime;
+    if (_gameTime - _popupSince < PopupSettle || _gameTime - _lastTap < TapGap || !events.empty()) return true;
+    if (auto* confirm = dynamic_cast<NextLevelConfirmPopup*>(popup)) {
+        if (confirm->IsConfirmed()) return true;
+        Platform::Button* button = _goal == Goal::NextLevel ? confirm->OkButton() : confirm->NoButton();
+        if (button) {
+            _lastAction = _goal == Goal::NextLevel ? "tapping OK on the next-level question"
+                                                   : "tapping No on the next-level question";
+            Tap(ReferencePointOf(*button), frame, events);
+        }
+        return true;
+    }
+    // A notice without a button of its own goes by itself; the driver waits.
+    _lastAction = "waiting for a popup to go";
+    return true;
+}
+
+bool AutoplayDriver::DriveIntoHouse(const char* name, int64_t frame, std::vector<InputScriptEvent>& events) {
+    PlatformHouse* house = FindHouse(name);
+    WorldManager* world = WorldManager::Instance();
+    Player* player = world ? world->Player() : nullptr;
+    if (!house || !player) return false;
+    if (house->PlayerCollidersInside() > 0) {
+        Release(frame, events);
+        if (_inHouseSince < 0) _inHouseSince = _gameTime;
+        return true;
+    }
+    _inHouseSince = -1;
+    // Come in from the front (+Z), as the doors face: first to a point ahead of the trigger, then in.
+    const Vec3 centre = TriggerCentre(*house);
+    const Vec3 approach = centre + Vec3{0, 0, 4.5f};
+    const Vec3 position = player->GetObject().GetTransform().Position();
+    const bool inFront = position.z > centre.z + 1.f && std::abs(position.x - centre.x) < 1.2f;
+    Steer(inFront ? centre : approach, frame, events);
+    return true;
+}
+
+AutoplayDriver::Goal AutoplayDriver::ChooseGoal() {
+    WorldManager* world = WorldManager::Instance();
+    const Player* player = world ? world->Player() : nullptr;
+    const CollectableContainer* cargo = player ? player->CollectableContainer() : nullptr;
+    const LevelProgression* progression = world ? world->LevelProgression() : nullptr;
+    if (cargo && !cargo->IsUnlimitedCapacity() && cargo->CapacityWithUpgrade() > 0 &&
+        cargo->CollectableCount() >= cargo->CapacityWithUpgrade() && FindHouse("SellHouse"))
+        return Goal::Sell;
+    // Keep selling until the cargo is empty once parked at the sell house.
+    if (_goal == Goal::Sell && cargo && cargo->CollectableCount() > 0 && _inHouseSince >= 0 &&
+        _gameTime - _inHouseSince < 20)
+        return Goal::Sell;
+    if (const std::optional<int> price = CheapestUpgrade(); price && _money >= *price && FindHouse("UpgradeHouse"))
+        return Goal::Upgrade;
+    if (progression && progression->IsNextLevelUnlocked) {
+        const bool allKilled = progression->EnemiesKilled() >= progression->EnemiesCount();
+        if (allKilled || _gameTime - _lastKillTime > LeaveOpenLevelAfter || (_goal == Goal::Hunt && !_target))
+            return Goal::NextLevel;
+        if (_goal == Goal::NextLevel) return Goal::NextLevel;
+    }
+    return Goal::Hunt;
+}
+
+void AutoplayDriver::Decide(int64_t frame, std::vector<InputScriptEvent>& events) {
+    while (!_planned.empty() && _planned.front().Frame <= frame) {
+        InputScriptEvent e = _planned.front();
+        e.Frame = frame;
+        events.push_back(e);
+        _planned.pop_front();
+    }
+    if (!events.empty() || !_planned.empty()) return;
+    Observe();
+    CheckStuck();
+    _atStartScreen = PageShown(Core::PageName::TapToStart) && !PageShown(Core::PageName::BlackScreen);
+    if (Done()) {
+        Release(frame, events);
+        return;
+    }
+    if (_atStartScreen) {
+        _goal = Goal::Start;
+        _lastAction = "tapping the start screen";
+        if (_gameTime - _lastTap > TapGap) Tap(StickOrigin, frame, events);
+        return;
+    }
+    if (HandlePopup(frame, events)) return;
+    WorldManager* world = WorldManager::Instance();
+    Player* player = world ? world->Player() : nullptr;
+    if (!PageShown(Core::PageName::GameplayPage) || !player) {
+        _lastAction = "waiting for the gameplay screen";
+        Release(frame, events);
+        return;
+    }
+    _goal = ChooseGoal();
+    switch (_goal) {
+        case Goal::Sell:
+            _lastAction = "driving to the sell house";
+            if (DriveIntoHouse("SellHouse", frame, events)) return;
+            break;
+        case Goal::Upgrade:
+            _lastAction = "driving to the upgrade house";
+            if (DriveIntoHouse("UpgradeHouse", frame, events)) return;
+            break;
+        case Goal::NextLevel:
+            _lastAction = "driving to the map house";
+            if (DriveIntoHouse("MapHouse", frame, events)) return;
+            break;
+        default:
+            break;
+    }
+    _goal = Goal::Hunt;
+    if (Bot* target = ChooseTarget(*player)) {
+        _lastAction = "hunting";
+        // Aim a little past the zombie so the roller goes through it rather than stopping at it.
+        Steer(target->GetObject().GetTransform().Position(), frame, events);
+        return;
+    }
+    // Nothing to hunt: wait on the platform.
+    _lastAction = "no zombie it can hurt; waiting on the platform";
+    const Vec3 position = player->GetObject().GetTransform().Position();
+    if (Platform::Length(Ground(position) - Vec2{0, 3}) > 2.f)
+        Steer({0, 0, 3}, frame, events);
+    else
+        Release(frame, events);
+}
+
+}  // namespace Crushline::App
