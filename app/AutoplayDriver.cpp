@@ -7,9 +7,13 @@
 #include "game/loot/MapHouse.h"
 #include "game/loot/PlatformHouse.h"
 #include "game/loot/StartPlatform.h"
+#include "game/screens/BoosterPopup.h"
 #include "game/screens/NextLevelConfirmPopup.h"
+#include "game/screens/TabGroup.h"
 #include "game/upgrades/UpgradeKeys.h"
+#include "game/upgrades/UpgradePopup.h"
 #include "game/upgrades/UpgradeSystem.h"
+#include "game/upgrades/UpgradeUiElement.h"
 #include "game/vehicle/Player.h"
 #include "game/world/LevelProgression.h"
 #include "game/world/WorldManager.h"
@@ -429,9 +433,60 @@ bool AutoplayDriver::HandlePopup(int64_t frame, std::vector<InputScriptEvent>& e
         }
         return true;
     }
+    if (auto* upgrades = dynamic_cast<UpgradePopup*>(popup)) {
+        TapUpgrade(*upgrades, frame, events);
+        return true;
+    }
+    if (auto* booster = dynamic_cast<BoosterPopup*>(popup)) {
+        // A booster is always worth taking: a blast, a wider pickup or a cargo without limit.
+        if (Platform::Button* take = booster->PickUpButton(); take && booster->ActiveBooster()) {
+            _lastAction = "taking a booster";
+            Tap(ReferencePointOf(*take), frame, events);
+        }
+        return true;
+    }
     // A notice without a button of its own goes by itself; the driver waits.
     _lastAction = "waiting for a popup to go";
     return true;
+}
+
+void AutoplayDriver::TapUpgrade(UpgradePopup& popup, int64_t frame, std::vector<InputScriptEvent>& events) {
+    // The cheapest level the money covers, on whichever tab it is; none left: close the screen.
+    UpgradeUiElement* best = nullptr;
+    for (UpgradeUiElement* row : popup.Rows()) {
+        const PlayerUpgradeData* data = row->Data();
+        if (!data || data->IsMaxUpgraded() || data->UpgradePrice() > _money || !row->PurchaseButton()) continue;
+        if (!best || data->UpgradePrice() < best->Data()->UpgradePrice()) best = row;
+    }
+    if (!best) {
+        for (Platform::Button* button : popup.GetObject().GetComponentsInChildren<Platform::Button>())
+            if (button->GetObject().Name() == "Close" && button->IsInteractable()) {
+                _lastAction = "closing the upgrade screen";
+                Tap(ReferencePointOf(*button), frame, events);
+                return;
+            }
+        _lastAction = "looking for the upgrade screen's close button";
+        return;
+    }
+    Platform::Button& buy = *best->PurchaseButton();
+    if (buy.GetObject().ActiveInHierarchy() && buy.IsInteractable()) {
+        _lastAction = "buying an upgrade";
+        Tap(ReferencePointOf(buy), frame, events);
+        return;
+    }
+    // Its row lies on a tab not shown: tap that tab.
+    if (const TabGroup* tabs = popup.TabGroup())
+        for (const TabGroupData& tab : tabs->Tabs()) {
+            const Core::UI::Page* window = tab.Page.Get();
+            if (!window || !tab.TabButton) continue;
+            for (const Platform::Transform* t = &best->GetObject().GetTransform(); t; t = t->Parent())
+                if (&t->GetObject() == &window->GetObject()) {
+                    _lastAction = "opening an upgrade tab";
+                    Tap(ReferencePointOf(*tab.TabButton.Get()), frame, events);
+                    return;
+                }
+        }
+    _lastAction = "waiting for an upgrade button";
 }
 
 bool AutoplayDriver::DriveIntoHouse(const char* name, int64_t frame, std::vector<InputScriptEvent>& events) {
@@ -445,12 +500,26 @@ bool AutoplayDriver::DriveIntoHouse(const char* name, int64_t frame, std::vector
         return true;
     }
     _inHouseSince = -1;
-    // Come in from the front (+Z), as the doors face: first to a point ahead of the trigger, then in.
+    // Come in from the front (+Z), as the doors face, along a lane well ahead of every house's door
+    // (so the way never cuts through another house's trigger), then straight in.
+    constexpr float Lane = 6.5f;
     const Vec3 centre = TriggerCentre(*house);
-    const Vec3 approach = centre + Vec3{0, 0, 4.5f};
     const Vec3 position = player->GetObject().GetTransform().Position();
-    const bool inFront = position.z > centre.z + 1.f && std::abs(position.x - centre.x) < 1.2f;
-    Steer(inFront ? centre : approach, frame, events);
+    const bool inColumn = std::abs(position.x - centre.x) < 1.f && position.z > centre.z;
+    // Behind the row of houses (which spans about 7.5 m either side of the middle): round its end.
+    constexpr float RowEnd = 11.f;
+    const bool behindRow = position.z < centre.z - 1.f && std::abs(position.x) < RowEnd - 1.f;
+    if (inColumn) {
+        Steer(centre, frame, events);
+    } else if (behindRow) {
+        // Sideways past the row's nearer end (aiming beyond it, so the car does not circle the point).
+        const float side = position.x < 0.f ? -RowEnd - 4.f : RowEnd + 4.f;
+        Steer({side, 0, std::min(position.z, -9.f)}, frame, events);
+    } else if (position.z < Lane - 1.5f) {
+        Steer({position.x, 0, Lane + 1.f}, frame, events);
+    } else {
+        Steer({centre.x, 0, Lane}, frame, events);
+    }
     return true;
 }
 
@@ -460,11 +529,14 @@ AutoplayDriver::Goal AutoplayDriver::ChooseGoal() {
     const CollectableContainer* cargo = player ? player->CollectableContainer() : nullptr;
     const LevelProgression* progression = world ? world->LevelProgression() : nullptr;
     if (cargo && !cargo->IsUnlimitedCapacity() && cargo->CapacityWithUpgrade() > 0 &&
-        cargo->CollectableCount() >= cargo->CapacityWithUpgrade() && FindHouse("SellHouse"))
+        cargo->CollectableCount() >= cargo->CapacityWithUpgrade() && FindHouse("SellHouse")) {
+        if (_goal != Goal::Sell) _sellSince = _gameTime;
         return Goal::Sell;
-    // Keep selling until the cargo is empty once parked at the sell house.
-    if (_goal == Goal::Sell && cargo && cargo->CollectableCount() > 0 && _inHouseSince >= 0 &&
-        _gameTime - _inHouseSince < 20)
+    }
+    // Once on the way to sell, keep at it until the cargo is empty, unless the sale stalls.
+    if (cargo && cargo->CollectableCount() < _cargoCount) _lastCargoDrop = _gameTime;
+    if (cargo) _cargoCount = cargo->CollectableCount();
+    if (_goal == Goal::Sell && _cargoCount > 0 && _gameTime - std::max(_lastCargoDrop, _sellSince) < 20)
         return Goal::Sell;
     if (const std::optional<int> price = CheapestUpgrade(); price && _money >= *price && FindHouse("UpgradeHouse"))
         return Goal::Upgrade;
@@ -506,7 +578,23 @@ void AutoplayDriver::Decide(int64_t frame, std::vector<InputScriptEvent>& events
         Release(frame, events);
         return;
     }
+    const Goal previous = _goal;
     _goal = ChooseGoal();
+    // Done at a house (sold out, nothing more to buy): back out towards the open ground in front
+    // first, so the way to the next goal does not cut through another house's door.
+    if (_inHouseSince >= 0 && _goal != previous) {
+        _inHouseSince = -1;
+        _leaveUntil = _gameTime + 3;
+    }
+    if (_gameTime < _leaveUntil) {
+        const Vec3 position = player->GetObject().GetTransform().Position();
+        if (position.z < 4.f) {
+            _lastAction = "leaving the house";
+            Steer({position.x, 0, 8}, frame, events);
+            return;
+        }
+        _leaveUntil = -1;
+    }
     switch (_goal) {
         case Goal::Sell:
             _lastAction = "driving to the sell house";

@@ -21,6 +21,7 @@
 namespace Crushline {
 class Bot;
 class Player;
+class UpgradePopup;
 }  // namespace Crushline
 
 namespace Crushline::App {
@@ -86,6 +87,7 @@ private:
     void Release(int64_t frame, std::vector<Platform::InputScriptEvent>& events);
     void Tap(Platform::Vec2 reference, int64_t frame, std::vector<Platform::InputScriptEvent>& events);
     [[nodiscard]] Bot* ChooseTarget(const Player& player);
+    void TapUpgrade(UpgradePopup& popup, int64_t frame, std::vector<Platform::InputScriptEvent>& events);
     [[nodiscard]] bool HandlePopup(int64_t frame, std::vector<Platform::InputScriptEvent>& events);
     [[nodiscard]] bool DriveIntoHouse(const char* house, int64_t frame,
                                       std::vector<Platform::InputScriptEvent>& events);
@@ -135,7 +137,12 @@ private:
     Platform::Vec2 _escapeDirection{0, 0};
     // Houses: the game time the car first stood in one this visit (-1: not in it).
     double _inHouseSince = -1;
-    int _cargoAtHouse = -1;
+    // Selling: since when, the cargo count seen last and when it last fell.
+    double _sellSince = 0;
+    int _cargoCount = 0;
+    double _lastCargoDrop = 0;
+    // Leaving a house: straight out to the front until this game time.
+    double _leaveUntil = -1;
     // Popups: since when the one on top is shown, and the last tap on it.
     double _popupSince = -1;
     double _lastTap = -1;
