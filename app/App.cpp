@@ -3,6 +3,7 @@
 #include "app/AutoplayDriver.h"
 #include "app/ContentGate.h"
 #include "app/ExitSignals.h"
+#include "app/GameStart.h"
 #include "app/Recording.h"
 #include "app/WindowRun.h"
 
@@ -12,13 +13,10 @@
 #include "core/runtime/boot/Settings.h"
 #include "core/runtime/pause/GamePause.h"
 #include "core/runtime/prefs/PrefsContainer.h"
-#include "core/runtime/scenes/LevelsTree.h"
-#include "core/runtime/scenes/LevelsTreeManager.h"
 #include "game/world/RunState.h"
 #include "game/zombies/RandomizeGroupTool.h"
 
 #include "platform/audio/AudioService.h"
-#include "platform/content/AssetStore.h"
 #include "platform/content/ContentRoot.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/input/InputScript.h"
@@ -26,15 +24,12 @@
 #include "platform/loop/Engine.h"
 #include "platform/loop/Random.h"
 #include "platform/loop/Time.h"
-#include "platform/physics/PhysicsSettings.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -73,6 +68,7 @@ struct Options {
     bool Autoplay = false;
     int Levels = 0;
     double StuckAfter = 300;
+    bool UntilStartScreen = false;
 };
 
 // The pointer and key events of a run, fed frame by frame: the --input script (or the replayed
@@ -144,43 +140,6 @@ bool WriteStateOut(const Options& options) {
 // The player's data folder: --data-dir when given, else the default (which may throw when no home exists).
 std::filesystem::path DataFolder(const Options& options) {
     return options.DataDir.empty() ? Platform::Prefs::DefaultFolder() : std::filesystem::path(options.DataDir);
-}
-
-// Puts the physics world's authored settings in force (gravity, collision matrix, solver passes)
-// when the content has them; a bad file is reported and the defaults stay.
-void ApplyPhysicsSettings() {
-    constexpr std::string_view path = "settings/Physics.json";
-    if (!std::filesystem::exists(Platform::ContentRoot::Resolve(path))) return;
-    try {
-        auto* settings = dynamic_cast<Platform::PhysicsSettings*>(&Platform::AssetStore::Instance().Load(path));
-        if (!settings) throw std::runtime_error("not a Platform::PhysicsSettings");
-        Platform::PhysicsWorld::Instance().Apply(*settings);
-    } catch (const std::exception& e) {
-        Platform::Log::Error("{}: {}; the physics defaults stay", path, e.what());
-    }
-}
-
-// --scene: every level of the run's level order plays the named scene of the build list (one that
-// stands outside the level tree, such as the stress level). Throws naming the scene when there is none.
-void PlaceSceneInLevelOrder(const std::string& name) {
-    Platform::SceneLoader& loader = Platform::SceneLoader::Instance();
-    int index = -1;
-    for (int i = 0; i < loader.SceneCount() && index < 0; ++i) {
-        const std::string& scene = loader.SceneName(i);
-        if (scene.size() == name.size() && std::equal(scene.begin(), scene.end(), name.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-            }))
-            index = i;
-    }
-    auto* manager = Core::Settings::Settings::GetSettingsObject<Core::Settings::LevelsTreeManager>();
-    Core::Levels::LevelsTree* tree = manager ? manager->LevelsTree() : nullptr;
-    if (index < 0 || !tree) throw std::runtime_error("--scene " + name + ": no such scene in the build list");
-    std::vector<Platform::Ref<Core::Levels::LevelNode>> force, sequence, loop;
-    tree->GetGropes(force, sequence, loop);
-    for (auto* nodes : {&sequence, &loop})
-        for (const auto& node : *nodes)
-            if (node) node->BuildIndex = index;
-    Platform::Log::Info("every level of this run plays the scene {} ({})", loader.SceneName(index), index);
 }
 
 // Stores --start-level as the saved level, then asks for the boot scene (build index 0), which the
@@ -297,7 +256,8 @@ int RunHeadless(const Options& options, RunInput& input, uint64_t seed, const st
             OpenPrefs(options, replay);
         OpenBootScene(options, input, seed, firstBoot);
         for (; ran < frames && !ExitSignals::Requested() && !BootFailure::HasFailed() && !engine->QuitRequested() &&
-               !engine->RestartRequested() && !(driver && driver->Done());
+               !engine->RestartRequested() && !(driver && driver->Done()) &&
+               !(options.UntilStartScreen && StartScreenShown());
              ++ran) {
             input.QueueFrame(ran, engine->Input());
             engine->RunFrame(options.FrameSeconds);
@@ -415,6 +375,8 @@ int Main(int argc, char** argv) {
                    "With --autoplay: game seconds without a kill, sale, purchase or level change that count as "
                    "stuck (default 300)")
         ->check(CLI::PositiveNumber);
+    cli.add_flag("--until-start-screen", options.UntilStartScreen,
+                 "Headless: end the run after the first frame that shows the start screen (boot timing)");
     auto* logOption = cli.add_option("--log-level", options.LogLevel, "debug, info, warning, error or off");
     cli.add_option("--scene", options.Scene,
                    "Play this scene of the build list as every level (\"stress\": 1,000 zombies chasing the "
