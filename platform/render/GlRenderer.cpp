@@ -17,7 +17,7 @@
 namespace Platform {
 namespace {
 
-constexpr int ShadowMapSize = 2048;
+constexpr int ShadowMapSize = 1024;
 
 // Shader bodies shared by GLSL 3.30 core and GLSL ES 3.00; the version line is chosen at start.
 constexpr const char* LitVertex = R"(
@@ -61,12 +61,14 @@ float Shadow(float ndl) {
     vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = mix(0.0025, 0.0006, ndl);
-    float texel = 1.0 / float(textureSize(uShadowMap, 0).x);
-    float sum = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * texel, p.z - bias));
-    return sum / 9.0;
+    // Four filtered taps half a texel off centre: each compares 2 x 2 texels, so the four cover the
+    // same 3 x 3 texel neighbourhood as nine taps would, at under half the cost (it matters on the
+    // software renderer, where the fragment work is the frame).
+    float h = 0.5 / float(textureSize(uShadowMap, 0).x);
+    float z = p.z - bias;
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-h, -h), z)) + texture(uShadowMap, vec3(p.xy + vec2(h, -h), z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(-h, h), z)) + texture(uShadowMap, vec3(p.xy + vec2(h, h), z));
+    return sum * 0.25;
 }
 void main() {
     vec4 base = texture(uMainTex, vUv) * vColor;

@@ -187,6 +187,9 @@ void UiService::SubmitFrame() {
     RenderService* renderer = RenderService::Find();
     if (!renderer || !renderer->HasGpu()) return;
     for (const UiQuad& q : BuildDrawList().Quads) {
+        // A fully clear quad (an invisible touch area) shows nothing; blending it over the whole
+        // screen would still cost a pass of fill, which the software renderer feels.
+        if (q.Color.a <= 0.f) continue;
         if (q.Turned)
             renderer->DrawScreenQuadCorners(q.Corners, q.Color, q.Texture, q.Uv);
         else
