@@ -251,21 +251,25 @@ def level_groups(level, objects):
         members = kinds[index:index + 10]
         index += len(members)
         side = max(SPACING[k] for k in members) * math.ceil(math.sqrt(len(members))) + 1
+        cols = math.ceil(math.sqrt(len(members)))
+        step = side / cols
         for _ in range(2000):
             x, z = rng.uniform(-60, 60), rng.uniform(-60, 60)
-            if free(x, z, area, obstacles, side / 2) and all(math.hypot(x - gx, z - gz) > (side + gs) / 2 + 2 for gx, gz, gs in placed):
+            if not (free(x, z, area, obstacles, side / 2) and all(math.hypot(x - gx, z - gz) > (side + gs) / 2 + 2 for gx, gz, gs in placed)):
+                continue
+            children = []
+            for i, kind in enumerate(members):
+                lx = (i % cols - (cols - 1) / 2) * step + rng.uniform(-0.2, 0.2) * step
+                lz = (i // cols - (cols - 1) / 2) * step + rng.uniform(-0.2, 0.2) * step
+                children.append({"template": f"templates/Zombies/{kind}Zombie.json", "name": f"{kind} {i + 1}",
+                                 "position": [round(lx, 2), 0, round(lz, 2)]})
+            # No zombie may see the car parked at the origin: each stands beyond its chase radius.
+            if all(math.hypot(x + c["position"][0], z + c["position"][2]) > KINDS[k]["RadiusPlayerDetect"] + 1.5
+                   for c, k in zip(children, members)):
                 break
         else:
             raise SystemExit(f"level {level}: no room for group {len(groups) + 1}")
         placed.append((x, z, side))
-        cols = math.ceil(math.sqrt(len(members)))
-        step = side / cols
-        children = []
-        for i, kind in enumerate(members):
-            lx = (i % cols - (cols - 1) / 2) * step + rng.uniform(-0.2, 0.2) * step
-            lz = (i // cols - (cols - 1) / 2) * step + rng.uniform(-0.2, 0.2) * step
-            children.append({"template": f"templates/Zombies/{kind}Zombie.json", "name": f"{kind} {i + 1}",
-                             "position": [round(lx, 2), 0, round(lz, 2)]})
         groups.append({"name": f"Group {len(groups) + 1}", "position": [round(x, 2), 0, round(z, 2)],
                        "components": [{"type": "Crushline::EnemiesGroup", "_size": [10, 10], "_scale": round(side, 2)}],
                        "children": children})

@@ -90,12 +90,14 @@ TEST_P(EveryLevelTest, PlaysAFewSecondsWithItsZombiesStandingOnItsGroundAndTheVe
     EXPECT_FALSE(Log.Contains(Platform::LogLevel::Error, ""));
     const std::vector<Bot*> zombies = Zombies();
     ASSERT_EQ(int(zombies.size()), c.zombies);
-    int standing = 0;
+    int standing = 0, chasing = 0;
     for (Bot* bot : zombies) {
         const Platform::Vec3 p = bot->GetTransform().Position();
         if (bot->IsLive && bot->IsOnGround() && std::abs(p.y) < 0.1f) ++standing;
+        chasing += bot->IsFollowThePlayer();
     }
     EXPECT_EQ(standing, c.zombies) << "every zombie alive and standing on the ground";
+    EXPECT_EQ(chasing, 0) << "no zombie stands within its chase radius of the car parked at the start";
     EXPECT_EQ(WorldManager::Instance()->LevelProgression()->EnemiesKilled(), 0);
 
     Player* player = WorldManager::Instance()->Player();
