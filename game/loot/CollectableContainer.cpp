@@ -113,6 +113,7 @@ bool CollectableContainer::Pickup(ICollectable& collectable, bool isPlayFullAnim
                             if (!self) return;
                             if (FillIndicator* fill = self->_fillIndicator.Get())
                                 fill->SetValue(self->CollectableCount(), true);
+                            self->OnCollectableLanded.Raise();
                         });
     return true;
 }

@@ -8,6 +8,7 @@
 #include "game/loot/LootContainerData.h"
 #include "game/screens/FillIndicator.h"
 #include "game/upgrades/UpgradeKeys.h"
+#include "platform/loop/Event.h"
 #include "platform/math/MathTypes.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
@@ -26,6 +27,8 @@ public:
 
     /// The pickups in the order they were collected.
     std::vector<ICollectable*> CollectedElements;
+    /// Raised when a collected pickup lands in its slot (for sounds and effects).
+    Platform::Event<> OnCollectableLanded;
 
     /// Whether one more pickup fits (always while the capacity is unlimited).
     [[nodiscard]] bool IsCanCollect() const;

@@ -92,8 +92,11 @@ TEST_F(CollectableContainerTest, SlotsFillRowsThenLayersOfTheFiveByTwoGrid) {
         EXPECT_FLOAT_EQ(p.y, c.position.y);
         EXPECT_FLOAT_EQ(p.z, c.position.z);
     }
-    // A pickup is sent to the slot of its index, at the grid's inside scale.
+    // A pickup is sent to the slot of its index, at the grid's inside scale, and announced on landing.
+    int landed = 0;
+    cargo->OnCollectableLanded.Subscribe([&] { ++landed; });
     for (int i = 0; i < 6; ++i) ASSERT_TRUE(cargo->Pickup(Loot(), true));
+    EXPECT_EQ(landed, 6);
     TestLoot& sixth = dynamic_cast<TestLoot&>(*cargo->CollectedElements.back());
     EXPECT_FLOAT_EQ(sixth.Slot.x, 0.5f);
     EXPECT_FLOAT_EQ(sixth.Slot.z, 0.f);
