@@ -6,9 +6,12 @@
 #include "game/loot/CollectableContainer.h"
 #include "game/loot/ICollectable.h"
 #include "game/screens/FillIndicator.h"
+#include "game/screens/FullPopup.h"
 #include "game/upgrades/UpgradeSystem.h"
 #include "platform/object/SceneObject.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/support/EngineTest.h"
@@ -188,6 +191,37 @@ TEST_F(CollectableContainerTest, TheSellHintIsStoredOnTheFirstFillingOnlyAndFull
     EXPECT_TRUE(fill->IsFull());
     cargo->GetLastAndRemove();  // shows 1
     EXPECT_FALSE(fill->IsFull());
+}
+
+TEST_F(CollectableContainerTest, TheFullNoticePopsOncePerFillingAndEveryShowStartsFromNothing) {
+    SceneObject& page = SceneObject::Create("FullPopup");
+    page.AddComponent<Platform::Canvas>();
+    page.AddComponent<Platform::CanvasGroup>();
+    page.AddComponent<Core::UI::UiFader>();
+    auto& popup = page.AddComponent<FullPopup>();
+    auto& scaler = SceneObject::Create("Body", &page.GetTransform()).AddComponent<Platform::UiRect>();
+    popup.EditorSetup(&scaler);
+    fill->EditorSetup(fillImage, counter, infinity, nullptr, &popup);
+    fill->Init();
+    int shows = 0;
+    popup.OnShowed.Subscribe([&](Core::UI::Page*, Core::UI::PageType, bool) {
+        ++shows;
+        EXPECT_FLOAT_EQ(scaler.GetTransform().LocalScale().x, 0.f);
+    });
+    Start(2);
+    cargo->Pickup(Loot(), true);
+    cargo->Pickup(Loot(), true);
+    EXPECT_EQ(shows, 1);
+    EXPECT_FALSE(cargo->Pickup(Loot(), true));
+    fill->SetValue(2, true);  // the counter redrawn at the capacity again
+    EXPECT_EQ(shows, 1) << "not again while still full";
+    StepFrames(90);  // the notice has popped, grown and faded out
+    cargo->GetLastAndRemove();
+    cargo->GetLastAndRemove();  // the counter now reads 1, the cargo is empty
+    cargo->Pickup(Loot(), true);
+    EXPECT_EQ(shows, 1);
+    cargo->Pickup(Loot(), true);
+    EXPECT_EQ(shows, 2) << "the second filling shows it again";
 }
 
 }  // namespace
