@@ -26,6 +26,7 @@
 #include "platform/loop/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/window/Window.h"
 
 #include <CLI/CLI.hpp>
 
@@ -69,6 +70,7 @@ struct Options {
     int Levels = 0;
     double StuckAfter = 300;
     bool UntilStartScreen = false;
+    int ReportEvery = 0;
 };
 
 // The pointer and key events of a run, fed frame by frame: the --input script (or the replayed
@@ -240,7 +242,7 @@ int RunHeadless(const Options& options, RunInput& input, uint64_t seed, const st
     // The autoplay runs until its levels are done or it is stuck (--frames caps it when given).
     std::optional<AutoplayDriver> driver;
     if (options.Autoplay) {
-        driver.emplace(AutoplayOptions{options.Levels, options.StuckAfter, &std::cout});
+        driver.emplace(AutoplayOptions{options.Levels, options.StuckAfter, &std::cout, options.ReportEvery});
         input.SetDriver(&*driver);
     }
     const int64_t frames = options.Frames >= 0 ? options.Frames : driver ? INT64_MAX : 600;
@@ -274,7 +276,7 @@ int RunDrawn(const Options& options, RunInput& input, uint64_t seed) {
     // In the window the driver plays on for a person to watch; it stops steering once done or stuck.
     std::optional<AutoplayDriver> driver;
     if (options.Autoplay) {
-        driver.emplace(AutoplayOptions{options.Levels, options.StuckAfter, &std::cout});
+        driver.emplace(AutoplayOptions{options.Levels, options.StuckAfter, &std::cout, options.ReportEvery});
         input.SetDriver(&*driver);
     }
     for (bool firstBoot = true;; firstBoot = false) {
@@ -298,6 +300,7 @@ int RunDrawn(const Options& options, RunInput& input, uint64_t seed) {
         // A recorded window run steps by the fixed frame length, so that its replay matches it.
         run.FixedFrames = !options.RecordFile.empty();
         int code = RunWindow(engine, run, [] { return ExitSignals::Requested(); });
+        if (code == NoDisplayExitCode) return code;
         // The game asked to start afresh (a reset of the progress): a new engine boots in a new window.
         if (engine.RestartRequested() && code == 0 && !ExitSignals::Requested() && options.Screenshot.empty() &&
             options.RecordFile.empty()) {
@@ -375,6 +378,9 @@ int Main(int argc, char** argv) {
                    "With --autoplay: game seconds without a kill, sale, purchase or level change that count as "
                    "stuck (default 300)")
         ->check(CLI::PositiveNumber);
+    cli.add_option("--report-every", options.ReportEvery,
+                   "With --autoplay: every N levels also print peak memory, live objects and pool sizes")
+        ->check(CLI::NonNegativeNumber);
     cli.add_flag("--until-start-screen", options.UntilStartScreen,
                  "Headless: end the run after the first frame that shows the start screen (boot timing)");
     auto* logOption = cli.add_option("--log-level", options.LogLevel, "debug, info, warning, error or off");
@@ -429,7 +435,22 @@ int Main(int argc, char** argv) {
     RunInput input(std::move(events), !options.RecordFile.empty());
     ExitSignals::Install();
     try {
-        if (!options.Screenshot.empty() || !options.Headless) return RunDrawn(options, input, seed);
+        // Asked before anything opens (the sound device among them), so the fallback says one line.
+        std::string noDisplay;
+        const bool display = !options.Screenshot.empty() || options.Headless || Platform::Window::HasDisplay(noDisplay);
+        if (!options.Screenshot.empty() || !options.Headless) {
+            const int code = display ? RunDrawn(options, input, seed) : NoDisplayExitCode;
+            if (code != NoDisplayExitCode) return code;
+            Platform::Log::Debug("no display: {}", noDisplay);
+            // No display (a server, a container, a session without graphics): the game still plays.
+            if (options.Levels == 0) options.Levels = 3;
+            std::cout << "crushline: no display to open a window on; playing " << options.Levels
+                      << " levels headless by autoplay instead (--headless to choose yourself)" << std::endl;
+            options.Headless = true;
+            options.Autoplay = true;
+            if (logOption->count() == 0) Platform::Log::SetLevel(Platform::Log::ParseLevel("warning"));
+            return RunHeadless(options, input, seed, replay);
+        }
         return RunHeadless(options, input, seed, replay);
     } catch (const std::exception& e) {
         std::cerr << "crushline: " << e.what() << "\n";

@@ -1,5 +1,7 @@
 #include "app/AutoplayDriver.h"
 
+#include "core/runtime/pools/Pool.h"
+#include "core/runtime/pools/PoolsManager.h"
 #include "core/runtime/prefs/PrefsContainer.h"
 #include "core/ui/Page.h"
 #include "core/ui/UiManager.h"
@@ -33,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <ostream>
 
@@ -229,6 +232,8 @@ void AutoplayDriver::FinishLevel(int savedLevel) {
                                   figures.Level, figures.GameSeconds, figures.WallSeconds, figures.Kills, figures.Money,
                                   figures.UpgradesBought)
                            << std::flush;
+    if (_options.Progress && _options.ReportEvery > 0 && _levels.size() % size_t(_options.ReportEvery) == 0)
+        ReportResources(*_options.Progress);
     _levelStartGameTime = _gameTime;
     _levelStartWall = Clock::now();
     _levelKillsBefore = _kills;
@@ -238,6 +243,41 @@ void AutoplayDriver::FinishLevel(int savedLevel) {
     _target = {};
     _givenUp.clear();
     _inHouseSince = -1;
+}
+
+namespace {
+// Memory of this process from the kernel's view (kB): the peak resident size and the present one.
+std::pair<long, long> ResidentMemoryKb() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long peak = -1, now = -1;
+    while (status >> key) {
+        if (key == "VmHWM:")
+            status >> peak;
+        else if (key == "VmRSS:")
+            status >> now;
+        status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return {peak, now};
+}
+}  // namespace
+
+void AutoplayDriver::ReportResources(std::ostream& out) const {
+    const auto [peak, now] = ResidentMemoryKb();
+    const Platform::Engine& engine = Platform::Engine::Current();
+    std::string pools;
+    if (const Core::PoolsManager* manager = Core::PoolsManager::Instance())
+        for (const auto& [group, data] : manager->Groups())
+            for (const auto& [name, pool] : data.Pools)
+                if (const Core::Pool* p = pool.Get())
+                    pools +=
+                        fmt::format(" {}/{} {}+{}", group, name, p->ActiveItems().Size(), p->DisabledItems().Size());
+    out << fmt::format(
+               "resources after {} levels: peak memory {:.1f} MB, memory {:.1f} MB, live objects {}, routines {}; "
+               "pools (in use+free):{}\n",
+               _levels.size(), double(peak) / 1024.0, double(now) / 1024.0, engine.ObjectCount(), engine.RoutineCount(),
+               pools)
+        << std::flush;
 }
 
 void AutoplayDriver::CheckStuck() {

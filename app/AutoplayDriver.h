@@ -33,6 +33,9 @@ struct AutoplayOptions {
     double StuckSeconds = 300;
     /// Where the progress lines go (one per finished level); null prints nothing.
     std::ostream* Progress = nullptr;
+    /// Every this many finished levels, one more line: peak and present memory, live objects and
+    /// routines, and each pool's size (0: none).
+    int ReportEvery = 0;
 };
 
 /// The figures of one finished level.
@@ -80,6 +83,7 @@ private:
 
     void Observe();
     void FinishLevel(int savedLevel);
+    void ReportResources(std::ostream& out) const;
     void CheckStuck();
     [[nodiscard]] Goal ChooseGoal();
     void Steer(Platform::Vec3 target, int64_t frame, std::vector<Platform::InputScriptEvent>& events);

@@ -124,8 +124,10 @@ int RunWindow(Platform::Engine& engine, const WindowRunOptions& options, const s
     if (!window) {
         if (screenshot)
             return Fail("--screenshot needs OpenGL 3.3 or OpenGL ES 3.0 offscreen, which is not available: " + error);
-        if (kind == Platform::WindowError::NoDisplay)
-            return Fail("no display to open a window on (" + error + "); run with --headless to play without one");
+        if (kind == Platform::WindowError::NoDisplay) {
+            Platform::Log::Debug("no display: {}", error);
+            return NoDisplayExitCode;
+        }
         return Fail(error + "; run with --headless to play without a window");
     }
     auto& renderer = Platform::RenderService::Instance();

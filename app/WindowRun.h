@@ -30,9 +30,13 @@ struct WindowRunOptions {
     std::function<std::string()> Failure;
 };
 
+/// What RunWindow returns, without a word, when there is no display for a window (not for a
+/// screenshot, which needs none): the caller chooses what to do instead.
+constexpr int NoDisplayExitCode = 3;
+
 /// Runs `engine` in a window, or offscreen for a screenshot. `stopRequested` is polled between
-/// frames (signals). Returns the exit code: 1 with one clear line on standard error when there is
-/// no display (naming --headless) or no usable OpenGL, or when the run failed (see Failure).
+/// frames (signals). Returns the exit code: NoDisplayExitCode when there is no display; 1 with one
+/// clear line on standard error when there is no usable OpenGL, or when the run failed (see Failure).
 int RunWindow(Platform::Engine& engine, const WindowRunOptions& options, const std::function<bool()>& stopRequested);
 
 }  // namespace Crushline::App

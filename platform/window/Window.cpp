@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 namespace Platform {
 namespace {
@@ -57,6 +58,32 @@ struct Window::Impl {
         return {nx * float(dw), (1.f - ny) * float(dh)};
     }
 };
+
+bool Window::HasDisplay(std::string& why) {
+    // Neither an X nor a Wayland session and no driver chosen: nothing to ask SDL (whose Wayland
+    // probe would also print to standard error).
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string driverName = driver ? driver : "";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (driverName == "offscreen" || driverName == "dummy") {
+        why = "SDL found only its '" + driverName + "' video driver";
+        return false;
+    }
+    return true;
+}
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, WindowError& kind, std::string& error) {
     kind = WindowError::None;

@@ -28,6 +28,9 @@ enum class WindowError { None, NoDisplay, NoGl };
 class Window {
 public:
     /// Opens the window and makes its GL context current; null with the reason when it cannot.
+    /// Whether a visible window could be opened here (a display SDL can reach), without opening
+    /// one; when not, `why` says what was found.
+    [[nodiscard]] static bool HasDisplay(std::string& why);
     [[nodiscard]] static std::unique_ptr<Window> Open(const WindowOptions& options, WindowError& kind,
                                                       std::string& error);
     ~Window();

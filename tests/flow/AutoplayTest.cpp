@@ -90,6 +90,22 @@ TEST_F(AutoplayTest, ARunKilledMidLevelResumesFromItsSave) {
     EXPECT_EQ(restart.State["pages"], Json::parse(R"(["TapToStart"])"));
 }
 
+TEST_F(AutoplayTest, WithoutADisplayThePlainCommandSaysSoInOneLineAndPlaysThreeLevelsHeadless) {
+    const Result run = RunGame("nodisplay", DataArg("data").substr(1),
+                               "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR");
+    ASSERT_EQ(run.Code, 0) << run.Output;
+    std::istringstream lines(run.Output);
+    std::string first;
+    std::getline(lines, first);
+    EXPECT_EQ(first,
+              "crushline: no display to open a window on; playing 3 levels headless by autoplay instead (--headless "
+              "to choose yourself)");
+    for (int level = 1; level <= 3; ++level)
+        EXPECT_NE(run.Output.find("\nlevel " + std::to_string(level) + ": game "), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("autoplay: 3 of 3 levels finished"), std::string::npos) << run.Output;
+    EXPECT_EQ(run.State["level"], 3);
+}
+
 TEST_F(AutoplayTest, EverySceneOfTheBuildListLoads) {
     std::ifstream buildFile(std::string(CRUSHLINE_CONTENT_DIR) + "/build.json");
     ASSERT_TRUE(buildFile);

@@ -87,11 +87,12 @@ protected:
     [[nodiscard]] std::string PathOf(const std::string& name) const { return (_dir / name).string(); }
 
     /// Runs `crushline <arguments> --state-out <name>.json`, output to <name>.log.
-    Result RunGame(const std::string& name, const std::string& arguments) {
+    /// `environment` goes in front of the command (for instance "env -u DISPLAY").
+    Result RunGame(const std::string& name, const std::string& arguments, const std::string& environment = "") {
         const std::string state = PathOf(name + ".json"), log = PathOf(name + ".log");
         std::filesystem::remove(state);
-        const std::string command =
-            "\"" CRUSHLINE_EXECUTABLE "\" " + arguments + " --state-out \"" + state + "\" > \"" + log + "\" 2>&1";
+        const std::string command = environment + " \"" CRUSHLINE_EXECUTABLE "\" " + arguments + " --state-out \"" +
+                                    state + "\" > \"" + log + "\" 2>&1";
         const int status = std::system(command.c_str());
         Result result;
         result.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
