@@ -188,9 +188,14 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 }
 
 void Transform::MarkChanged() {
-    _worldDirty = true;
     _changeStamp = ++g_changeCounter;
-    for (Transform* c : _children) c->MarkChanged();
+    MarkWorldDirty();
+}
+
+void Transform::MarkWorldDirty() {
+    if (_worldDirty) return;
+    _worldDirty = true;
+    for (Transform* c : _children) c->MarkWorldDirty();
 }
 
 void Transform::UpdateWorld() const {

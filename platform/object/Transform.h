@@ -75,7 +75,12 @@ public:
     [[nodiscard]] bool IsChildOf(const Transform& ancestor) const;
 
     /// Increases whenever the world placement of this transform changes (also by a parent's move).
-    [[nodiscard]] uint64_t ChangeStamp() const { return _changeStamp; }
+    /// Read up the parent chain: the latest change of this transform or of an ancestor.
+    [[nodiscard]] uint64_t ChangeStamp() const {
+        uint64_t stamp = _changeStamp;
+        for (const Transform* p = _parent; p; p = p->_parent) stamp = p->_changeStamp > stamp ? p->_changeStamp : stamp;
+        return stamp;
+    }
 
 private:
     friend class SceneObject;
@@ -83,6 +88,7 @@ private:
     explicit Transform(SceneObject& object) : _object(&object) {}
 
     void MarkChanged();
+    void MarkWorldDirty();
     void UpdateWorld() const;
     void RemoveFromParentList();
     void AttachTo(Transform* parent, int index);
@@ -93,7 +99,12 @@ private:
     Vec3 _localPosition{0, 0, 0};
     Quat _localRotation{1, 0, 0, 0};
     Vec3 _localScale{1, 1, 1};
+    // When this transform itself was last set or moved to another parent (ChangeStamp adds the
+    // ancestors' changes).
     uint64_t _changeStamp = 0;
+
+    // A dirty transform's descendants are all dirty too, so marking stops at one already dirty:
+    // a bone set every frame under a root moved every step costs one walk, not one per change.
 
     mutable bool _worldDirty = true;
     mutable Mat4 _localToWorld{1.f};

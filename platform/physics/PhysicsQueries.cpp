@@ -94,6 +94,89 @@ struct AabbCandidates final : btBroadphaseAabbCallback {
     }
 };
 
+// The objects whose bounds a sweep's bounds pass through and that the filter lets in.
+struct SweepCandidates final : btBroadphaseRayCallback {
+    SweepCandidates(const btVector3& from, const btVector3& to) {
+        const btVector3 path = to - from;
+        const btVector3 dir = path.normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(path);
+    }
+    uint32_t Mask = 0;
+    bool Triggers = true;
+    std::vector<const btCollisionObject*>* Found = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (PassesFilter(proxy, Mask, Triggers))
+            Found->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+// A sphere swept against a box face or a plane is a ray against that face moved out by the radius:
+// solved here exactly, as the general convex cast costs some ten thousand instructions a call.
+// Whatever this cannot settle exactly (a start touching the shape, a meeting at a box's rounded
+// edge or corner) is left to the convex cast.
+enum class SweepAnswer { Hit, Miss, Unsure };
+struct SweepHit {
+    btScalar Fraction = 1;
+    btVector3 Point{0, 0, 0};
+    btVector3 Normal{0, 1, 0};
+};
+
+SweepAnswer SweepSphereOnBox(const btBoxShape& box, const btTransform& pose, const btVector3& from, const btVector3& to,
+                             btScalar radius, SweepHit& out) {
+    const btTransform inverse = pose.inverse();
+    const btVector3 p = inverse * from;
+    const btVector3 d = inverse.getBasis() * (to - from);
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar e = half[i] + radius;
+        if (btFabs(d[i]) < SIMD_EPSILON) {
+            if (btFabs(p[i]) > e) return SweepAnswer::Miss;
+            continue;
+        }
+        btScalar t0 = (-e - p[i]) / d[i], t1 = (e - p[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+        }
+        leave = std::min(leave, t1);
+    }
+    if (enter > leave || leave < 0 || enter > 1) return SweepAnswer::Miss;
+    if (axis < 0 || enter < 0) return SweepAnswer::Unsure;  // starts inside the grown box
+    // The face is flat up to the margin's rounding of its edges.
+    const btVector3 centre = p + d * enter;
+    const btScalar flat = box.getMargin();
+    for (int j = 0; j < 3; ++j)
+        if (j != axis && btFabs(centre[j]) > half[j] - flat) return SweepAnswer::Unsure;
+    btVector3 normal(0, 0, 0);
+    normal[axis] = d[axis] > 0 ? -1 : 1;
+    out.Fraction = enter;
+    out.Normal = pose.getBasis() * normal;
+    out.Point = pose * (centre - normal * radius);
+    return SweepAnswer::Hit;
+}
+
+SweepAnswer SweepSphereOnPlane(const btStaticPlaneShape& plane, const btTransform& pose, const btVector3& from,
+                               const btVector3& to, btScalar radius, SweepHit& out) {
+    const btVector3 n = pose.getBasis() * plane.getPlaneNormal();
+    const btScalar c = plane.getPlaneConstant() + n.dot(pose.getOrigin());
+    const btScalar gap = n.dot(from) - c - radius;
+    if (gap < 0) return SweepAnswer::Unsure;  // touching or below the plane at the start
+    const btScalar closing = -n.dot(to - from);
+    if (closing <= SIMD_EPSILON || gap > closing) return SweepAnswer::Miss;
+    out.Fraction = gap / closing;
+    out.Normal = n;
+    out.Point = from + (to - from) * out.Fraction - n * radius;
+    return SweepAnswer::Hit;
+}
+
 Vec3 SafeDirection(Vec3 d) {
     float len = glm::length(d);
     return len > 1e-6f ? d / len : Vec3(0, 0, 0);
@@ -195,13 +278,48 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Ve
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
     ClosestSweep cb(from, to, layerMask, w.WantsTriggers(triggers));
     btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
-    w.World.convexSweepTest(&sphere, a, b, cb, 0.f);
-    if (!cb.hasHit()) return std::nullopt;
+    // The candidates as the convex cast would find them (the sphere's bounds along the path).
+    w.Candidates.clear();
+    SweepCandidates candidates(from, to);
+    candidates.Mask = layerMask;
+    candidates.Triggers = w.WantsTriggers(triggers);
+    candidates.Found = &w.Candidates;
+    const btVector3 reach(radius, radius, radius);
+    w.Broadphase.rayTest(from, to, candidates, -reach, reach);
+    SweepHit best;
+    const btCollisionObject* bestObject = nullptr;
+    for (const btCollisionObject* o : w.Candidates) {
+        const btCollisionShape* shape = o->getCollisionShape();
+        SweepHit h;
+        SweepAnswer answer = SweepAnswer::Unsure;
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+            answer =
+                SweepSphereOnBox(*static_cast<const btBoxShape*>(shape), o->getWorldTransform(), from, to, radius, h);
+        else if (shape->getShapeType() == STATIC_PLANE_PROXYTYPE)
+            answer = SweepSphereOnPlane(*static_cast<const btStaticPlaneShape*>(shape), o->getWorldTransform(), from,
+                                        to, radius, h);
+        if (answer == SweepAnswer::Hit && h.Fraction < best.Fraction) {
+            best = h;
+            bestObject = o;
+        } else if (answer == SweepAnswer::Unsure) {
+            btCollisionWorld::objectQuerySingle(&sphere, a, b, const_cast<btCollisionObject*>(o), shape,
+                                                o->getWorldTransform(), cb, 0.f);
+        }
+    }
     RaycastHit hit;
-    hit.Point = FromBt(cb.m_hitPointWorld);
-    hit.Normal = SafeDirection(FromBt(cb.m_hitNormalWorld));
-    hit.Distance = cb.m_closestHitFraction * len;
-    hit.Collider = w.ColliderOf(cb.m_hitCollisionObject, cb.Child);
+    int child = -1;
+    if (cb.hasHit() && cb.m_closestHitFraction <= best.Fraction) {
+        best.Fraction = cb.m_closestHitFraction;
+        best.Point = cb.m_hitPointWorld;
+        best.Normal = cb.m_hitNormalWorld;
+        bestObject = cb.m_hitCollisionObject;
+        child = cb.Child;
+    }
+    if (!bestObject) return std::nullopt;
+    hit.Point = FromBt(best.Point);
+    hit.Normal = SafeDirection(FromBt(best.Normal));
+    hit.Distance = best.Fraction * len;
+    hit.Collider = w.ColliderOf(bestObject, child);
     if (!hit.Collider) return std::nullopt;
     return hit;
 }

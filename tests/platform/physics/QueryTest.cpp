@@ -1,5 +1,7 @@
-// Ray casts, sphere casts and overlaps: what each finds, layer masks, the trigger switch and order.
+// Ray casts, sphere casts and overlaps: what each finds, layer masks, the trigger switch and order;
+// sphere casts meeting box faces, box edges and planes where the swept sphere first touches.
 #include "platform/physics/PhysicsSettings.h"
+#include "platform/physics/PlaneCollider.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
 #include <gmock/gmock.h>
@@ -269,6 +271,51 @@ TEST_F(QueryTest, BufferQueriesWriteTheListsFirstEntriesAndTheirCount) {
         EXPECT_EQ(c.Buffer(2), std::vector<std::string>(all.begin(), all.begin() + 2));
         EXPECT_TRUE(c.Buffer(0).empty());
     }
+}
+
+TEST_F(QueryTest, SphereCastsStopWhereTheSweptSphereFirstTouchesBoxFacesEdgesAndPlanes) {
+    const int groundLayer = Layers::NameToLayer("Ground");
+    const uint32_t ground = Layers::GetMask({"Ground"});
+    const Quat turn = glm::angleAxis(glm::radians(30.f), Vec3{0, 1, 0});
+    const Vec3 centre{20, 0, 0};
+    SceneObject& slab = MakeObject("Slab", centre, groundLayer);  // 4 x 1 x 4, turned 30 degrees
+    slab.GetTransform().SetRotation(turn);
+    slab.AddComponent<BoxCollider>().SetSize({4, 1, 4});
+    MakeObject("Floor", {0, -3, 0}, groundLayer).AddComponent<PlaneCollider>();
+    auto at = [&](Vec3 local) { return centre + turn * local; };
+    struct Case {
+        const char* Name;
+        Vec3 From, Direction;
+        const char* Expected;
+        float Distance;
+        Vec3 Normal;
+        float Tolerance;
+    };
+    const float radius = 0.5f;
+    // At the edge the sphere (0.3 beyond the top face's side) meets the box's rounded edge, whose
+    // rounding is Bullet's margin (0.04): centre 0.54 from the rounding's axis.
+    const float edgeRise = 0.46f + std::sqrt(0.54f * 0.54f - 0.34f * 0.34f);
+    const std::vector<Case> cases = {
+        {"down onto the top face", at({0.5f, 5, 1}), Vectors::Down, "Slab", 4.f, {0, 1, 0}, 1e-3f},
+        {"along the turned box onto its side face", at({6, 0, 0.5f}), turn * Vec3{-1, 0, 0}, "Slab", 3.5f,
+         turn * Vec3{1, 0, 0}, 1e-3f},
+        {"down past the side onto its edge", at({2.3f, 5, 0}), Vectors::Down, "Slab", 5.f - edgeRise,
+         glm::normalize(turn * Vec3{0.34f, edgeRise - 0.46f, 0}), 0.02f},
+        {"down beside the box onto the floor", at({2.6f, 5, 0}), Vectors::Down, "Floor", 7.5f, {0, 1, 0}, 1e-3f},
+        {"down onto the floor far out", {40, 10, 40}, Vectors::Down, "Floor", 12.5f, {0, 1, 0}, 1e-3f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto hit = World().SphereCast(c.From, radius, c.Direction, PhysicsWorld::Unlimited, ground);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->Collider->Name(), c.Expected);
+        EXPECT_NEAR(hit->Distance, c.Distance, c.Tolerance);
+        EXPECT_NEAR(glm::dot(hit->Normal, c.Normal), 1.f, 10 * c.Tolerance);
+        const Vec3 centreThen = c.From + c.Direction * hit->Distance;
+        EXPECT_NEAR(glm::distance(hit->Point, centreThen), radius, 10 * c.Tolerance) << "the point is on the sphere";
+    }
+    EXPECT_FALSE(World().SphereCast(at({0, 5, 0}), radius, Vectors::Up, PhysicsWorld::Unlimited, ground))
+        << "moving away from everything";
 }
 
 }  // namespace
