@@ -42,20 +42,20 @@ public:
 
     template <Platform::ReflectedEnum T>
     void SetFloat(T name, float value) {
-        Set<AnimatorFloatController<T, float>>("float", QualifiedTypeName<T>(), name, value);
+        Set<AnimatorFloatController<T, float>>("float", name, value);
     }
     template <Platform::ReflectedEnum T>
     void SetInt(T name, int value) {
-        Set<AnimatorIntController<T, int>>("int", QualifiedTypeName<T>(), name, value);
+        Set<AnimatorIntController<T, int>>("int", name, value);
     }
     template <Platform::ReflectedEnum T>
     void SetBool(T name, bool value) {
-        Set<AnimatorBoolController<T, bool>>("bool", QualifiedTypeName<T>(), name, value);
+        Set<AnimatorBoolController<T, bool>>("bool", name, value);
     }
     /// True sets the trigger, false clears one not yet consumed.
     template <Platform::ReflectedEnum T>
     void SetTrigger(T name, bool value) {
-        Set<AnimatorTriggerController<T, bool>>("trigger", QualifiedTypeName<T>(), name, value);
+        Set<AnimatorTriggerController<T, bool>>("trigger", name, value);
     }
 
     /// Clears every trigger named by a member of T, in member order. Without a trigger writer for T
@@ -91,11 +91,12 @@ private:
         }
         _controllers.push_back(std::make_unique<W>());
     }
+    // The key type's name is worked out only for the error line (demangling costs a heap string).
     template <class W, class T, class V>
-    void Set(const char* kind, const std::string& typeName, T name, V value) {
+    void Set(const char* kind, T name, V value) {
         W* writer = Find<W>();
         if (!writer) {
-            NotAdded(kind, typeName);
+            NotAdded(kind, QualifiedTypeName<T>());
             return;
         }
         if (Platform::Animator* animator = _animator.Get()) writer->Call(*animator, name, value);

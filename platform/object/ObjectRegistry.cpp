@@ -19,7 +19,8 @@ struct Table {
     size_t Live = 0;
 };
 
-Table& GetTable() {
+// Inlined: every Ref read comes through here.
+[[gnu::always_inline]] inline Table& GetTable() {
     static Table table;
     return table;
 }
