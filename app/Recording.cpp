@@ -30,7 +30,11 @@ Json PrefsToJson(const Platform::PrefsValues& values) {
 // One saved value as {"int": n}, {"float": x}, {"string": s} or {"unknown": json text}.
 std::optional<Platform::PrefsValue> PrefsValueFromJson(const Json& value) {
     if (!value.is_object() || value.size() != 1) return std::nullopt;
-    const auto& [kind, v] = *value.items().begin();
+    // The key and value are read through an iterator that lives here: a binding to the items
+    // proxy's element would outlive the proxy.
+    const auto entry = value.begin();
+    const std::string& kind = entry.key();
+    const Json& v = entry.value();
     if (kind == "int" && v.is_number_integer()) {
         const auto n = v.get<int64_t>();
         if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
