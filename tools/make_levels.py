@@ -25,9 +25,9 @@ def write(path, data):
 # orange), obstacles in warm or painted colours, water blue. Zombies (darker, saturated) and loot
 # bring their own colours.
 MATERIALS = {
-    "Grass": [0.47, 0.66, 0.38], "YardWall": [0.78, 0.52, 0.36],
+    "Grass": [0.64, 0.72, 0.44], "YardWall": [0.78, 0.52, 0.36],
     "Asphalt": [0.46, 0.48, 0.52], "Kerb": [0.80, 0.80, 0.76], "Crate": [0.84, 0.62, 0.30],
-    "ParkGrass": [0.40, 0.62, 0.34], "Trunk": [0.50, 0.34, 0.22], "Crown": [0.22, 0.48, 0.26],
+    "ParkGrass": [0.56, 0.69, 0.39], "Trunk": [0.50, 0.34, 0.22], "Crown": [0.22, 0.48, 0.26],
     "Bridge": [0.60, 0.62, 0.66], "Rail": [0.86, 0.36, 0.28],
     "Plaza": [0.72, 0.74, 0.76], "Planter": [0.62, 0.44, 0.34], "Fountain": [0.55, 0.72, 0.84],
     "Pier": [0.62, 0.46, 0.30], "Water": [0.24, 0.48, 0.72], "Container": [0.30, 0.52, 0.70],

@@ -15,9 +15,9 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 # Tuned values (see the game design notes): kind -> data and template scale.
 KINDS = {
     "Simple": dict(HP=15, Resist=0.001, MovementSpeed=2.2, RadiusPlayerDetect=9, Slow=(0.02, 0.15),
-                   InvulnerabilityTime=0.15, DropBonesCount=2, scale=1.0, skin="#5E8C3A", cloth="#3D4F7A"),
+                   InvulnerabilityTime=0.15, DropBonesCount=2, scale=1.0, skin="#24631C", cloth="#3D4F7A"),
     "Big": dict(HP=60, Resist=1.0, MovementSpeed=1.8, RadiusPlayerDetect=10, Slow=(0.08, 0.35),
-                InvulnerabilityTime=0.25, DropBonesCount=6, scale=1.4, skin="#4F7A2E", cloth="#7A3D3D"),
+                InvulnerabilityTime=0.25, DropBonesCount=6, scale=1.4, skin="#3A6620", cloth="#7A3D3D"),
     "SuperBig": dict(HP=200, Resist=2.5, MovementSpeed=1.4, RadiusPlayerDetect=12, Slow=(0.2, 0.6),
                      InvulnerabilityTime=0.35, DropBonesCount=15, scale=2.0, skin="#3E6B25", cloth="#4A2D5C"),
 }
