@@ -308,10 +308,12 @@ def vehicle_roller_drum():
 
 @model("Vehicle/Spike")
 def vehicle_spike():
-    """A double spike along Y through the drum's axis: the rings fan spikes over half a turn."""
+    """A double spike along Y through the drum's axis: the rings fan spikes over half a turn. The
+    cones are wide at the axis so each leaves the drum (radius 0.35) with a base that reads from
+    the gameplay camera, and have enough faces to show a lit and a shaded side."""
     m = Model(["Vehicle/Spike"])
-    m.add("Vehicle/Spike", cone(0.12, 0.8, 8), pos=(0, 0, 0))
-    m.add("Vehicle/Spike", cone(0.12, 0.8, 8), pos=(0, 0, 0), rot=(180, 0, 0))
+    m.add("Vehicle/Spike", cone(0.3, 0.8, 12), pos=(0, 0, 0))
+    m.add("Vehicle/Spike", cone(0.3, 0.8, 12), pos=(0, 0, 0), rot=(180, 0, 0))
     return m
 
 
