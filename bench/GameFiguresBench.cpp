@@ -1,6 +1,7 @@
 // The whole game's figures, measured on the real game booted as the executable boots it and played
 // by the autoplay driver through the pointer:
-//   RESULT frame_ms_stress         a frame of the stress level (1,000 zombies chasing the vehicle)
+//   RESULT frame_ms_stress         a frame of the stress level (1,000 zombies chasing the vehicle),
+//                                  and allocs_per_frame_stress, the heap allocations of those frames
 //   RESULT allocs_per_frame_steady heap allocations of a frame of level 1 after its first minute
 //   RESULT draw_calls_level        draw calls of a level 1 frame drawn offscreen
 //   RESULT autoplay_realtime_x     game seconds per wall second over levels 1 to 5, headless
@@ -75,16 +76,21 @@ void BM_StressFrame(benchmark::State& state) {
     game.PlayFor(8.0);  // booted, started, the crowd closing in
     double seconds = 0;
     int64_t frames = 0;
+    uint64_t allocations = 0;
     for (auto _ : state) {
         game.Drive();
+        Testing::AllocationScope scope;
         const Clock::time_point start = Clock::now();
         game.World->RunFrame(FrameSeconds);
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        allocations += scope.Count();
         ++frames;
     }
     const double ms = frames ? seconds / double(frames) * 1e3 : 0.0;
     state.counters["frame_ms"] = ms;
     Bench::Record("frame_ms_stress", ms);
+    // The same frames' heap allocations: a crowd in the roller, deaths, loot.
+    Bench::Record("allocs_per_frame_stress", frames ? double(allocations) / double(frames) : 0.0);
 }
 BENCHMARK(BM_StressFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
 
