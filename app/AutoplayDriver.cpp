@@ -192,9 +192,14 @@ void AutoplayDriver::Observe() {
         _savedLevel = level;
         _levelStartGameTime = _gameTime;
         _lastProgressTime = _gameTime;
+        _money = Core::PrefsContainer::Money();
+    }
+    // The saved upgrades count from the moment the registry exists, so a save's earlier purchases
+    // are not taken for this run's.
+    if (!_upgradesKnown && UpgradeSystem::Instance()) {
+        _upgradesKnown = true;
         _upgradesBought = UpgradeLevelsBought();
         _levelUpgradesBefore = _upgradesBought;
-        _money = Core::PrefsContainer::Money();
     }
     if (level > _savedLevel) {
         FinishLevel(_savedLevel);
@@ -287,14 +292,17 @@ void AutoplayDriver::CheckStuck() {
     const Player* player = world ? world->Player() : nullptr;
     const CollectableContainer* cargo = player ? player->CollectableContainer() : nullptr;
     const std::optional<int> price = CheapestUpgrade();
+    const Vec3 car = player ? player->GetObject().GetTransform().Position() : Vec3{0, 0, 0};
     _stuckReason = fmt::format(
         "level {}: no kill, sale, purchase or level change for {:.0f} game seconds; {} of {} zombies killed, "
-        "next level {}, cargo {}/{}, money {} (cheapest upgrade {}), break resist {:.2f}; last: {}",
+        "next level {}, cargo {}/{}, money {} (cheapest upgrade {}), break resist {:.2f}, car at ({:.1f}, {:.1f}, "
+        "{:.1f}); "
+        "last: {}",
         _savedLevel + 1, _options.StuckSeconds, progression ? progression->EnemiesKilled() : 0,
         progression ? progression->EnemiesCount() : 0,
         progression && progression->IsNextLevelUnlocked ? "open" : "closed", cargo ? cargo->CollectableCount() : 0,
-        cargo ? cargo->CapacityWithUpgrade() : 0, _money, price ? std::to_string(*price) : "none", BreakResist(),
-        _lastAction);
+        cargo ? cargo->CapacityWithUpgrade() : 0, _money, price ? std::to_string(*price) : "none", BreakResist(), car.x,
+        car.y, car.z, _lastAction);
 }
 
 void AutoplayDriver::PrintSummary(std::ostream& out) const {

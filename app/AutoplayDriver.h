@@ -108,6 +108,7 @@ private:
     int _kills = 0;
     int _money = 0;
     int _upgradesBought = 0;
+    bool _upgradesKnown = false;
     double _gameTime = 0;
     bool _atStartScreen = false;
 

@@ -27,8 +27,8 @@ std::string DriveIntoTheGroup() {
 
 TEST_F(SoundFlowTest, MusicFromTheBootAndACrunchPerKillWithAHandfulOfLandings) {
     const std::string input = WriteFile("drive.jsonl", DriveIntoTheGroup());
-    const Result run = RunGame("drive", "--headless --seed 7 --frames 330 --data-dir \"" + PathOf("data") +
-                                            "\" --input \"" + input + "\"");
+    const Result run = RunGame(
+        "drive", "--headless --seed 7 --frames 330 --data-dir \"" + PathOf("data") + "\" --input \"" + input + "\"");
     ASSERT_EQ(run.Code, 0) << run.Output;
     const Json& sounds = run.State["sounds"];
     ASSERT_TRUE(sounds.is_object()) << run.State.dump();
