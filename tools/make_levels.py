@@ -43,6 +43,11 @@ MATERIALS = {
 }
 for name, rgb in MATERIALS.items():
     write(f"{MAT}/{name}.json", {"type": "Platform::Material", "_color": rgb})
+# The scenery close beyond the walls keeps its own materials that cast no shadow: the shadow pass
+# would otherwise draw every piece of it each frame for shadows that fall outside the field.
+NEAR = ["Trunk", "Crown", "HouseWall", "Roof", "Tower", "TowerDark"]
+for name in NEAR:
+    write(f"{MAT}/Near{name}.json", {"type": "Platform::Material", "_color": MATERIALS[name], "_castShadows": False})
 
 CLEAR = 9.0  # half size of the square kept free around the origin for the start platform
 
@@ -235,12 +240,45 @@ def tower(i, x, z, rng):
                  collider=False)
 
 
+def near_band(rng, count, hw, hd, inner, outer, make):
+    """Scenery close beyond the side and far walls, the ground the gameplay camera shows above the
+    field; none behind the near wall, where it would stand between the camera and the car."""
+    out = []
+    while len(out) < count:
+        x, z = rng.uniform(-hw - outer, hw + outer), rng.uniform(-hd, hd + outer)
+        if abs(x) < hw + inner and z < hd + inner:
+            continue
+        item = make(len(out), x, z, rng)
+        item["name"] = "Near" + item["name"]
+        out.append(near_materials(item))
+    return out
+
+
+def near_materials(o):
+    for c in o.get("components", []):
+        for m in c.get("_materials", []):
+            name = m["asset"].rsplit("/", 1)[1][:-len(".json")]
+            if name in NEAR:
+                m["asset"] = f"{MAT}/Near{name}.json"
+    for child in o.get("children", []):
+        near_materials(child)
+    return o
+
+
+def shop(i, x, z, rng):
+    w, d, h = rng.uniform(6, 10), rng.uniform(6, 10), rng.uniform(4, 9)
+    return {"name": f"Shop{i + 1}", "position": [round(x, 2), 0, round(z, 2)], "rotation": [0, round(rng.uniform(-8, 8)), 0],
+            "children": [block("Walls", [0, h / 2, 0], [w, h, d], rng.choice(["HouseWall", "Tower"]), collider=False),
+                         block("Roof", [0, h + 0.2, 0], [w + 0.4, 0.4, d + 0.4], "TowerDark", collider=False)]}
+
+
 def yard_surroundings(rng, hw, hd):
-    return ([far_ground("Meadow")] + band(rng, 14, hw, hd, 6, 40, house) + band(rng, 40, hw, hd, 4, 60, far_tree))
+    return ([far_ground("Meadow")] + band(rng, 14, hw, hd, 6, 40, house) + band(rng, 40, hw, hd, 4, 60, far_tree) +
+            near_band(rng, 3, hw, hd, 7, 16, house) + near_band(rng, 18, hw, hd, 2.5, 16, far_tree))
 
 
 def town_surroundings(rng, hw, hd, ground="Pavement"):
-    return [far_ground(ground)] + band(rng, 36, hw, hd, 8, 70, tower)
+    return [far_ground(ground)] + band(rng, 36, hw, hd, 8, 70, tower) + near_band(rng, 12, hw, hd, 6.5, 20, shop)
 
 
 def surroundings1(rng):
