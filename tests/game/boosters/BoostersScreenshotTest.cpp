@@ -17,7 +17,7 @@
 #include "platform/content/TemplateStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
-#include "tests/platform/render/OffscreenFixture.h"
+#include "tests/game/GameScreenshotFixture.h"
 #include "tests/support/FrameworkStatics.h"
 
 #include <cmath>
@@ -36,23 +36,8 @@ Rgba Hex(int rgb) {
     return {float((rgb >> 16) & 0xFF) / 255.f, float((rgb >> 8) & 0xFF) / 255.f, float(rgb & 0xFF) / 255.f, 1};
 }
 
-class BoostersScreenshotTest : public Testing::OffscreenFixture {
+class BoostersScreenshotTest : public Testing::GameScreenshotFixture {
 protected:
-    void SetUp() override {
-        OffscreenFixture::SetUp();
-        Testing::ResetFrameworkStatics();
-        Platform::ContentRoot::ResetDir();
-        Platform::SceneLoader::Instance().ReloadBuild();
-        Platform::Prefs::DeleteAll();
-    }
-    void TearDown() override {
-        Testing::ResetFrameworkStatics();
-        OffscreenFixture::TearDown();
-    }
-    static void Keep(const Platform::PixelImage& image, const std::string& name) {
-        if (const char* dir = std::getenv("CRUSHLINE_SCREENSHOT_DIR"))
-            (void)image.SavePng(std::string(dir) + "/" + name);
-    }
     static Platform::UiBox BoxOf(const Platform::SceneObject& root, const std::string& name) {
         for (Platform::UiRect* r : root.GetComponentsInChildren<Platform::UiRect>(true))
             if (r->GetObject().Name() == name) return r->ScreenBox();

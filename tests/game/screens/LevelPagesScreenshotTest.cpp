@@ -11,7 +11,7 @@
 
 #include "platform/content/SceneLoader.h"
 #include "platform/prefs/Prefs.h"
-#include "tests/platform/render/OffscreenFixture.h"
+#include "tests/game/GameScreenshotFixture.h"
 #include "tests/support/FrameworkStatics.h"
 
 #include <cmath>
@@ -23,23 +23,8 @@ namespace {
 using namespace Crushline;
 using Core::PageName;
 
-class LevelPagesScreenshotTest : public Testing::OffscreenFixture {
+class LevelPagesScreenshotTest : public Testing::GameScreenshotFixture {
 protected:
-    void SetUp() override {
-        OffscreenFixture::SetUp();
-        Testing::ResetFrameworkStatics();
-        Platform::ContentRoot::ResetDir();
-        Platform::SceneLoader::Instance().ReloadBuild();
-        Platform::Prefs::DeleteAll();
-    }
-    void TearDown() override {
-        Testing::ResetFrameworkStatics();
-        OffscreenFixture::TearDown();
-    }
-    static void Keep(const Platform::PixelImage& image, const std::string& name) {
-        if (const char* dir = std::getenv("CRUSHLINE_SCREENSHOT_DIR"))
-            (void)image.SavePng(std::string(dir) + "/" + name);
-    }
     static Platform::UiBox BoxOf(const Core::UI::Page& page, const std::string& name) {
         for (Platform::UiRect* r : page.GetObject().GetComponentsInChildren<Platform::UiRect>(true))
             if (r->GetObject().Name() == name) return r->ScreenBox();

@@ -8,7 +8,7 @@
 
 #include "platform/content/SceneLoader.h"
 #include "platform/prefs/Prefs.h"
-#include "tests/platform/render/OffscreenFixture.h"
+#include "tests/game/GameScreenshotFixture.h"
 #include "tests/support/FrameworkStatics.h"
 
 #include <algorithm>
@@ -20,23 +20,8 @@ namespace {
 
 using namespace Crushline;
 
-class ScreensScreenshotTest : public Testing::OffscreenFixture {
+class ScreensScreenshotTest : public Testing::GameScreenshotFixture {
 protected:
-    void SetUp() override {
-        OffscreenFixture::SetUp();
-        Testing::ResetFrameworkStatics();
-        Platform::ContentRoot::ResetDir();
-        Platform::SceneLoader::Instance().ReloadBuild();
-        Platform::Prefs::DeleteAll();
-    }
-    void TearDown() override {
-        Testing::ResetFrameworkStatics();
-        OffscreenFixture::TearDown();
-    }
-    static void Keep(const Platform::PixelImage& image, const std::string& name) {
-        if (const char* dir = std::getenv("CRUSHLINE_SCREENSHOT_DIR"))
-            (void)image.SavePng(std::string(dir) + "/" + name);
-    }
     // Counts pixels of a box's middle row that are of the panel (near its colour, or dark when no
     // colour is given) and those that are bright caption glyphs.
     static std::pair<int, int> PanelAndText(const Platform::PixelImage& image, const Platform::UiBox& box,

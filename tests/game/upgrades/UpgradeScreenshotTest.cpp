@@ -15,7 +15,7 @@
 #include "platform/content/SceneLoader.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
-#include "tests/platform/render/OffscreenFixture.h"
+#include "tests/game/GameScreenshotFixture.h"
 #include "tests/support/FrameworkStatics.h"
 
 #include <algorithm>
@@ -26,23 +26,8 @@ namespace {
 
 using namespace Crushline;
 
-class UpgradeScreenshotTest : public Testing::OffscreenFixture {
+class UpgradeScreenshotTest : public Testing::GameScreenshotFixture {
 protected:
-    void SetUp() override {
-        OffscreenFixture::SetUp();
-        Testing::ResetFrameworkStatics();
-        Platform::ContentRoot::ResetDir();
-        Platform::SceneLoader::Instance().ReloadBuild();
-        Platform::Prefs::DeleteAll();
-    }
-    void TearDown() override {
-        Testing::ResetFrameworkStatics();
-        OffscreenFixture::TearDown();
-    }
-    static void Keep(const Platform::PixelImage& image, const std::string& name) {
-        if (const char* dir = std::getenv("CRUSHLINE_SCREENSHOT_DIR"))
-            (void)image.SavePng(std::string(dir) + "/" + name);
-    }
     static float Distance(Platform::Rgba a, Platform::Rgba b) {
         return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
     }
