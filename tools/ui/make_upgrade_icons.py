@@ -4,8 +4,10 @@ background (the row's dark icon panel shows through). Each icon is a few flat sh
 3 x 3 supersampling. Run from the repository root; the PNGs are committed."""
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_rgba import png  # noqa: E402
 
 OUT = "content/textures/ui/upgrades"
 SIZE = 128
@@ -19,18 +21,6 @@ GREEN = (92, 200, 96)
 BROWN = (150, 104, 58)
 BROWN_DARK = (104, 70, 38)
 BLACK = (34, 34, 36)
-
-
-def png(path, pixels):
-    rows = b"".join(b"\x00" + bytes(row) for row in pixels)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
 
 
 # Shapes: functions (x, y) -> bool in icon units, 0..1 with y up.
