@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace Platform {
 
@@ -27,12 +28,31 @@ bool LooksLikePngOrJpeg(std::span<const uint8_t> b) {
     return b.size() >= 3 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff;
 }
 
+// The decoder sizes its buffer for a PNG's image data from each chunk's stated length before it
+// reads the chunk, so a length that runs past the end of the file would make it ask for gigabytes.
+// Returns the first such chunk's offset, or npos when every chunk up to IEND fits in the file.
+size_t PngChunkPastEnd(std::span<const uint8_t> b) {
+    size_t at = 8;
+    while (at + 8 <= b.size()) {
+        const size_t length = (size_t(b[at]) << 24) | (size_t(b[at + 1]) << 16) | (size_t(b[at + 2]) << 8) | b[at + 3];
+        if (length > b.size() - at - 8) return at;
+        if (std::memcmp(&b[at + 4], "IEND", 4) == 0) break;
+        at += 8 + length + 4;  // length and type, the data, the checksum
+    }
+    return std::string::npos;
+}
+
 }  // namespace
 
 std::unique_ptr<Texture> Texture::FromImageBytes(std::span<const uint8_t> bytes, const std::string& what) {
     if (bytes.empty()) throw std::runtime_error("Texture: " + what + ": the file is empty");
     if (bytes.size() > size_t(INT32_MAX)) throw std::runtime_error("Texture: " + what + ": the file is too large");
     if (!LooksLikePngOrJpeg(bytes)) throw std::runtime_error("Texture: " + what + ": not a PNG or JPEG file");
+    if (bytes[0] == 0x89) {
+        if (const size_t at = PngChunkPastEnd(bytes); at != std::string::npos)
+            throw std::runtime_error("Texture: " + what + ": the PNG chunk at byte " + std::to_string(at) +
+                                     " runs past the end of the file");
+    }
     const auto* data = bytes.data();
     const int size = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;

@@ -166,6 +166,18 @@ TEST_F(MeshAndTextureAssetTest, CodeThatSetsFilesGetsTheContentError) {
     m.SetTexture("");
     EXPECT_EQ(m.TexturePath(), "");
 
+    // A 3 x 1 PNG whose second chunk claims about 1.2 GB: refused before the decoder sizes a buffer by it.
+    const std::vector<uint8_t> lying = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0,    0,   0,   13,
+                                        'I',  'H', 'D', 'R', 0,    0,    0,    3,    0,    0,   0,   1,
+                                        8,    0,   0,   0,   0,    0x3e, 0x8b, 0x4b, 0x68, 'I', 'D', 'A',
+                                        'T',  'I', 'D', 'A', 'T',  0x78, 0xda, 0x63, 0x60};
+    try {
+        (void)Texture::FromImageBytes(lying, "lying.png");
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_THAT(e.what(), HasSubstr("lying.png: the PNG chunk at byte 33 runs past the end of the file"));
+    }
+
     EXPECT_THROW(Texture::FromPixels("T", 2, 2, std::vector<uint8_t>(15)), std::invalid_argument);
     EXPECT_EQ(Texture::FromPixels("T", 1, 2, std::vector<uint8_t>(8))->Height(), 2);
 }
