@@ -53,6 +53,9 @@ using Platform::Vec3;
 // clamp radius is 55).
 constexpr Vec2 StickOrigin{270, 700};
 constexpr float StickReach = 80;
+// An open edge closer than this ahead of the car (m, plus the way it covers in the time given, s)
+// while it turns more than about 30 degrees: the stick is pushed only this far (pixels) meanwhile.
+constexpr float EdgeLookahead = 3.f, EdgeLookaheadTime = 0.4f, TurnedAway = 0.87f, TurningReach = 20.f;
 // A chased zombie that has not died after this long is left alone for a while (game seconds).
 constexpr double ChaseLimit = 25, GiveUpFor = 40;
 // The car counts as held up when it drives slower than this (m/s) for this long (game s).
@@ -305,20 +308,44 @@ void AutoplayDriver::CheckStuck() {
         car.y, car.z, _lastAction);
 }
 
+std::optional<AutoplayLevel> AutoplayDriver::UnfinishedLevel() const {
+    if (_savedLevel < 0 || Finished()) return std::nullopt;
+    AutoplayLevel figures;
+    figures.Level = _savedLevel + 1;
+    figures.GameSeconds = _gameTime - _levelStartGameTime;
+    figures.WallSeconds = std::chrono::duration<double>(Clock::now() - _levelStartWall).count();
+    figures.Kills = _kills - _levelKillsBefore;
+    figures.Money = _money;
+    figures.UpgradesBought = _upgradesBought - _levelUpgradesBefore;
+    return figures;
+}
+
 void AutoplayDriver::PrintSummary(std::ostream& out) const {
     double game = 0, wall = 0;
     int kills = 0, upgrades = 0;
-    for (const AutoplayLevel& l : _levels) {
+    auto add = [&](const AutoplayLevel& l) {
         game += l.GameSeconds;
         wall += l.WallSeconds;
         kills += l.Kills;
         upgrades += l.UpgradesBought;
+    };
+    for (const AutoplayLevel& l : _levels) add(l);
+    // The level the run ended in counts too, said to be unfinished.
+    const std::optional<AutoplayLevel> unfinished = UnfinishedLevel();
+    std::string partial;
+    if (unfinished) {
+        add(*unfinished);
+        out << fmt::format(
+            "level {} unfinished: game {:.1f} s, wall {:.2f} s, kills {}, money {}, upgrades bought {}\n",
+            unfinished->Level, unfinished->GameSeconds, unfinished->WallSeconds, unfinished->Kills, unfinished->Money,
+            unfinished->UpgradesBought);
+        partial = fmt::format(", level {} unfinished", unfinished->Level);
     }
     out << fmt::format(
-        "autoplay: {} of {} levels finished; game {:.1f} s, wall {:.2f} s ({:.0f} x real time); kills {}, money {}, "
+        "autoplay: {} of {} levels finished{}; game {:.1f} s, wall {:.2f} s ({:.0f} x real time); kills {}, money {}, "
         "upgrades bought {}\n",
-        _levels.size(), _options.Levels > 0 ? std::to_string(_options.Levels) : std::string("unlimited"), game, wall,
-        wall > 0 ? game / wall : 0.0, kills, _money, upgrades);
+        _levels.size(), _options.Levels > 0 ? std::to_string(_options.Levels) : std::string("unlimited"), partial, game,
+        wall, wall > 0 ? game / wall : 0.0, kills, _money, upgrades);
     if (Stuck()) out << "autoplay: stuck: " << _stuckReason << "\n";
 }
 
@@ -354,10 +381,27 @@ void AutoplayDriver::SteerDirection(Vec2 direction, int64_t frame, std::vector<I
         return;
     }
     direction = direction / length;
-    if (WorldManager* world = WorldManager::Instance(); world && world->Player())
-        direction = KeepOnGround(Ground(world->Player()->GetObject().GetTransform().Position()), direction);
+    float reach = StickReach;
+    if (WorldManager* world = WorldManager::Instance(); world && world->Player()) {
+        const Platform::Transform& car = world->Player()->GetObject().GetTransform();
+        const Vec2 at = Ground(car.Position());
+        // With the car already off the ground (hanging on an edge), turning towards the ground ahead
+        // only presses it into the edge; any way out is better.
+        if (GroundAt(at)) {
+            direction = KeepOnGround(at, direction);
+            // Heading for an open edge while the stick asks for another way: a light push, so the car
+            // turns before it gets there rather than running over it at full speed.
+            const float forwardLength = Platform::Length(Ground(car.Forward()));
+            if (forwardLength > 1e-3f) {
+                const Vec2 forward = Ground(car.Forward()) / forwardLength;
+                const float ahead = EdgeLookahead + _measuredSpeed * EdgeLookaheadTime;
+                if (forward.x * direction.x + forward.y * direction.y < TurnedAway && !GroundAt(at + forward * ahead))
+                    reach = TurningReach;
+            }
+        }
+    }
     // Up the screen is +Z on the ground; the screen's y grows downwards.
-    const Vec2 knob{StickOrigin.x + direction.x * StickReach, StickOrigin.y - direction.y * StickReach};
+    const Vec2 knob{StickOrigin.x + direction.x * reach, StickOrigin.y - direction.y * reach};
     InputScriptEvent e;
     e.Frame = frame;
     if (!_pointer.Down) {

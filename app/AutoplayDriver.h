@@ -70,7 +70,11 @@ public:
     [[nodiscard]] const std::vector<AutoplayLevel>& Levels() const { return _levels; }
     /// Game seconds per wall second over the whole run so far.
     [[nodiscard]] double RealtimeFactor() const;
-    /// The summary: levels finished, totals, speed, and the stuck reason if there is one.
+    /// The figures so far of the level being played, once the game has shown one and unless the run
+    /// has finished (money: the balance now).
+    [[nodiscard]] std::optional<AutoplayLevel> UnfinishedLevel() const;
+    /// The summary: the unfinished level's line if there is one, then the levels finished, the totals
+    /// over the whole run (that level included), speed, and the stuck reason if there is one.
     void PrintSummary(std::ostream& out) const;
 
 private:

@@ -6,7 +6,10 @@
 #include "game/world/WorldManager.h"
 #include "game/zombies/Bot.h"
 #include "platform/log/Log.h"
+#include "platform/loop/Time.h"
 #include "platform/nav/NavSurface.h"
+#include "platform/object/Layers.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include <stdexcept>
 
@@ -60,13 +63,32 @@ void Level::OnPhysicsStep() {
     Platform::NavSurface::Instance().SetFocusPoint(position);
     // Off an open edge there is nothing to drive back onto: the vehicle starts again on the platform.
     if (position.y < _vehicleFallHeight) {
-        Platform::Log::Info("Level: the vehicle fell off {}; back on the platform", Path());
-        if (body) {
-            body->SetVelocity({0, 0, 0});
-            body->SetAngularVelocity({0, 0, 0});
-        }
-        player->SetTransform({0, 0, 0}, Platform::Rotations::Identity());
+        PutVehicleBack(*player, "fell off");
+        return;
     }
+    // Held while a level loads, the vehicle has no ground under it by design.
+    const Crushline::CarMover* mover = player->CarMover();
+    if (mover && mover->IsHeld()) {
+        _vehicleUnsupportedFor = 0.f;
+        return;
+    }
+    const uint32_t groundMask = Platform::Layers::GetMask({"Ground"});
+    const bool overGround = Platform::PhysicsWorld::Instance()
+                                .Raycast(position + Platform::Vectors::Up, Platform::Vectors::Down,
+                                         Platform::PhysicsWorld::Unlimited, groundMask, Platform::QueryTriggers::Ignore)
+                                .has_value();
+    _vehicleUnsupportedFor = overGround ? 0.f : _vehicleUnsupportedFor + Platform::Time::DeltaTime();
+    if (_vehicleUnsupportedFor > _vehicleUnsupportedSeconds) PutVehicleBack(*player, "hangs off the ground of");
+}
+
+void Level::PutVehicleBack(Player& player, const char* why) {
+    Platform::Log::Info("Level: the vehicle {} {}; back on the platform", why, Path());
+    if (Platform::Rigidbody* body = player.Rigidbody()) {
+        body->SetVelocity({0, 0, 0});
+        body->SetAngularVelocity({0, 0, 0});
+    }
+    player.SetTransform({0, 0, 0}, Platform::Rotations::Identity());
+    _vehicleUnsupportedFor = 0.f;
 }
 
 void Level::OnDestroy() {

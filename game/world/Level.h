@@ -2,7 +2,7 @@
 // hands the count to the progression, builds the level's navigation surface with the level's crowd
 // tuning and tells the world once its scene is registered as loaded. It also names the loot its
 // zombies drop. While it plays it keeps the crowd's focus on the vehicle and puts a vehicle that
-// fell off the level back on the platform.
+// fell off the level, or hangs off its edge with no ground under it, back on the platform.
 #pragma once
 
 #include "core/runtime/pools/PoolEnums.h"
@@ -14,6 +14,8 @@
 
 namespace Crushline {
 
+class Player;
+
 class Level : public Platform::Component {
 public:
     static void Reflect(Platform::TypeBuilder& b) {
@@ -23,7 +25,8 @@ public:
             .Field("_crowdStepInterval", &Level::_crowdStepInterval)
             .Field("_crowdFarDistance", &Level::_crowdFarDistance)
             .Field("_crowdOnWorker", &Level::_crowdOnWorker)
-            .Field("_vehicleFallHeight", &Level::_vehicleFallHeight);
+            .Field("_vehicleFallHeight", &Level::_vehicleFallHeight)
+            .Field("_vehicleUnsupportedSeconds", &Level::_vehicleUnsupportedSeconds);
     }
 
     /// The number of zombies under parent: each direct child (inactive ones too) that carries a Bot
@@ -42,6 +45,9 @@ public:
 
     /// A vehicle whose body is below this height (m) has left the level for good.
     [[nodiscard]] float VehicleFallHeight() const { return _vehicleFallHeight; }
+    /// A vehicle with no ground collider anywhere below its centre for this long (game s) is put
+    /// back too: caught on an open edge, it would otherwise hang there above the fall height.
+    [[nodiscard]] float VehicleUnsupportedSeconds() const { return _vehicleUnsupportedSeconds; }
 
     void OnStart() override;
     void OnPhysicsStep() override;
@@ -49,6 +55,7 @@ public:
 
 private:
     Platform::Routine WaitSceneLoaded();
+    void PutVehicleBack(Player& player, const char* why);
 
     Platform::Ref<Platform::SceneObject> _botsContainer;
     Core::PoolEnums::Money _moneyPoolType = Core::PoolEnums::Money::Bone;
@@ -56,6 +63,9 @@ private:
     float _crowdFarDistance = 0.f;
     bool _crowdOnWorker = false;
     float _vehicleFallHeight = -3.f;
+    float _vehicleUnsupportedSeconds = 1.5f;
+    // How long the vehicle has been without ground below it (game s).
+    float _vehicleUnsupportedFor = 0.f;
 };
 
 }  // namespace Crushline

@@ -57,6 +57,56 @@ TEST_F(AutoplayTest, AStuckRunEndsWithExitOneAndSaysWhy) {
         << run.Output;
 }
 
+// The number after `key` in `line` as a decimal ("game 12.5 s"; -1 when absent).
+double DecimalOf(const std::string& line, const std::string& key) {
+    std::smatch m;
+    if (!std::regex_search(line, m, std::regex(key + " (-?[0-9]+(\\.[0-9]+)?)"))) return -1;
+    return std::stod(m[1]);
+}
+
+// The first line of `output` that starts with `prefix` (empty when none does).
+std::string LineStarting(const std::string& output, const std::string& prefix) {
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(prefix, 0) == 0) return line;
+    return "";
+}
+
+TEST_F(AutoplayTest, ARunEndedByItsFrameCapMidLevelCountsThatLevelInItsSummary) {
+    // 40 game seconds: well into level 1 (about 90 s long), with kills and money made.
+    const Result run = RunGame("capped", "--headless --autoplay --levels 2 --seed 11 --frames 2400" + DataArg("data"));
+    EXPECT_EQ(run.Code, 1) << "a run that did not finish its levels fails\n" << run.Output;
+    const std::string level = LineStarting(run.Output, "level 1 unfinished: ");
+    const std::string summary = LineStarting(run.Output, "autoplay: 0 of 2 levels finished, level 1 unfinished; ");
+    ASSERT_FALSE(level.empty()) << run.Output;
+    ASSERT_FALSE(summary.empty()) << run.Output;
+    for (const std::string& line : {level, summary}) {
+        // The game time from the first frame the driver saw; the boot's frames come before it.
+        EXPECT_GT(DecimalOf(line, "game"), 30.0) << line;
+        EXPECT_LE(DecimalOf(line, "game"), 40.0) << line;
+        EXPECT_GT(DecimalOf(line, "wall"), 0.0) << line;
+        EXPECT_GT(FigureOf(line, "kills"), 0) << line;
+        EXPECT_EQ(FigureOf(line, "money"), run.State["money"].get<int>()) << line;
+    }
+    EXPECT_EQ(FigureOf(level, "kills"), FigureOf(summary, "kills"));
+    EXPECT_EQ(FigureOf(level, "upgrades bought"), FigureOf(summary, "upgrades bought"));
+
+    // Ended in the second level: the summary adds the unfinished level to the finished one.
+    const Result second =
+        RunGame("second", "--headless --autoplay --levels 3 --seed 11 --frames 7800" + DataArg("data2"));
+    const std::string first = LineStarting(second.Output, "level 1: ");
+    const std::string partial = LineStarting(second.Output, "level 2 unfinished: ");
+    const std::string total = LineStarting(second.Output, "autoplay: 1 of 3 levels finished, level 2 unfinished; ");
+    ASSERT_FALSE(first.empty()) << second.Output;
+    ASSERT_FALSE(partial.empty()) << second.Output;
+    ASSERT_FALSE(total.empty()) << second.Output;
+    EXPECT_NEAR(DecimalOf(total, "game"), DecimalOf(first, "game") + DecimalOf(partial, "game"), 0.11) << total;
+    EXPECT_EQ(FigureOf(total, "kills"), FigureOf(first, "kills") + FigureOf(partial, "kills")) << total;
+    EXPECT_EQ(FigureOf(total, "upgrades bought"),
+              FigureOf(first, "upgrades bought") + FigureOf(partial, "upgrades bought"))
+        << total;
+}
+
 TEST_F(AutoplayTest, ARunKilledMidLevelResumesFromItsSave) {
     const std::string data = DataArg("data");
     ASSERT_EQ(RunGame("first", "--headless --autoplay --levels 1" + data).Code, 0);

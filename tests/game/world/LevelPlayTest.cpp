@@ -1,7 +1,8 @@
 // Every level played headless for a few hundred frames on the real content: no error, its zombies
 // all there and standing on its ground, the vehicle on the platform, its boosters off the platform
 // on walkable ground, the level's crowd tuning in force. And the bridge's open edges: a zombie pushed over one dies by
-// falling, counted once; the vehicle driven off one is put back on the platform.
+// falling, counted once; the vehicle driven off one, or caught on the docks' edge by its roller, is
+// put back on the platform.
 #include "core/runtime/prefs/PrefsContainer.h"
 #include "core/runtime/scenes/SceneManager.h"
 #include "game/boosters/MagnetBooster.h"
@@ -162,6 +163,27 @@ TEST_F(LevelPlayTest, TheBridgesOpenEdgesKillAZombiePushedOverAndGiveTheVehicleB
     const Platform::Vec3 back = player.Rigidbody()->Position();
     EXPECT_NEAR(back.y, 0.f, 0.1f);
     EXPECT_LT(std::hypot(back.x, back.z), 0.5f);
+    EXPECT_LT(glm::length(player.Rigidbody()->Velocity()), 0.5f);
+}
+
+TEST_F(LevelPlayTest, AVehicleCaughtOnTheDocksEdgeByItsRollerIsPutBackOnThePlatform) {
+    PlayLevel(5, 8);
+    // Just past the east edge (x = 40) facing back west: the body hangs below the pier's top, the
+    // roller rests on it, well above the fall height.
+    Player& player = *WorldManager::Instance()->Player();
+    player.SetTransform({41.8f, -0.4f, 10.5f}, Platform::Rotations::Euler(0.f, 270.f, 0.f));
+    StepFrames(30);
+    const Platform::Vec3 caught = player.Rigidbody()->Position();
+    ASSERT_NEAR(caught.x, 41.8f, 0.2f) << "the vehicle is no longer caught there; move the fixture";
+    ASSERT_NEAR(caught.y, -0.4f, 0.1f);
+    ASSERT_GT(caught.y, TheLevel()->VehicleFallHeight());
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            const Platform::Vec3 p = player.Rigidbody()->Position();
+            return std::hypot(p.x, p.z) < 0.5f && std::abs(p.y) < 0.1f;
+        },
+        int(std::ceil(TheLevel()->VehicleUnsupportedSeconds() * 60)) + 30))
+        << "still at " << player.Rigidbody()->Position().x << ", " << player.Rigidbody()->Position().y;
     EXPECT_LT(glm::length(player.Rigidbody()->Velocity()), 0.5f);
 }
 
