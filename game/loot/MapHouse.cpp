@@ -35,11 +35,15 @@ void MapHouse::OnDestroy() {
 }
 
 void MapHouse::SetNextLevelUnlocked(bool isUlocked) {
+    const bool opened = isUlocked && !_isNextLevelUnlocked;
     _isNextLevelUnlocked = isUlocked;
     if (Platform::SpriteRenderer* locker = _lockerUp.Get())
         locker->GetObject().GetTransform().SetLocalScale(isUlocked ? Platform::Vec3{-1, 1, 1}
                                                                    : Platform::Vec3{1, 1, 1});
     if (Platform::SceneObject* barrier = _lockedOnly.Get()) barrier->SetActive(!isUlocked);
+    // A car already parked in the entrance when the way opens gets the question now; it would
+    // otherwise have to drive out and back in to be asked.
+    if (opened && _playerCollidersInside > 0) Enter();
 }
 
 void MapHouse::Enter() {

@@ -20,7 +20,8 @@ public:
     }
 
     /// Opens or closes the way to the next level: the shackle is mirrored (x scale -1) while open,
-    /// and the locked-only object (a barrier) shows only while closed.
+    /// and the locked-only object (a barrier) shows only while closed. Opening while the vehicle is
+    /// inside asks the question at once (once per opening).
     void SetNextLevelUnlocked(bool isUlocked);
     [[nodiscard]] bool IsNextLevelUnlocked() const { return _isNextLevelUnlocked; }
 

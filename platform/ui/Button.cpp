@@ -63,7 +63,9 @@ void Button::OnDisable() {
 void Button::RefreshTint() {
     Graphic* g = TargetGraphic();
     if (!g) return;
-    if (!IsInteractable())
+    // Only the button's own flag greys it: a canvas group that holds taps for a moment (a popup
+    // sliding in) must not make every button look switched off until it lets go.
+    if (!_interactable)
         g->SetTint(_disabledColor);
     else
         g->SetTint(_pressed ? _pressedColor : _normalColor);

@@ -1,6 +1,6 @@
 // Button: raises OnClick when a press and release land on it while it is interactable (its own
 // flag and every canvas group above). Its target graphic is tinted: pressed while held, disabled
-// while not interactable, normal otherwise.
+// while its own flag is off, normal otherwise; a canvas group that only holds taps leaves the tint.
 #pragma once
 
 #include "platform/loop/Event.h"

@@ -204,6 +204,30 @@ TEST_F(UpgradeScreenTest, ButtonsFollowTheMoneyWhileThePopupIsOpen) {
     EXPECT_THAT(interactable(), testing::ElementsAre("Capacity"));
 }
 
+TEST_F(UpgradeScreenTest, WhileThePopupSlidesInEachBuyButtonAlreadyLooksAsAffordableAsItIs) {
+    LoadUi();
+    MoneyManager::Instance()->AddMoney(30);
+    Popup->Show(false);
+    const auto greyed = [&] {
+        std::vector<std::string> off;
+        for (UpgradeUiElement* row : Popup->Rows()) {
+            const Platform::Button& b = *row->PurchaseButton();
+            if (b.TargetGraphic()->Tint() == b.DisabledColor()) off.push_back(NameOf(row->Data()->UpgradeKey));
+        }
+        return off;
+    };
+    // First prices: rings 25, spikes 40, size 50, spin 30, speed 30, capacity 20.
+    for (int frame : {1, 12}) {
+        SCOPED_TRACE(frame);
+        StepFrames(frame == 1 ? 1 : 11);
+        EXPECT_FALSE(Row(UpgradeKey::SpikeRings).PurchaseButton()->IsInteractable()) << "still sliding: no taps";
+        EXPECT_THAT(greyed(), testing::ElementsAre("NumberOfSpikes", "SpikeSize"));
+    }
+    StepFrames(30);
+    EXPECT_TRUE(Row(UpgradeKey::SpikeRings).PurchaseButton()->IsInteractable());
+    EXPECT_THAT(greyed(), testing::ElementsAre("NumberOfSpikes", "SpikeSize"));
+}
+
 TEST_F(UpgradeScreenTest, TheHouseOpensThePopupHalfASecondAfterEntryAndEveryCloseButtonBringsTheWidgetsBack) {
     LoadUi();
     GameplayPage& gameplay = *Ui->GetPage<GameplayPage>(PageName::GameplayPage);

@@ -121,6 +121,37 @@ TEST_F(LevelLoopTest, TheMapHouseLockFollowsTheProgressionAndAsksOnlyWhileOpen) 
     EXPECT_TRUE(barrier->ActiveSelf());
 }
 
+TEST_F(LevelLoopTest, ACarParkedInTheMapHouseWhenTheLevelOpensIsAskedOnce) {
+    BootToFirstLevel();
+    LevelProgression& progression = *World->LevelProgression();
+    int shows = 0;
+    (void)Confirm->OnShowed.Subscribe([&](Core::UI::Page*, Core::UI::PageType, bool) { ++shows; });
+    Map->StartInteract();
+    Map->StartInteract();  // a second collider of the same car
+    StepFrames(30);
+    EXPECT_FALSE(Shown(PageName::NextLevelConfirmPopup));
+
+    progression.SetOpenedNextLevel(true);
+    StepFrames(30);
+    EXPECT_TRUE(Shown(PageName::NextLevelConfirmPopup)) << "asked without driving out and back in";
+    progression.SetOpenedNextLevel(true);  // told again that it is open: no second question
+    StepFrames(30);
+    EXPECT_EQ(shows, 1);
+
+    // No, then staying parked: the question stays away until the car leaves and comes back.
+    Confirm->Hide(false);
+    StepFrames(40);
+    EXPECT_FALSE(Shown(PageName::NextLevelConfirmPopup));
+    Map->StopInteract();
+    StepFrames(5);
+    EXPECT_FALSE(Shown(PageName::NextLevelConfirmPopup));
+    Map->StopInteract();
+    Map->StartInteract();
+    StepFrames(30);
+    EXPECT_TRUE(Shown(PageName::NextLevelConfirmPopup));
+    EXPECT_EQ(shows, 2);
+}
+
 TEST_F(LevelLoopTest, TheHouseCountsTheVehiclesCollidersAndEntersAndLeavesOnce) {
     Platform::SceneObject& o = Platform::SceneObject::Create("House");
     PlatformHouse& house = o.AddComponent<PlatformHouse>();

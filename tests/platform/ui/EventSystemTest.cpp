@@ -97,7 +97,7 @@ TEST_F(EventSystemTest, ClickNeedsPressAndReleaseOnTheSameInteractableButton) {
     EXPECT_EQ(a, 1);
 }
 
-TEST_F(EventSystemTest, PressedTintShowsWhileHeldAndDisabledTintWhenNotInteractable) {
+TEST_F(EventSystemTest, PressedTintShowsWhileHeldAndDisabledTintOnlyForTheButtonsOwnFlag) {
     int clicks = 0;
     Button& button = MakeButton("b", {0, 0}, &clicks);
     Graphic& g = *button.TargetGraphic();
@@ -111,7 +111,17 @@ TEST_F(EventSystemTest, PressedTintShowsWhileHeldAndDisabledTintWhenNotInteracta
     StepFrames(1);
     EXPECT_FALSE(button.IsPressed());
     EXPECT_EQ(g.Tint(), Rgba::White());
-    button.GetObject().AddComponent<CanvasGroup>().SetInteractable(false);
+    // A group holding taps (a popup in motion) stops clicks but keeps the button's own look.
+    CanvasGroup& group = button.GetObject().AddComponent<CanvasGroup>();
+    group.SetInteractable(false);
+    StepFrames(1);
+    EXPECT_EQ(g.Tint(), Rgba::White());
+    const int before = clicks;
+    Tap(Centre);
+    EXPECT_EQ(clicks, before);
+    button.SetInteractable(false);
+    EXPECT_EQ(g.Tint(), button.DisabledColor());
+    group.SetInteractable(true);
     StepFrames(1);
     EXPECT_EQ(g.Tint(), button.DisabledColor());
 }
