@@ -139,6 +139,10 @@ void ParticleSystem::OnDisable() {
     if (RenderService* render = RenderService::Find()) render->Remove(*this);
 }
 
+int ParticleSystem::DrawLayer() const {
+    return GetObject().Layer();
+}
+
 std::span<const ParticleQuad> ParticleSystem::DrawParticles() const {
     _drawQuads.clear();
     _drawQuads.reserve(_particles.size());

@@ -86,6 +86,8 @@ public:
     [[nodiscard]] std::span<const Particle> Particles() const { return _particles; }
     /// The live particles as camera-facing quads for the renderer (built when asked).
     [[nodiscard]] std::span<const ParticleQuad> DrawParticles() const override;
+    /// The layer of the system's object.
+    [[nodiscard]] int DrawLayer() const override;
     /// Game seconds since the current emission cycle began.
     [[nodiscard]] float EmissionTime() const { return _emissionTime; }
 

@@ -1,6 +1,8 @@
 #include "platform/render/Camera.h"
 
+#include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
+#include "platform/object/Layers.h"
 #include "platform/object/SceneObject.h"
 #include "platform/render/RenderService.h"
 
@@ -18,6 +20,31 @@ void Camera::Reflect(TypeBuilder& b) {
     b.Field("_viewport", &Camera::_viewport);
     b.Field("_backgroundColor", &Camera::_backgroundColor);
     b.Field("_depth", &Camera::_depth);
+    b.Field("_cullingMask", &Camera::_cullingMask);
+}
+
+uint32_t Camera::CullingMask() const {
+    if (_maskKnown) return _mask;
+    uint32_t mask = 0;
+    for (const std::string& name : _cullingMask) {
+        if (name == "Everything") {
+            mask = Layers::Everything;
+            continue;
+        }
+        const int layer = Layers::NameToLayer(name);
+        if (layer < 0)
+            Log::Warning("Camera: {}: no layer named \"{}\" in _cullingMask; it draws nothing of it", Path(), name);
+        mask |= Layers::MaskOf(layer);
+    }
+    _mask = mask;
+    _maskKnown = true;
+    return mask;
+}
+
+void Camera::SetCullingMask(uint32_t mask) {
+    _cullingMask.clear();
+    _mask = mask;
+    _maskKnown = true;
 }
 
 Camera::~Camera() {
@@ -26,6 +53,7 @@ Camera::~Camera() {
 }
 
 void Camera::OnEnable() {
+    (void)CullingMask();  // an unknown layer name is reported as the camera comes in
     RenderService::Instance().Add(*this);
     _registered = true;
 }

@@ -6,6 +6,10 @@
 #include "platform/object/Component.h"
 #include "platform/render/Ray.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace Platform {
 
 class Camera final : public Component {
@@ -36,6 +40,10 @@ public:
     void SetBackgroundColor(Rgba c) { _backgroundColor = c; }
     /// Cameras draw in increasing depth order.
     [[nodiscard]] float Depth() const { return _depth; }
+    /// The layers this camera draws, as a mask of Layers (content names them: "_cullingMask":
+    /// ["UI"]; "Everything" is every layer, an empty list none). Default: every layer.
+    [[nodiscard]] uint32_t CullingMask() const;
+    void SetCullingMask(uint32_t mask);
 
     /// The viewport in pixels (x, y, width, height) for the current screen size.
     [[nodiscard]] Vec4 PixelRect() const;
@@ -66,6 +74,10 @@ private:
     Vec4 _viewport{0, 0, 1, 1};
     Rgba _backgroundColor{0.49f, 0.70f, 0.92f, 1.f};
     float _depth = 0.f;
+    std::vector<std::string> _cullingMask{"Everything"};
+    // The mask of the named layers, worked out again when the names were replaced by code.
+    mutable uint32_t _mask = 0;
+    mutable bool _maskKnown = false;
     bool _registered = false;
 };
 

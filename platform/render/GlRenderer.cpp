@@ -5,6 +5,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/render/RenderService.h"
 #include "platform/render/Texture.h"
 
 #include <epoxy/gl.h>
@@ -16,8 +17,6 @@
 
 namespace Platform {
 namespace {
-
-constexpr int ShadowMapSize = 1024;
 
 // Shader bodies shared by GLSL 3.30 core and GLSL ES 3.00; the version line is chosen at start.
 constexpr const char* LitVertex = R"(
@@ -196,6 +195,7 @@ struct GlRenderer::State {
     bool Started = false;
     Program Lit, Depth, Color;
     GLuint ShadowFbo = 0, ShadowTexture = 0;
+    int ShadowSize = 0;
     GLuint InstanceBuffer = 0;
     size_t InstanceCapacity = 0;
     GLuint StreamVao = 0, StreamVbo = 0;
@@ -211,7 +211,16 @@ struct GlRenderer::State {
     void DrawBatches(const std::vector<MeshBatch>& batches, Program& program, bool setMaterials);
     void DrawImmediate(const std::vector<ImmediateBatch>& batches, const Mat4& viewProjection);
     void SweepMeshes();
+    void SizeShadowMap(int size);
 };
+
+// The depth texture is specified again only when the frame asks for another size.
+void GlRenderer::State::SizeShadowMap(int size) {
+    if (size == ShadowSize) return;
+    ShadowSize = size;
+    glBindTexture(GL_TEXTURE_2D, ShadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+}
 
 GLuint GlRenderer::State::TextureFor(const std::string& name) {
     if (name.empty()) return White;
@@ -420,9 +429,7 @@ bool GlRenderer::Start(std::string& error) {
     _s->White = MakeTexture(1, 1, white, false);
 
     glGenTextures(1, &_s->ShadowTexture);
-    glBindTexture(GL_TEXTURE_2D, _s->ShadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ShadowMapSize, ShadowMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    _s->SizeShadowMap(RenderService::ShadowMapSize);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -470,7 +477,8 @@ RenderStats GlRenderer::Draw(const RenderFrame& frame) {
     const bool shadows = frame.Light.Present && frame.Light.Shadows && !frame.ShadowCasters.empty();
     if (shadows) {
         glBindFramebuffer(GL_FRAMEBUFFER, s.ShadowFbo);
-        glViewport(0, 0, ShadowMapSize, ShadowMapSize);
+        s.SizeShadowMap(std::max(1, frame.Light.ShadowMapSize));
+        glViewport(0, 0, s.ShadowSize, s.ShadowSize);
         glClear(GL_DEPTH_BUFFER_BIT);
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);

@@ -26,25 +26,15 @@ std::unique_ptr<Material> Material::Copy() const {
     m->_textureOffsets = _textureOffsets;
     m->_lit = _lit;
     m->_castShadows = _castShadows;
-    m->_copiedFrom = Ref<Material>(const_cast<Material*>(&BatchBase()));
     return m;
 }
 
-const Material& Material::BatchBase() const {
-    const Material* source = _copiedFrom.Get();
-    if (!source) return *this;
-    // Compared again only after either side changed.
-    if (_checkedVersion != _version || _checkedSourceVersion != source->_version) {
-        _checkedVersion = _version;
-        _checkedSourceVersion = source->_version;
-        bool same = _texture == source->_texture && _lit == source->_lit && _castShadows == source->_castShadows &&
-                    _textureOffsets.size() == source->_textureOffsets.size();
-        for (size_t i = 0; same && i < _textureOffsets.size(); ++i)
-            same = _textureOffsets[i].Name == source->_textureOffsets[i].Name &&
-                   _textureOffsets[i].Offset == source->_textureOffsets[i].Offset;
-        _sameSurfaceAsSource = same;
+const MaterialSurface& Material::Surface() const {
+    if (_surfaceVersion != _version) {
+        _surfaceVersion = _version;
+        _surface = {_texture.GetHandle(), GetTextureOffset("_MainTex"), _lit};
     }
-    return _sameSurfaceAsSource ? *source : *this;
+    return _surface;
 }
 
 Material& Material::Create(std::string name, Rgba color) {

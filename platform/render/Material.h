@@ -25,6 +25,14 @@ struct TextureOffset {
     }
 };
 
+/// The drawn state of a material apart from its colour: main texture, its offset and lighting.
+struct MaterialSurface {
+    Handle Texture;
+    Vec2 MainOffset{0, 0};
+    bool Lit = true;
+    friend bool operator==(const MaterialSurface&, const MaterialSurface&) = default;
+};
+
 class Material final : public Asset {
 public:
     static void Reflect(TypeBuilder& b);
@@ -77,15 +85,13 @@ public:
     /// Grows with every change, so copies made by code can be told apart from their source.
     [[nodiscard]] uint64_t Version() const { return _version; }
 
-    /// The material renderers drawing this one batch under: the material it was copied from while
-    /// the two differ in colour alone (each instance carries its colour), else this one.
-    [[nodiscard]] const Material& BatchBase() const;
+    /// What the renderer draws of this material besides its colour. Materials with equal surfaces
+    /// share a batch, each instance bringing its own colour. Worked out again after a change.
+    [[nodiscard]] const MaterialSurface& Surface() const;
 
 private:
-    Ref<Material> _copiedFrom;
-    mutable uint64_t _checkedVersion = ~uint64_t(0);
-    mutable uint64_t _checkedSourceVersion = ~uint64_t(0);
-    mutable bool _sameSurfaceAsSource = false;
+    mutable MaterialSurface _surface;
+    mutable uint64_t _surfaceVersion = ~uint64_t(0);
 
     Rgba _color = Rgba::White();
     Ref<Platform::Texture> _texture;

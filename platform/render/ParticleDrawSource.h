@@ -29,6 +29,8 @@ public:
     [[nodiscard]] virtual std::string_view DrawTexture() const { return {}; }
     /// Added (glowing) rather than alpha blended.
     [[nodiscard]] virtual bool DrawAdditive() const { return false; }
+    /// The layer the particles are on (0..31); cameras draw only the layers of their culling mask.
+    [[nodiscard]] virtual int DrawLayer() const { return 0; }
 };
 
 }  // namespace Platform

@@ -67,6 +67,8 @@ struct LightData {
     Rgba Ambient{0.4f, 0.4f, 0.4f, 1.f};
     bool Shadows = false;
     float ShadowStrength = 1.f;
+    /// Width and height of the square shadow map in texels.
+    int ShadowMapSize = 1024;
     Mat4 ViewProjection{1.f};
 };
 

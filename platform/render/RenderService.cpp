@@ -4,6 +4,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
 #include "platform/nav/NavSurface.h"
+#include "platform/object/Layers.h"
 #include "platform/object/SceneObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -162,18 +163,27 @@ bool PixelImage::SavePng(const std::string& path) const {
 // What BuildFrame keeps between frames: the batch keys met so far and the working lists, reused
 // so that a steady frame allocates nothing.
 struct RenderService::FrameScratch {
+    // Materials that differ in colour alone draw alike (each instance brings its colour), so a batch
+    // is keyed by the material's surface rather than by the material.
     struct Key {
-        const Material* M;
+        MaterialSurface Surface;
         uint64_t Mesh;
         int Sub;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         size_t operator()(const Key& k) const {
-            return std::hash<const void*>()(k.M) ^ (std::hash<uint64_t>()(k.Mesh) * 31u) ^ size_t(k.Sub) * 7919u;
+            size_t h = std::hash<Handle>()(k.Surface.Texture);
+            auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+            mix(std::hash<float>()(k.Surface.MainOffset.x));
+            mix(std::hash<float>()(k.Surface.MainOffset.y));
+            mix(size_t(k.Surface.Lit));
+            mix(std::hash<uint64_t>()(k.Mesh));
+            mix(size_t(k.Sub));
+            return h;
         }
     };
-    // One (batch material, mesh, submesh): its batch data this frame and its counters while a pass is built.
+    // One (surface, mesh, submesh): its batch data this frame and its counters while a pass is built.
     struct KeyInfo {
         std::shared_ptr<const Mesh> Geometry;
         int Sub = 0;
@@ -190,6 +200,7 @@ struct RenderService::FrameScratch {
         Rgba Color;
         Vec3 Centre;
         float Radius;
+        uint32_t LayerBit;
         bool Casts;
         bool Transparent;
     };
@@ -205,16 +216,17 @@ struct RenderService::FrameScratch {
     uint64_t FrameNumber = 0;
     RenderFrame Frame;
 
-    /// Appends the batches of the items inside `view` (only casters when `castersOnly`) to `opaque`,
-    /// and one batch per transparent item to `transparent`; their instances go to the frame's list.
-    void EmitBatches(const Frustum& view, bool castersOnly, std::vector<MeshBatch>& opaque,
+    /// Appends the batches of the items inside `view` on the layers of `layers` (only casters when
+    /// `castersOnly`) to `opaque`, and one batch per transparent item to `transparent`; their
+    /// instances go to the frame's list.
+    void EmitBatches(const Frustum& view, uint32_t layers, bool castersOnly, std::vector<MeshBatch>& opaque,
                      std::vector<MeshBatch>& transparent) {
         std::vector<MeshInstance>& instances = Frame.Instances;
         UsedKeys.clear();
         Visible.clear();
         for (uint32_t i = 0; i < Items.size(); ++i) {
             const Item& it = Items[i];
-            if ((castersOnly && !it.Casts) || !view.Sees(it.Centre, it.Radius)) continue;
+            if ((castersOnly && !it.Casts) || !(it.LayerBit & layers) || !view.Sees(it.Centre, it.Radius)) continue;
             KeyInfo& k = Keys[it.Key];
             if (it.Transparent) {
                 transparent.push_back({k.Geometry, k.Sub, k.Surface, it.Casts, 0.f, uint32_t(instances.size()), 1});
@@ -420,9 +432,8 @@ const RenderFrame& RenderService::BuildFrame() {
     frame.ShadowCasters.clear();
     const std::vector<Camera*>& cameras = Cameras();
 
-    // Every drawn submesh with its batch key (material, mesh, submesh) and world bounds; each
-    // camera and the shadow pass then keep what they see. Renderer copies of a material that
-    // differ from it in colour alone batch under it (see Material::BatchBase).
+    // Every drawn submesh with its batch key (surface, mesh, submesh) and world bounds; each camera
+    // and the shadow pass then keep what they see.
     if (sc.Keys.size() > 4096) {
         // Keys of meshes and materials long gone pile up over a long session: start afresh.
         sc.KeyIndex.clear();
@@ -450,22 +461,22 @@ const RenderFrame& RenderService::BuildFrame() {
                       glm::dot(Vec3(model[2]), Vec3(model[2]))});
         const Vec3 centre = Vec3(model * Vec4(localCentre, 1.f));
         const float radius = localRadius * std::sqrt(scaleSq);
+        const uint32_t layerBit = Layers::MaskOf(r->GetObject().Layer());
         for (int sub = 0; sub < mesh->SubmeshCount(); ++sub) {
             size_t slot = std::min<size_t>(size_t(sub), r->MaterialCount() ? r->MaterialCount() - 1 : 0);
             const Material* m = r->DrawnMaterial(slot);
             if (!m) continue;
-            const Material* base = &m->BatchBase();
-            auto [it, fresh] = sc.KeyIndex.try_emplace({base, mesh->Id(), sub}, uint32_t(sc.Keys.size()));
+            auto [it, fresh] = sc.KeyIndex.try_emplace({m->Surface(), mesh->Id(), sub}, uint32_t(sc.Keys.size()));
             if (fresh) sc.Keys.emplace_back();
             FrameScratch::KeyInfo& k = sc.Keys[it->second];
             if (k.Frame != sc.FrameNumber) {
                 k.Frame = sc.FrameNumber;
                 if (k.Geometry != mesh) k.Geometry = mesh;
                 k.Sub = sub;
-                k.Surface = base;
+                k.Surface = m;
             }
-            sc.Items.push_back({it->second, &model, m->Color(), centre, radius, r->CastShadows() && m->CastShadows(),
-                                m->IsTransparent()});
+            sc.Items.push_back({it->second, &model, m->Color(), centre, radius, layerBit,
+                                r->CastShadows() && m->CastShadows(), m->IsTransparent()});
         }
     }
 
@@ -482,18 +493,31 @@ const RenderFrame& RenderService::BuildFrame() {
         l.Color = light->Color();
         l.Intensity = light->Intensity();
         l.Ambient = light->AmbientColor();
-        l.Shadows = light->Shadows() && !cameras.empty();
+        // The shadow map covers the main camera's view (not a UI camera's that happens to draw first).
+        Camera* viewer = Camera::Main();
+        l.Shadows = light->Shadows() && viewer != nullptr;
         l.ShadowStrength = light->ShadowStrength();
+        l.ShadowMapSize = ShadowMapSize;
         if (l.Shadows) {
-            const Transform& ct = cameras.front()->GetTransform();
-            float radius = light->ShadowDistance() * 0.5f;
+            const Transform& ct = viewer->GetTransform();
+            const float radius = light->ShadowDistance() * 0.5f;
             Vec3 centre = ct.Position() + ct.Forward() * radius;
-            Vec3 up = std::abs(l.Direction.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
-            Mat4 view = glm::lookAt(centre - l.Direction * radius * 2.f, centre, up);
-            Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.01f, radius * 4.f);
+            const Vec3 up = std::abs(l.Direction.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+            // The box moves in whole texels across the light's view, so that shadow edges stay
+            // put while the camera glides instead of shimmering.
+            const Mat4 turn = glm::lookAt(Vec3{0.f}, l.Direction, up);
+            const float texel = 2.f * radius / float(ShadowMapSize);
+            Vec3 inLight = Vec3(turn * Vec4(centre, 1.f));
+            inLight.x = std::floor(inLight.x / texel) * texel;
+            inLight.y = std::floor(inLight.y / texel) * texel;
+            centre = Vec3(glm::inverse(turn) * Vec4(inLight, 1.f));
+            const Mat4 view = glm::lookAt(centre - l.Direction * radius * 2.f, centre, up);
+            const Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.01f, radius * 4.f);
             l.ViewProjection = proj * view;
-            // Only what lies inside the shadow map's box can throw a shadow into it.
-            sc.EmitBatches(Frustum(l.ViewProjection), true, frame.ShadowCasters, frame.ShadowCasters);
+            // Only what lies inside the shadow map's box and on the layers the viewer draws can
+            // throw a shadow into it.
+            sc.EmitBatches(Frustum(l.ViewProjection), viewer->CullingMask(), true, frame.ShadowCasters,
+                           frame.ShadowCasters);
         }
     } else {
         frame.Light.Ambient = Rgba::White();
@@ -527,7 +551,9 @@ const RenderFrame& RenderService::BuildFrame() {
         pass.Clear = cam->BackgroundColor();
         pass.Opaque.clear();
         pass.Transparent.clear();
-        sc.EmitBatches(Frustum(pass.Projection * pass.View), false, pass.Opaque, pass.Transparent);
+        const uint32_t layers = cam->CullingMask();
+        auto drawn = [layers](const Component& c) { return (Layers::MaskOf(c.GetObject().Layer()) & layers) != 0; };
+        sc.EmitBatches(Frustum(pass.Projection * pass.View), layers, false, pass.Opaque, pass.Transparent);
         const Transform& ct = cam->GetTransform();
         const Vec3 camPos = ct.Position(), camRight = ct.Right(), camUp = ct.Up();
         for (MeshBatch& b : pass.Transparent)
@@ -540,7 +566,7 @@ const RenderFrame& RenderService::BuildFrame() {
         ImmediateList immediate(pass.Immediate);
 
         for (SpriteRenderer* s : _sprites) {
-            if (!s->IsActiveAndEnabled()) continue;
+            if (!s->IsActiveAndEnabled() || !drawn(*s)) continue;
             const Transform& t = s->GetTransform();
             Vec2 h = s->Size() * 0.5f;
             Vec3 p[4] = {t.TransformPoint({-h.x, -h.y, 0}), t.TransformPoint({h.x, -h.y, 0}),
@@ -549,7 +575,7 @@ const RenderFrame& RenderService::BuildFrame() {
                      s->Color());
         }
         for (TrailRenderer* trail : _trails) {
-            if (!trail->IsActiveAndEnabled() || trail->Points().size() < 2) continue;
+            if (!trail->IsActiveAndEnabled() || trail->Points().size() < 2 || !drawn(*trail)) continue;
             auto& out = BatchFor(immediate, "", BlendMode::Alpha, true, false).Vertices;
             const auto& pts = trail->Points();
             for (size_t i = 0; i + 1 < pts.size(); ++i) {
@@ -575,6 +601,7 @@ const RenderFrame& RenderService::BuildFrame() {
             }
         }
         for (ParticleDrawSource* ps : _particles) {
+            if (!(Layers::MaskOf(ps->DrawLayer()) & layers)) continue;
             std::string_view tex = ps->DrawTexture();
             if (tex.empty()) tex = DotTextureName;
             auto& out =
@@ -589,7 +616,7 @@ const RenderFrame& RenderService::BuildFrame() {
             }
         }
         for (TextMesh* text : _texts) {
-            if (!text->IsActiveAndEnabled() || text->Text().empty()) continue;
+            if (!text->IsActiveAndEnabled() || text->Text().empty() || !drawn(*text)) continue;
             const Transform& t = text->GetTransform();
             Vec3 scale = t.LossyScale();
             const bool billboard = text->FacesCamera();

@@ -55,6 +55,8 @@ struct PixelImage {
 class RenderService final : public EngineService {
 public:
     [[nodiscard]] ServicePhase Phase() const override { return ServicePhase::Rendering; }
+    /// Width and height of the sun's square shadow map in texels.
+    static constexpr int ShadowMapSize = 1024;
     /// The key that switches the wireframe debug pass on and off.
     static constexpr const char* DebugToggleKey = "F3";
 

@@ -1,7 +1,11 @@
 // Camera conversions between screen pixels, viewport coordinates, rays and world points, for a
 // table of camera poses, viewports and screen sizes (headless: no GPU involved).
+#include "platform/log/Log.h"
+#include "platform/object/Layers.h"
+#include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "tests/platform/content/ContentFixture.h"
 #include "tests/support/EngineTest.h"
 
 #include <vector>
@@ -105,6 +109,39 @@ TEST_F(CameraTest, MainIsTheTaggedCameraElseTheFirstEnabled) {
     Platform::Destroy(a.GetObject());
     StepFrames(1);
     EXPECT_EQ(Camera::Main(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class CameraContentTest : public Testing::ContentTest {};
+
+TEST_F(CameraContentTest, CullingMaskNamesLayersEverythingOrNoneAndWarnsOfAnUnknownName) {
+    Platform::LogCapture log;
+    UseScratchContent();
+    Write("build.json", R"({"scenes": ["scenes/Cameras.json"]})");
+    Write("scenes/Cameras.json", R"({"objects": [
+        {"name": "Default", "components": [{"type": "Platform::Camera"}]},
+        {"name": "Ui", "components": [{"type": "Platform::Camera", "_cullingMask": ["UI", "Water"]}]},
+        {"name": "All", "components": [{"type": "Platform::Camera", "_cullingMask": ["Everything"]}]},
+        {"name": "None", "components": [{"type": "Platform::Camera", "_cullingMask": []}]},
+        {"name": "Typo", "components": [{"type": "Platform::Camera", "_cullingMask": ["Ui", "UI"]}]}]})");
+    const Platform::Scene& scene = LoadNow(0);
+    auto mask = [&](const char* name) {
+        for (const Platform::Transform* t : scene.Roots())
+            if (t->GetObject().Name() == name) return t->GetObject().GetComponent<Platform::Camera>()->CullingMask();
+        ADD_FAILURE() << "no camera " << name;
+        return 0xDEADu;
+    };
+    const uint32_t ui = Platform::Layers::GetMask({"UI"});
+    EXPECT_EQ(mask("Default"), Platform::Layers::Everything);
+    EXPECT_EQ(mask("Ui"), ui | Platform::Layers::GetMask({"Water"}));
+    EXPECT_EQ(mask("All"), Platform::Layers::Everything);
+    EXPECT_EQ(mask("None"), 0u);
+    EXPECT_EQ(mask("Typo"), ui);
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "Typo"));
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "no layer named \"Ui\""));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The CPU side of rendering, headless: meshes and their checks, the per-renderer material copy,
 // and how a frame is gathered (batches by material and mesh, transparency, the screen pass).
 #include "platform/content/ContentError.h"
+#include "platform/object/Layers.h"
 #include "platform/object/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -147,7 +148,7 @@ TEST_F(RenderFrameTest, OwnMaterialIsACopyMadeOnFirstUseAndTheSharedOneIsLeftAlo
     EXPECT_THROW((void)none.GetMaterial(), std::out_of_range);
 }
 
-TEST_F(RenderFrameTest, OpaqueRenderersBatchByMaterialAndMeshTransparentOnesSortFarToNear) {
+TEST_F(RenderFrameTest, OpaqueRenderersBatchBySurfaceAndMeshEachWithItsColourTransparentOnesSortFarToNear) {
     AddCamera();
     Material& red = Material::Create("Red", {1, 0, 0});
     Material& blue = Material::Create("Blue", {0, 0, 1});
@@ -158,33 +159,81 @@ TEST_F(RenderFrameTest, OpaqueRenderersBatchByMaterialAndMeshTransparentOnesSort
     Box({0, 0, -5}, glass);
     MeshRenderer& hidden = Box({0, 0, 0}, red);
     hidden.SetEnabled(false);
-    // A renderer whose own copy differs in colour alone stays in its base's batch, with its colour;
-    // one whose copy is drawn otherwise (unlit here) gets a batch of its own.
+    // Materials and renderer copies that differ in colour alone share the box batch, each instance
+    // with its colour; a copy drawn otherwise (unlit, or its texture shifted) gets a batch of its own.
     Box({0, -3, 0}, red).GetMaterial().SetColor({1, 1, 0});
     Box({0, 3, 3}, red).GetMaterial().SetLit(false);
-    Box({0, 0, -40}, red);  // behind the camera: culled
+    Box({0, 2, 3}, blue).GetMaterial().SetTextureOffset("_MainTex", {0.5f, 0});
+    Box({0, 1, 3}, blue).GetMaterial().SetTextureOffset("_BumpMap", {0.5f, 0});  // not drawn: no effect
+    Box({0, 0, -40}, red);                                                       // behind the camera: culled
 
     auto frame = RenderService::Instance().BuildFrame();
     ASSERT_EQ(frame.Cameras.size(), 1u);
     const CameraPass& pass = frame.Cameras[0];
-    std::map<std::pair<std::string, std::string>, size_t> instances;
-    std::vector<Rgba> redBoxColors;
+    std::vector<Rgba> sharedBoxColors;
+    int unlit = 0, shifted = 0, spheres = 0;
     for (const MeshBatch& b : pass.Opaque) {
-        instances[{b.Surface->Name(), b.Geometry->Name()}] += b.InstanceCount;
-        if (b.Surface == &red && b.Geometry->Name() == "Box")
-            for (const MeshInstance& i : frame.InstancesOf(b)) redBoxColors.push_back(i.Color);
+        ASSERT_EQ(b.InstanceCount > 1, b.Geometry->Name() == "Box" && b.Surface->Lit() &&
+                                           b.Surface->GetTextureOffset("_MainTex") == Vec2(0, 0));
+        if (b.InstanceCount > 1)
+            for (const MeshInstance& i : frame.InstancesOf(b)) sharedBoxColors.push_back(i.Color);
+        unlit += b.Surface->Lit() ? 0 : 1;
+        shifted += b.Surface->GetTextureOffset("_MainTex") != Vec2(0, 0) ? 1 : 0;
+        spheres += b.Geometry->Name() == "Sphere" ? 1 : 0;
     }
     EXPECT_EQ(pass.Opaque.size(), 4u);
-    EXPECT_EQ((instances[{"Red", "Box"}]), 6u);
-    EXPECT_EQ((instances[{"Blue", "Box"}]), 5u);
-    EXPECT_EQ((instances[{"Red", "Sphere"}]), 1u);
-    EXPECT_EQ((instances[{"Red (Instance)", "Box"}]), 1u);
-    EXPECT_EQ(std::count(redBoxColors.begin(), redBoxColors.end(), Rgba(1, 1, 0)), 1);
-    EXPECT_EQ(std::count(redBoxColors.begin(), redBoxColors.end(), Rgba(1, 0, 0)), 5);
+    EXPECT_EQ(unlit, 1);
+    EXPECT_EQ(shifted, 1);
+    EXPECT_EQ(spheres, 1);
+    auto count = [&](Rgba c) { return std::count(sharedBoxColors.begin(), sharedBoxColors.end(), c); };
+    EXPECT_EQ(count(Rgba(1, 0, 0)), 5);
+    EXPECT_EQ(count(Rgba(0, 0, 1)), 6);
+    EXPECT_EQ(count(Rgba(1, 1, 0)), 1);
+    EXPECT_EQ(sharedBoxColors.size(), 12u);
     ASSERT_EQ(pass.Transparent.size(), 2u);
     EXPECT_GT(pass.Transparent[0].SortDistance, pass.Transparent[1].SortDistance);
     EXPECT_FLOAT_EQ(frame.InstancesOf(pass.Transparent[0])[0].Model[3].z, 5.f);
     EXPECT_EQ(frame.DrawCallCount(), 6);
+}
+
+TEST_F(RenderFrameTest, ACameraDrawsOnlyTheLayersOfItsMaskAndTheShadowMapFollowsTheMainCamera) {
+    const int ui = Layers::NameToLayer("UI");
+    ASSERT_GE(ui, 0);
+    // A UI camera drawn first, far from the play and looking away from it, sees only the UI layer.
+    SceneObject& uiObject = SceneObject::Create("ui camera");
+    uiObject.GetTransform().SetPosition({500, 0, 500});
+    Camera& uiCamera = uiObject.AddComponent<Camera>();
+    uiCamera.SetCullingMask(Layers::MaskOf(ui));
+    SceneObject& mainObject = SceneObject::Create("main camera");
+    mainObject.SetTag("MainCamera");
+    mainObject.GetTransform().SetPosition({0, 0, -20});
+    mainObject.AddComponent<Camera>();
+    ASSERT_EQ(RenderService::Instance().Cameras().front(), &uiCamera) << "both at depth 0: enabling order";
+    SceneObject& sun = SceneObject::Create("sun");
+    sun.GetTransform().SetEulerAngles({90, 0, 0});
+    sun.AddComponent<Light>();
+    Material& m = Material::Create("M");
+    Box({0, 0, 0}, m);                               // in the main camera's view
+    Box({500, 0, 510}, m);                           // in the UI camera's view, on the default layer
+    Box({501, 0, 510}, m).GetObject().SetLayer(ui);  // in the UI camera's view, on the UI layer
+    TextMesh& label = SceneObject::Create("label").AddComponent<TextMesh>();
+    label.SetText("7");
+    label.GetTransform().SetPosition({500, 0, 505});
+
+    const RenderFrame& frame = RenderService::Instance().BuildFrame();
+    ASSERT_EQ(frame.Cameras.size(), 2u);
+    auto xs = [&](const std::vector<MeshBatch>& batches) {
+        std::vector<float> out;
+        for (const MeshBatch& b : batches)
+            for (const MeshInstance& i : frame.InstancesOf(b)) out.push_back(i.Model[3].x);
+        return out;
+    };
+    EXPECT_THAT(xs(frame.Cameras[0].Opaque), ::testing::ElementsAre(501.f));
+    EXPECT_TRUE(frame.Cameras[0].Immediate.empty()) << "the label is on the default layer";
+    EXPECT_THAT(xs(frame.Cameras[1].Opaque), ::testing::ElementsAre(0.f));
+    ASSERT_TRUE(frame.Light.Shadows);
+    EXPECT_THAT(xs(frame.ShadowCasters), ::testing::ElementsAre(0.f))
+        << "the shadow box lies where the main camera looks";
 }
 
 TEST_F(RenderFrameTest, EachCameraAndTheShadowPassKeepOnlyWhatTheySee) {
