@@ -45,7 +45,7 @@ for name, rgb in MATERIALS.items():
     write(f"{MAT}/{name}.json", {"type": "Platform::Material", "_color": rgb})
 # The scenery close beyond the walls keeps its own materials that cast no shadow: the shadow pass
 # would otherwise draw every piece of it each frame for shadows that fall outside the field.
-NEAR = ["Trunk", "Crown", "HouseWall", "Roof", "Tower", "TowerDark"]
+NEAR = ["Trunk", "Crown", "HouseWall", "Roof", "Tower", "TowerDark", "CarA", "CarB", "CarC", "ContainerRed"]
 for name in NEAR:
     write(f"{MAT}/Near{name}.json", {"type": "Platform::Material", "_color": MATERIALS[name], "_castShadows": False})
 
@@ -129,14 +129,58 @@ def level1(rng):  # 40 x 40 yard, low walls
 
 def level2(rng):  # 50 x 50 street with parked boxes
     objs = [ground(50, 50, "Asphalt")] + walls(50, 50, 0.6, 0.8, "Kerb")
-    crates = []
+    crates, details = [], []
+    vans = ["CarA", "CarB", "CarC"]
     for side in (-1, 1):
         for k in range(6):
             z = -20 + k * 8
             if abs(z) < CLEAR + 2:
                 continue
-            crates.append(block(f"Parked{side}_{k}", [side * 16, 0.75, z], [2.2, 1.5, 4.2], "Crate"))
-    return objs + crates
+            crates.append(block(f"Parked{side}_{k}", [side * 16, 0.75, z], [2.2, 1.5, 4.2], vans[(k + side) % 3]))
+            details += van_details(f"Parked{side}_{k}", side * 16, z, -side)
+    # The paint and the vans' details sit under one plain object: the zombie generator reads only
+    # the environment's direct children as obstacles.
+    return objs + crates + [{"name": "StreetDetails", "children": details + street_markings()}]
+
+
+def van_details(name, x, z, facing):
+    """Wheels, a windscreen and a roof stripe on a parked box, so it reads as a van; no colliders."""
+    out = [block(f"{name}Screen", [x, 1.15, z + 1.6 * facing], [2.0, 0.5, 0.9], "TowerDark", collider=False),
+           block(f"{name}Stripe", [x, 1.52, z], [1.4, 0.06, 3.0], "Line", collider=False)]
+    for wx in (-1, 1):
+        for wz in (-1, 1):
+            out.append(block(f"{name}Wheel{wx + 1}{wz + 1}", [x + wx * 1.0, 0.35, z + wz * 1.35], [0.34, 0.7, 0.7],
+                             "Hull", collider=False))
+    return out
+
+
+def street_markings():
+    """Flat paint on the asphalt and lamps on the kerbs: a dashed centre line, lane edges, parking
+    bays, zebra crossings and pavements along the sides. Nothing here has a collider, so the
+    navigation surface and the zombie groups are the plain street's."""
+    paint = []
+    for k in range(12):
+        z = -23 + k * 4.2
+        if abs(z) > CLEAR + 2:
+            paint.append(block(f"CentreDash{k + 1}", [0, 0.01, z], [0.3, 0.02, 2.2], "CarA", collider=False))
+    for side in (-1, 1):
+        paint.append(block(f"LaneEdge{side + 2}", [side * 13.6, 0.01, 0], [0.25, 0.02, 50], "Line", collider=False))
+        paint.append(block(f"Pavement{side + 2}", [side * 21.5, 0.01, 0], [7, 0.02, 50], "Pavement", collider=False))
+        for k in range(7):
+            z = -24 + k * 8
+            paint.append(block(f"Bay{side + 2}_{k + 1}", [side * 16, 0.015, z], [4.6, 0.02, 0.2], "Line",
+                               collider=False))
+        for k in range(6):
+            z = -20 + k * 8
+            lamp = f"Lamp{side + 2}_{k + 1}"
+            paint += [block(f"{lamp}Pole", [side * 25.4, 2.4, z], [0.2, 3.6, 0.2], "Hull", collider=False),
+                      block(f"{lamp}Arm", [side * 24.7, 4.2, z], [1.6, 0.16, 0.2], "Hull", collider=False),
+                      block(f"{lamp}Light", [side * 24.1, 4.05, z], [0.6, 0.16, 0.4], "CarA", collider=False)]
+    for zc in (-19.5, 19.5):
+        for k in range(9):
+            x = -10.4 + k * 2.6
+            paint.append(block(f"Zebra{int(zc)}_{k + 1}", [x, 0.012, zc], [1.3, 0.02, 3.0], "Line", collider=False))
+    return paint
 
 
 def level3(rng):  # 60 x 60 park with tree obstacles
@@ -286,7 +330,25 @@ def surroundings1(rng):
 
 
 def surroundings2(rng):
-    return town_surroundings(rng, 25, 25)
+    return town_surroundings(rng, 25, 25) + street_fronts()
+
+
+def street_fronts():
+    """A row of shop fronts right behind the kerbs of the far and side walls, each with a coloured
+    awning and a dark window towards the street, so the town above the wall is not bare."""
+    awnings = ["CarA", "ContainerRed", "CarB", "CarC"]
+    out = []
+    spots = [(x, 28.5, 0) for x in range(-28, 29, 7)]
+    spots += [(side * 28.5, z, 90) for side in (-1, 1) for z in range(-21, 22, 7)]
+    for k, (x, z, rot) in enumerate(spots):
+        h = 3.4 + (k % 3) * 1.1
+        front = {"name": f"NearFront{k + 1}", "position": [x, 0, z], "rotation": [0, rot if x >= 0 or rot == 0 else -rot, 0],
+                 "children": [block("Walls", [0, h / 2, 0], [6.4, h, 5], ["HouseWall", "Tower"][k % 2], collider=False),
+                              block("Window", [0, 1.3, -2.52], [4.6, 1.5, 0.06], "TowerDark", collider=False),
+                              block("Awning", [0, 2.45, -3.0], [6.0, 0.16, 1.2], awnings[k % 4], collider=False),
+                              block("Roof", [0, h + 0.15, 0], [6.6, 0.3, 5.2], "TowerDark", collider=False)]}
+        out.append(near_materials(front))
+    return out
 
 
 def surroundings3(rng):

@@ -310,10 +310,11 @@ def vehicle_roller_drum():
 def vehicle_spike():
     """A double spike along Y through the drum's axis: the rings fan spikes over half a turn. The
     cones are wide at the axis so each leaves the drum (radius 0.35) with a base that reads from
-    the gameplay camera, and have enough faces to show a lit and a shaded side."""
+    the gameplay camera, and have enough faces to show a lit and a shaded side. The first spike is
+    alone on the drum, so it stands well out of it (0.7 m) to read at phone size."""
     m = Model(["Vehicle/Spike"])
-    m.add("Vehicle/Spike", cone(0.3, 0.8, 12), pos=(0, 0, 0))
-    m.add("Vehicle/Spike", cone(0.3, 0.8, 12), pos=(0, 0, 0), rot=(180, 0, 0))
+    m.add("Vehicle/Spike", cone(0.3, 1.05, 12), pos=(0, 0, 0))
+    m.add("Vehicle/Spike", cone(0.3, 1.05, 12), pos=(0, 0, 0), rot=(180, 0, 0))
     return m
 
 
@@ -444,11 +445,15 @@ PALETTE.update({
     "Loot/NetCord": ("#E9D7F2", True, None),
     "Loot/FullMark": ("#FF2A1F00", False, None),
     "Loot/CargoIndicator": ("#FFE08A38", False, None),
-    "Houses/SellWall": ("#3C7FBF", True, None),
-    "Houses/SellRoof": ("#1F4E7A", True, None),
+    "Houses/SellWall": ("#2F8F83", True, None),
+    "Houses/SellRoof": ("#D2352B", True, None),
     "Houses/SellTrim": ("#F2E6C8", True, None),
     "Houses/SellSign": ("#F2C230", True, None),
     "Houses/SellDark": ("#2A2B2E", True, None),
+    "Houses/SellStripe": ("#F4EFE4", True, None),
+    "Houses/SellCrate": ("#9A6A3C", True, None),
+    "Houses/SellGoodsRed": ("#D9452B", True, None),
+    "Houses/SellGoodsGreen": ("#6DB33F", True, None),
 })
 
 
@@ -505,18 +510,101 @@ def loot_full_mark():
 
 @model("Houses/SellHouse")
 def sell_house():
-    m = Model(["Houses/SellWall", "Houses/SellRoof", "Houses/SellTrim", "Houses/SellSign", "Houses/SellDark"])
-    # A shop: walls, a pitched roof, an open hatch with a counter towards +Z and a coin sign above.
-    m.add("Houses/SellWall", box(3.6, 2.6, 2.8), pos=(0, 1.3, 0))
-    m.add("Houses/SellRoof", wedge(3.9, 0.9, 1.6), pos=(0, 3.05, 0.75))
-    m.add("Houses/SellRoof", wedge(3.9, 0.9, 1.6), pos=(0, 3.05, -0.75), rot=(0, 180, 0))
-    m.add("Houses/SellDark", box(2.2, 1.1, 0.05), pos=(0, 1.55, 1.41))
-    m.add("Houses/SellTrim", box(2.6, 0.16, 0.6), pos=(0, 0.98, 1.6))
-    m.add("Houses/SellTrim", box(0.16, 1.3, 0.08), pos=(-1.18, 1.6, 1.43))
-    m.add("Houses/SellTrim", box(0.16, 1.3, 0.08), pos=(1.18, 1.6, 1.43))
+    """A market stall: a counter under a striped awning at the front (+Z), a striped tent roof, crates
+    of goods at the sides and the back, and a big coin on a pole over the ridge. The gameplay camera
+    sees the house from behind and above, so the roof, the crates and the coin carry its look."""
+    m = Model(["Houses/SellWall", "Houses/SellRoof", "Houses/SellTrim", "Houses/SellSign", "Houses/SellDark",
+               "Houses/SellStripe", "Houses/SellCrate", "Houses/SellGoodsRed", "Houses/SellGoodsGreen"])
     m.add("Houses/SellTrim", box(3.7, 0.14, 2.9), pos=(0, 0.07, 0))
-    m.add("Houses/SellSign", cylinder(0.55, 0.12, 18), pos=(0, 3.1, 1.55), rot=(0, 90, 0))
-    m.add("Houses/SellDark", box(0.2, 0.6, 0.05), pos=(0, 3.1, 1.63))
+    m.add("Houses/SellWall", box(3.6, 2.5, 2.8), pos=(0, 1.25, 0))
+    # Tent roof: each slope in ten strips, red and white in turn, ridge along X.
+    strips = 10
+    width = 3.9 / strips
+    for i in range(strips):
+        x = -1.95 + width * (i + 0.5)
+        material = "Houses/SellRoof" if i % 2 == 0 else "Houses/SellStripe"
+        m.add(material, wedge(width, 0.9, 1.6), pos=(x, 2.95, 0.75))
+        m.add(material, wedge(width, 0.9, 1.6), pos=(x, 2.95, -0.75), rot=(0, 180, 0))
+    # The open hatch with its counter, and an awning sloping out over it, striped as the roof.
+    m.add("Houses/SellDark", box(2.4, 1.1, 0.05), pos=(0, 1.5, 1.41))
+    m.add("Houses/SellTrim", box(2.8, 0.16, 0.7), pos=(0, 0.95, 1.65))
+    m.add("Houses/SellTrim", box(0.16, 1.3, 0.08), pos=(-1.28, 1.55, 1.43))
+    m.add("Houses/SellTrim", box(0.16, 1.3, 0.08), pos=(1.28, 1.55, 1.43))
+    for i in range(8):
+        x = -1.6 + 0.4 * (i + 0.5)
+        material = "Houses/SellRoof" if i % 2 == 0 else "Houses/SellStripe"
+        m.add(material, box(0.4, 0.06, 1.1), pos=(x, 2.3, 1.9), rot=(-18, 0, 0))
+    # Goods on the counter: a row of small crates.
+    for x, goods in ((-0.8, "Houses/SellGoodsRed"), (0.0, "Houses/SellGoodsGreen"), (0.8, "Houses/SellSign")):
+        m.add("Houses/SellCrate", box(0.6, 0.25, 0.45), pos=(x, 1.15, 1.65))
+        m.add(goods, box(0.5, 0.08, 0.36), pos=(x, 1.3, 1.65))
+    # Crates stacked beside and behind the stall, open at the top to show what they hold.
+    for x, y, z, goods in ((-2.25, 0.35, 0.6, "Houses/SellGoodsRed"), (-2.25, 0.35, -0.3, "Houses/SellGoodsGreen"),
+                           (-2.25, 1.05, 0.15, "Houses/SellSign"), (2.25, 0.35, 0.3, "Houses/SellGoodsGreen"),
+                           (2.25, 0.35, -0.6, "Houses/SellSign"), (-0.9, 0.35, -1.85, "Houses/SellGoodsGreen"),
+                           (0.9, 0.35, -1.85, "Houses/SellGoodsRed"), (0.9, 1.05, -1.85, "Houses/SellSign")):
+        m.add("Houses/SellCrate", box(0.8, 0.7, 0.8), pos=(x, y, z))
+        m.add("Houses/SellDark", box(0.84, 0.08, 0.84), pos=(x, y + 0.2, z))
+        m.add(goods, box(0.66, 0.06, 0.66), pos=(x, y + 0.36, z))
+    # The coin sign: a gold disc on a pole above the ridge, facing both ways along Z, with a dark
+    # slot on each face so it reads as a coin from the front and from the camera behind.
+    m.add("Houses/SellDark", box(0.14, 1.2, 0.14), pos=(0, 3.9, 0))
+    m.add("Houses/SellSign", cylinder(0.75, 0.16, 20), pos=(0, 5.0, 0), rot=(0, 90, 0))
+    m.add("Houses/SellTrim", cylinder(0.6, 0.18, 20), pos=(0, 5.0, 0), rot=(0, 90, 0))
+    m.add("Houses/SellSign", cylinder(0.5, 0.2, 20), pos=(0, 5.0, 0), rot=(0, 90, 0))
+    m.add("Houses/SellDark", box(0.16, 0.62, 0.24), pos=(0, 5.0, 0))
+    return m
+
+
+# ---------------------------------------------------------------------------------------------
+# The map house: a low cottage with its door towards +Z, a shallow roof whose back slope carries a
+# map (the start view looks at it from behind), and a pole for the padlock sign behind it. Kept
+# low so that from the start camera it stays below the vehicle parked at the origin.
+
+PALETTE.update({
+    "Houses/MapWall": ("#3F7CAC", True, None),
+    "Houses/MapRoof": ("#8C5A3C", True, None),
+    "Houses/MapTrim": ("#F2E6C8", True, None),
+    "Houses/MapDoor": ("#1E2630", True, None),
+    "Houses/MapLand": ("#7DBE6A", True, None),
+    "Houses/MapWater": ("#6FB7E0", True, None),
+    "Houses/MapRoute": ("#D8432F", True, None),
+})
+
+
+@model("Houses/MapHouse")
+def map_house():
+    m = Model(["Houses/MapWall", "Houses/MapRoof", "Houses/MapTrim", "Houses/MapDoor", "Houses/MapLand",
+               "Houses/MapWater", "Houses/MapRoute"])
+    m.add("Houses/MapWall", box(4.0, 2.2, 3.0), pos=(0, 1.1, 0))
+    m.add("Houses/MapTrim", box(4.2, 0.16, 3.2), pos=(0, 2.28, 0))
+    # A shallow gable, ridge along X, eaves overhanging front and back.
+    rise, run = 0.8, 1.85
+    m.add("Houses/MapRoof", wedge(4.4, rise, run), pos=(0, 2.36 + rise / 2, run / 2))
+    m.add("Houses/MapRoof", wedge(4.4, rise, run), pos=(0, 2.36 + rise / 2, -run / 2), rot=(0, 180, 0))
+    # The door and its frame.
+    m.add("Houses/MapDoor", box(1.5, 1.9, 0.06), pos=(0, 0.95, 1.51))
+    m.add("Houses/MapTrim", box(1.8, 0.2, 0.08), pos=(0, 1.98, 1.52))
+    m.add("Houses/MapTrim", box(0.15, 1.9, 0.08), pos=(-0.82, 0.95, 1.52))
+    m.add("Houses/MapTrim", box(0.15, 1.9, 0.08), pos=(0.82, 0.95, 1.52))
+    # The map lies on the back slope: land, a lake, a route to a red goal.
+    slope = -math.degrees(math.atan2(rise, run))
+    normal = (0.0, math.cos(math.radians(slope)), math.sin(math.radians(slope)))
+
+    def on_slope(u, v, lift):
+        """A point of the back slope: u along X, v up the slope from its middle, lifted along its normal."""
+        length = math.hypot(rise, run)
+        cy, cz = 2.36 + rise / 2, -run / 2
+        return (u, cy + v * rise / length + normal[1] * lift, cz + v * run / length + normal[2] * lift)
+
+    m.add("Houses/MapTrim", box(3.2, 0.04, 1.6), pos=on_slope(0, 0, 0.03), rot=(slope, 0, 0))
+    m.add("Houses/MapLand", box(3.0, 0.04, 1.4), pos=on_slope(0, 0, 0.05), rot=(slope, 0, 0))
+    m.add("Houses/MapWater", box(0.9, 0.04, 0.6), pos=on_slope(-0.8, 0.25, 0.07), rot=(slope, 0, 0))
+    m.add("Houses/MapRoute", box(1.5, 0.04, 0.12), pos=on_slope(0.2, -0.3, 0.07), rot=(slope, 20, 0))
+    m.add("Houses/MapRoute", box(0.12, 0.04, 0.75), pos=on_slope(0.95, 0.1, 0.07), rot=(slope, 0, 0))
+    m.add("Houses/MapRoute", box(0.32, 0.04, 0.32), pos=on_slope(0.95, 0.5, 0.09), rot=(slope, 45, 0))
+    # The padlock sign's pole, behind the back wall.
+    m.add("Houses/MapTrim", box(0.18, 5.0, 0.18), pos=(0, 2.5, -1.75))
     return m
 
 
