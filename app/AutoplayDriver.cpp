@@ -38,6 +38,7 @@
 #include <fstream>
 #include <limits>
 #include <ostream>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -56,6 +57,8 @@ constexpr float StickReach = 80;
 // An open edge closer than this ahead of the car (m, plus the way it covers in the time given, s)
 // while it turns more than about 30 degrees: the stick is pushed only this far (pixels) meanwhile.
 constexpr float EdgeLookahead = 3.f, EdgeLookaheadTime = 0.4f, TurnedAway = 0.87f, TurningReach = 20.f;
+// A turn of more than about 70 degrees is a sharp one: the stick is pushed lightly then as well.
+constexpr float SharpTurn = 0.34f;
 // A chased zombie that has not died after this long is left alone for a while (game seconds).
 constexpr double ChaseLimit = 25, GiveUpFor = 40;
 // The car counts as held up when it drives slower than this (m/s) for this long (game s).
@@ -63,6 +66,8 @@ constexpr float SlowSpeed = 0.6f;
 constexpr double SlowFor = 1.2, EscapeFor = 1.0;
 // A popup is tapped once it has been up this long (its slide has ended), and not faster than this.
 constexpr double PopupSettle = 0.8, TapGap = 0.5;
+// The longest a closed popup is waited for while it slides away (game s).
+constexpr double PopupSlideLimit = 2.0;
 // An open level is left once no kill came for this long, or once every zombie is dead.
 constexpr double LeaveOpenLevelAfter = 45;
 
@@ -150,6 +155,15 @@ Vec2 Ground(Vec3 v) {
 
 Vec2 Turned(Vec2 d, float radians) {
     return {d.x * std::cos(radians) - d.y * std::sin(radians), d.x * std::sin(radians) + d.y * std::cos(radians)};
+}
+
+// Whether a popup page is still on the screen (sliding away after it was closed).
+bool PopupStillShown() {
+    const Core::UI::UiManager* ui = Core::UI::UiManager::Instance();
+    if (!ui) return false;
+    for (const Core::UI::Page* page : ui->RegisteredPages())
+        if (page->GetPageType() != Core::UI::PageType::Base && page->GetObject().ActiveInHierarchy()) return true;
+    return false;
 }
 
 // Whether there is ground to drive on at a point of the X-Z plane (a level's edge, water, a gap).
@@ -389,13 +403,15 @@ void AutoplayDriver::SteerDirection(Vec2 direction, int64_t frame, std::vector<I
         // only presses it into the edge; any way out is better.
         if (GroundAt(at)) {
             direction = KeepOnGround(at, direction);
-            // Heading for an open edge while the stick asks for another way: a light push, so the car
-            // turns before it gets there rather than running over it at full speed.
+            // A light push while the car turns sharply (so it turns nearly on the spot instead of
+            // circling what it aims at), or turns away from an open edge it is heading for (so it
+            // turns before it gets there rather than running over it at full speed).
             const float forwardLength = Platform::Length(Ground(car.Forward()));
             if (forwardLength > 1e-3f) {
                 const Vec2 forward = Ground(car.Forward()) / forwardLength;
+                const float alignment = forward.x * direction.x + forward.y * direction.y;
                 const float ahead = EdgeLookahead + _measuredSpeed * EdgeLookaheadTime;
-                if (forward.x * direction.x + forward.y * direction.y < TurnedAway && !GroundAt(at + forward * ahead))
+                if (alignment < SharpTurn || (alignment < TurnedAway && !GroundAt(at + forward * ahead)))
                     reach = TurningReach;
             }
         }
@@ -440,10 +456,11 @@ void AutoplayDriver::Steer(Vec3 target, int64_t frame, std::vector<InputScriptEv
         _pathTime = _gameTime;
         _pathGoal = target;
     }
+    // The path's first point is where the car stood when it was found, left behind since: skip it.
     Vec3 next = target;
-    for (const Vec3& corner : _path)
-        if (Platform::Length(Ground(corner) - Ground(position)) > 1.5f) {
-            next = corner;
+    for (size_t i = 1; i < _path.size(); ++i)
+        if (Platform::Length(Ground(_path[i]) - Ground(position)) > 1.5f) {
+            next = _path[i];
             break;
         }
     Vec2 direction = Ground(next) - Ground(position);
@@ -509,7 +526,15 @@ bool AutoplayDriver::HandlePopup(int64_t frame, std::vector<InputScriptEvent>& e
     Core::UI::UiManager* ui = Core::UI::UiManager::Instance();
     Core::UI::Page* popup = ui ? ui->TopPopup() : nullptr;
     if (!popup) {
+        if (_popupSince >= 0) _popupGoneAt = _gameTime;
         _popupSince = -1;
+        // A popup that has just gone still slides away for a moment: a touch on it would never
+        // steer, so the finger waits until it is off the screen.
+        if (_gameTime - _popupGoneAt < PopupSlideLimit && PopupStillShown()) {
+            Release(frame, events);
+            _lastAction = "waiting for a popup to slide away";
+            return true;
+        }
         return false;
     }
     Release(frame, events);
@@ -597,7 +622,11 @@ bool AutoplayDriver::DriveIntoHouse(const char* name, int64_t frame, std::vector
     constexpr float Lane = 6.5f;
     const Vec3 centre = TriggerCentre(*house);
     const Vec3 position = player->GetObject().GetTransform().Position();
-    const bool inColumn = std::abs(position.x - centre.x) < 1.f && position.z > centre.z;
+    // Once lined up with the door the car keeps to that column a little wider, so a swing in the
+    // turn does not send it back to the lane.
+    const float column = _columnHouse && std::string_view(_columnHouse) == name ? 1.8f : 1.f;
+    const bool inColumn = std::abs(position.x - centre.x) < column && position.z > centre.z;
+    _columnHouse = inColumn ? name : nullptr;
     // Behind the row of houses (which spans about 7.5 m either side of the middle): round its end.
     constexpr float RowEnd = 11.f;
     const bool behindRow = position.z < centre.z - 1.f && std::abs(position.x) < RowEnd - 1.f;
@@ -706,7 +735,7 @@ void AutoplayDriver::Decide(int64_t frame, std::vector<InputScriptEvent>& events
     _goal = Goal::Hunt;
     if (Bot* target = ChooseTarget(*player)) {
         _lastAction = "hunting";
-        // Aim a little past the zombie so the roller goes through it rather than stopping at it.
+        // Straight at it: the roller goes through it (aiming beyond it measured slower).
         Steer(target->GetObject().GetTransform().Position(), frame, events);
         return;
     }

@@ -146,6 +146,8 @@ private:
     Platform::Vec2 _escapeDirection{0, 0};
     // Houses: the game time the car first stood in one this visit (-1: not in it).
     double _inHouseSince = -1;
+    // The house whose door the car is lined up with and heading straight into (null: none).
+    const char* _columnHouse = nullptr;
     // Selling: since when, the cargo count seen last and when it last fell.
     double _sellSince = 0;
     int _cargoCount = 0;
@@ -154,6 +156,7 @@ private:
     double _leaveUntil = -1;
     // Popups: since when the one on top is shown, and the last tap on it.
     double _popupSince = -1;
+    double _popupGoneAt = -100;
     double _lastTap = -1;
     // The next level: time of the last kill, to judge when to leave a level that is open.
     double _lastKillTime = 0;
