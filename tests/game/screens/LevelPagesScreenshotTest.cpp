@@ -1,11 +1,15 @@
 // The end of level 1 drawn offscreen at 540 x 960 on the real content: the unlock notice with its
 // gold padlock, the open map house, its question with the OK and No buttons, the black screen
 // halfway through its fade, and the win page's caption. Pixel checks at the named elements show
-// each is drawn; the frames go to $CRUSHLINE_SCREENSHOT_DIR when it is set.
+// each is drawn, and the unlock and cargo-full notices shown together both stay visible; the frames
+// go to $CRUSHLINE_SCREENSHOT_DIR when it is set.
 #include "core/runtime/scenes/SceneManager.h"
 #include "core/ui/UiManager.h"
 #include "game/loot/MapHouse.h"
 #include "game/loot/StartPlatform.h"
+#include "game/screens/FillIndicator.h"
+#include "game/screens/FullPopup.h"
+#include "game/screens/GameplayPage.h"
 #include "game/world/LevelProgression.h"
 #include "game/world/WorldManager.h"
 
@@ -97,6 +101,32 @@ TEST_F(LevelPagesScreenshotTest, UnlockNoticeQuestionBlackScreenAndWinPageAreDra
     Keep(winShot, "win-page.png");
     EXPECT_GT(Near(winShot, BoxOf(win, "LevelText"), {0xFF / 255.f, 0xD2 / 255.f, 0x3F / 255.f, 1}), 500)
         << "the gold caption";
+}
+
+TEST_F(LevelPagesScreenshotTest, TheUnlockNoticeAndTheCargoFullNoticeShowTogetherWithoutCoveringEachOther) {
+    (void)Platform::SceneLoader::Instance().LoadScene(0, Platform::LoadSceneMode::Single);
+    ASSERT_TRUE(StepUntil(
+        [] { return Core::SceneManager::Instance() && Core::SceneManager::Instance()->IsSceneLoaded("3"); }, 240));
+    StepFrames(5);
+    Core::UI::UiManager& ui = *Core::UI::UiManager::Instance();
+    GameplayPage& gameplay = *ui.GetPage<GameplayPage>(PageName::GameplayPage);
+    gameplay.Show(true);
+    FullPopup& full = *gameplay.FillIndicator()->FullPopup();
+    Core::UI::Page& notice = ui.GetPage(PageName::NextLevelUnlockedPopup);
+
+    // The twelfth kill fills the cargo and opens the next level in the same moment.
+    notice.Show(false);
+    full.Show(false);
+    StepFrames(20);  // the cargo notice has swollen to full size; the unlock notice is still up
+    const Platform::PixelImage both = RenderFrame();
+    Keep(both, "notices-together.png");
+    const Platform::UiBox cargo = BoxOf(full, "Body"), unlock = BoxOf(notice, "Panel");
+    EXPECT_TRUE(cargo.Max.y < unlock.Min.y || unlock.Max.y < cargo.Min.y)
+        << "cargo notice y " << cargo.Min.y << ".." << cargo.Max.y << ", unlock notice y " << unlock.Min.y << ".."
+        << unlock.Max.y;
+    EXPECT_GT(Near(both, cargo, {0xC0 / 255.f, 0x39 / 255.f, 0x2B / 255.f, 1}), 3000) << "the cargo notice's red";
+    EXPECT_GT(Near(both, BoxOf(notice, "Body"), {0xFF / 255.f, 0xC9 / 255.f, 0x3C / 255.f, 1}), 1000)
+        << "the padlock's gold body";
 }
 
 }  // namespace
