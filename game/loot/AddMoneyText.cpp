@@ -16,7 +16,9 @@ namespace Crushline {
 void AddMoneyText::StartEffect(int count) {
     if (!_poolableElement) _poolableElement = GetComponent<Core::PoolableElement>();
     Platform::TextMesh* text = _text.Get();
+    Platform::TextMesh* shadow = _shadow.Get();
     if (text) text->SetText(fmt::format("+{0}", count));
+    if (shadow && text) shadow->SetText(text->Text());
     (void)GameSounds::Play(Core::Sfx::MoneyText);
 
     Platform::Vec3 origin{0.f};
@@ -39,18 +41,21 @@ void AddMoneyText::StartEffect(int count) {
         });
 
     if (!text) return;
-    Platform::Rgba color = text->Color();
-    color.a = 0.f;
-    text->SetColor(color);
-    Platform::Ref<Platform::TextMesh> label(text);
-    auto fadeTo = [label](float alpha, float seconds) {
+    const auto setAlpha = [](Platform::TextMesh* mesh, float a) {
+        if (!mesh) return;
+        Platform::Rgba c = mesh->Color();
+        c.a = a;
+        mesh->SetColor(c);
+    };
+    setAlpha(text, 0.f);
+    setAlpha(shadow, 0.f);
+    Platform::Ref<Platform::TextMesh> label(text), under(shadow);
+    auto fadeTo = [label, under, setAlpha](float alpha, float seconds) {
         return Platform::Tweens::To(
             *label.Get(), std::function<float()>([label] { return label ? label->Color().a : 0.f; }),
-            [label](float a) {
-                if (!label) return;
-                Platform::Rgba c = label->Color();
-                c.a = a;
-                label->SetColor(c);
+            [label, under, setAlpha](float a) {
+                setAlpha(label.Get(), a);
+                setAlpha(under.Get(), a);
             },
             alpha, seconds);
     };

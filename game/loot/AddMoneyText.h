@@ -13,7 +13,7 @@ class AddMoneyText : public Platform::Component {
 public:
     static void Reflect(Platform::TypeBuilder& b) {
         Component::Reflect(b);
-        b.Field("_text", &AddMoneyText::_text);
+        b.Field("_text", &AddMoneyText::_text).Field("_shadow", &AddMoneyText::_shadow);
     }
 
     /// Height above the vehicle where the text starts, how far it rises and in how many seconds.
@@ -28,11 +28,18 @@ public:
     void StartEffect(int count);
 
     [[nodiscard]] Platform::TextMesh* Text() const { return _text.Get(); }
+    /// The dark copy drawn just behind the text so that it reads on the light platform (optional;
+    /// it takes the text's words and fades with it).
+    [[nodiscard]] Platform::TextMesh* Shadow() const { return _shadow.Get(); }
     /// Tests and code-built texts.
-    void EditorSetup(Platform::Ref<Platform::TextMesh> text) { _text = text; }
+    void EditorSetup(Platform::Ref<Platform::TextMesh> text, Platform::Ref<Platform::TextMesh> shadow = {}) {
+        _text = text;
+        _shadow = shadow;
+    }
 
 private:
     Platform::Ref<Platform::TextMesh> _text;
+    Platform::Ref<Platform::TextMesh> _shadow;
     Platform::Ref<Core::PoolableElement> _poolableElement;
 };
 

@@ -44,8 +44,9 @@ protected:
         // Templates of the two effects, at rest.
         SceneObject& textTemplate = SceneObject::Create("TextTemplate");
         textTemplate.SetActive(false);
-        auto& label = textTemplate.AddComponent<Platform::TextMesh>();
-        textTemplate.AddComponent<AddMoneyText>().EditorSetup(&label);
+        auto& shadow = textTemplate.AddComponent<Platform::TextMesh>();
+        auto& label = SceneObject::Create("Label", &textTemplate.GetTransform()).AddComponent<Platform::TextMesh>();
+        textTemplate.AddComponent<AddMoneyText>().EditorSetup(&label, &shadow);
         SceneObject& burstTemplate = SceneObject::Create("BurstTemplate");
         burstTemplate.SetActive(false);
 
@@ -211,8 +212,10 @@ TEST_F(SellHouseTest, TheMoneyTextRisesOverTheVehicleAndGoesBackToItsPool) {
     EXPECT_NEAR(start.y, AddMoneyText::StartHeight, 1e-4f);
     EXPECT_LE(std::hypot(start.x, start.z), AddMoneyText::MaxOffset + 1e-4f);
     EXPECT_FLOAT_EQ(text->Text()->Color().a, 0.f) << "fades in from nothing";
+    EXPECT_EQ(text->Shadow()->Text(), "+7");
     StepFrames(20);
     EXPECT_GT(text->Text()->Color().a, 0.9f);
+    EXPECT_FLOAT_EQ(text->Shadow()->Color().a, text->Text()->Color().a) << "the shadow fades with the text";
     StepFrames(20);  // 0.67 s
     EXPECT_TRUE(text->GetObject().ActiveSelf());
     EXPECT_NEAR(text->GetTransform().Position().y, start.y + AddMoneyText::RiseHeight, 0.1f);
