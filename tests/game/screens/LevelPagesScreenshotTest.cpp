@@ -1,6 +1,6 @@
 // The end of level 1 drawn offscreen at 540 x 960 on the real content: the unlock notice with its
 // gold padlock, the open map house, its question with the OK and No buttons, the black screen
-// halfway through its fade, and the win page's caption. Pixel checks at the named elements show
+// halfway through its fade, and the win and lose pages. Pixel checks at the named elements show
 // each is drawn, and the unlock and cargo-full notices shown together both stay visible; the frames
 // go to $CRUSHLINE_SCREENSHOT_DIR when it is set.
 #include "core/runtime/scenes/SceneManager.h"
@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(LevelPagesScreenshotTest, UnlockNoticeQuestionBlackScreenAndWinPageAreDrawn) {
+TEST_F(LevelPagesScreenshotTest, UnlockNoticeQuestionBlackScreenAndResultPagesAreDrawn) {
     (void)Platform::SceneLoader::Instance().LoadScene(0, Platform::LoadSceneMode::Single);
     ASSERT_TRUE(StepUntil(
         [] { return Core::SceneManager::Instance() && Core::SceneManager::Instance()->IsSceneLoaded("3"); }, 240));
@@ -101,6 +101,16 @@ TEST_F(LevelPagesScreenshotTest, UnlockNoticeQuestionBlackScreenAndWinPageAreDra
     Keep(winShot, "win-page.png");
     EXPECT_GT(Near(winShot, BoxOf(win, "LevelText"), {0xFF / 255.f, 0xD2 / 255.f, 0x3F / 255.f, 1}), 500)
         << "the gold caption";
+
+    win.Hide(true);
+    Core::UI::Page& lose = ui.GetPage(PageName::LosePage);
+    lose.Show(true);
+    const Platform::PixelImage loseShot = RenderFrame();
+    Keep(loseShot, "lose-page.png");
+    EXPECT_GT(Near(loseShot, BoxOf(lose, "LevelText"), {0xFF / 255.f, 0xD2 / 255.f, 0x3F / 255.f, 1}), 500)
+        << "the gold caption";
+    EXPECT_GT(Near(loseShot, BoxOf(lose, "RestartButton"), {0xC0 / 255.f, 0x50 / 255.f, 0x4D / 255.f, 1}), 5000)
+        << "the red restart button";
 }
 
 TEST_F(LevelPagesScreenshotTest, TheUnlockNoticeAndTheCargoFullNoticeShowTogetherWithoutCoveringEachOther) {
