@@ -548,11 +548,13 @@ def sell_house():
         m.add(goods, box(0.66, 0.06, 0.66), pos=(x, y + 0.36, z))
     # The coin sign: a gold disc on a pole above the ridge, facing both ways along Z, with a dark
     # slot on each face so it reads as a coin from the front and from the camera behind.
-    m.add("Houses/SellDark", box(0.14, 1.2, 0.14), pos=(0, 3.9, 0))
-    m.add("Houses/SellSign", cylinder(0.75, 0.16, 20), pos=(0, 5.0, 0), rot=(0, 90, 0))
-    m.add("Houses/SellTrim", cylinder(0.6, 0.18, 20), pos=(0, 5.0, 0), rot=(0, 90, 0))
-    m.add("Houses/SellSign", cylinder(0.5, 0.2, 20), pos=(0, 5.0, 0), rot=(0, 90, 0))
-    m.add("Houses/SellDark", box(0.16, 0.62, 0.24), pos=(0, 5.0, 0))
+    # It stands high, above the SELL sign that floats over the right of the roof.
+    cx, cy = 0.4, 5.8
+    m.add("Houses/SellDark", box(0.14, 2.2, 0.14), pos=(cx, 4.3, 0))
+    m.add("Houses/SellSign", cylinder(0.75, 0.16, 20), pos=(cx, cy, 0), rot=(0, 90, 0))
+    m.add("Houses/SellTrim", cylinder(0.6, 0.18, 20), pos=(cx, cy, 0), rot=(0, 90, 0))
+    m.add("Houses/SellSign", cylinder(0.5, 0.2, 20), pos=(cx, cy, 0), rot=(0, 90, 0))
+    m.add("Houses/SellDark", box(0.16, 0.62, 0.24), pos=(cx, cy, 0))
     return m
 
 
