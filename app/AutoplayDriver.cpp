@@ -57,6 +57,10 @@ constexpr float StickReach = 80;
 // An open edge closer than this ahead of the car (m, plus the way it covers in the time given, s)
 // while it turns more than about 30 degrees: the stick is pushed only this far (pixels) meanwhile.
 constexpr float EdgeLookahead = 3.f, EdgeLookaheadTime = 0.4f, TurnedAway = 0.87f, TurningReach = 20.f;
+// A hunted zombie nearer the car's middle than this (m) and not ahead of it (cosine) is out of the
+// roller's reach: the car drives on for this long (game s) before it turns at it again.
+constexpr float TooCloseToHit = 3.5f, InFrontOfRoller = 0.7f;
+constexpr double MakeRoomFor = 0.7;
 // A turn of more than about 70 degrees is a sharp one: the stick is pushed lightly then as well.
 constexpr float SharpTurn = 0.34f;
 // A chased zombie that has not died after this long is left alone for a while (game seconds).
@@ -734,6 +738,23 @@ void AutoplayDriver::Decide(int64_t frame, std::vector<InputScriptEvent>& events
     }
     _goal = Goal::Hunt;
     if (Bot* target = ChooseTarget(*player)) {
+        // A zombie beside the car, nearer than the roller reaches, cannot be hit by turning at it
+        // (the roller swings past it): drive on a little to make room, then turn back at it.
+        const Platform::Transform& car = player->GetObject().GetTransform();
+        const Vec2 towards = Ground(target->GetObject().GetTransform().Position()) - Ground(car.Position());
+        const Vec2 forward = Ground(car.Forward());
+        const float distance = Platform::Length(towards), forwardLength = Platform::Length(forward);
+        if (_gameTime >= _roomUntil && distance > 1e-3f && forwardLength > 1e-3f && distance < TooCloseToHit &&
+            (towards.x * forward.x + towards.y * forward.y) / (distance * forwardLength) < InFrontOfRoller) {
+            _roomUntil = _gameTime + MakeRoomFor;
+            const Vec2 ahead = Ground(car.Position()) + forward / forwardLength * 8.f;
+            _roomPoint = {ahead.x, car.Position().y, ahead.y};
+        }
+        if (_gameTime < _roomUntil) {
+            _lastAction = "making room to turn at a zombie";
+            Steer(_roomPoint, frame, events);
+            return;
+        }
         _lastAction = "hunting";
         // Straight at it: the roller goes through it (aiming beyond it measured slower).
         Steer(target->GetObject().GetTransform().Position(), frame, events);

@@ -132,6 +132,9 @@ private:
     // Hunting: the chosen zombie and since when it is chased; zombies given up on, until when.
     Platform::Ref<Bot> _target;
     double _targetSince = 0;
+    // Making room to turn at a zombie too close to hit: until when, and the point driven for.
+    double _roomUntil = -1;
+    Platform::Vec3 _roomPoint{0, 0, 0};
     std::vector<std::pair<Platform::Ref<Bot>, double>> _givenUp;
     // Getting loose from a wall: where the car was, since when it barely moves, the escape's end.
     Platform::Vec3 _lastPosition{0, 0, 0};

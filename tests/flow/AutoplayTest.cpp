@@ -73,8 +73,8 @@ std::string LineStarting(const std::string& output, const std::string& prefix) {
 }
 
 TEST_F(AutoplayTest, ARunEndedByItsFrameCapMidLevelCountsThatLevelInItsSummary) {
-    // 40 game seconds: well into level 1 (about 90 s long), with kills and money made.
-    const Result run = RunGame("capped", "--headless --autoplay --levels 2 --seed 11 --frames 2400" + DataArg("data"));
+    // 20 game seconds: well into level 1 (about 40 s long), with kills made.
+    const Result run = RunGame("capped", "--headless --autoplay --levels 2 --seed 11 --frames 1200" + DataArg("data"));
     EXPECT_EQ(run.Code, 1) << "a run that did not finish its levels fails\n" << run.Output;
     const std::string level = LineStarting(run.Output, "level 1 unfinished: ");
     const std::string summary = LineStarting(run.Output, "autoplay: 0 of 2 levels finished, level 1 unfinished; ");
@@ -82,8 +82,8 @@ TEST_F(AutoplayTest, ARunEndedByItsFrameCapMidLevelCountsThatLevelInItsSummary) 
     ASSERT_FALSE(summary.empty()) << run.Output;
     for (const std::string& line : {level, summary}) {
         // The game time from the first frame the driver saw; the boot's frames come before it.
-        EXPECT_GT(DecimalOf(line, "game"), 30.0) << line;
-        EXPECT_LE(DecimalOf(line, "game"), 40.0) << line;
+        EXPECT_GT(DecimalOf(line, "game"), 10.0) << line;
+        EXPECT_LE(DecimalOf(line, "game"), 20.0) << line;
         EXPECT_GT(DecimalOf(line, "wall"), 0.0) << line;
         EXPECT_GT(FigureOf(line, "kills"), 0) << line;
         EXPECT_EQ(FigureOf(line, "money"), run.State["money"].get<int>()) << line;
@@ -91,20 +91,27 @@ TEST_F(AutoplayTest, ARunEndedByItsFrameCapMidLevelCountsThatLevelInItsSummary) 
     EXPECT_EQ(FigureOf(level, "kills"), FigureOf(summary, "kills"));
     EXPECT_EQ(FigureOf(level, "upgrades bought"), FigureOf(summary, "upgrades bought"));
 
-    // Ended in the second level: the summary adds the unfinished level to the finished one.
-    const Result second =
-        RunGame("second", "--headless --autoplay --levels 3 --seed 11 --frames 7800" + DataArg("data2"));
-    const std::string first = LineStarting(second.Output, "level 1: ");
-    const std::string partial = LineStarting(second.Output, "level 2 unfinished: ");
-    const std::string total = LineStarting(second.Output, "autoplay: 1 of 3 levels finished, level 2 unfinished; ");
-    ASSERT_FALSE(first.empty()) << second.Output;
-    ASSERT_FALSE(partial.empty()) << second.Output;
-    ASSERT_FALSE(total.empty()) << second.Output;
-    EXPECT_NEAR(DecimalOf(total, "game"), DecimalOf(first, "game") + DecimalOf(partial, "game"), 0.11) << total;
-    EXPECT_EQ(FigureOf(total, "kills"), FigureOf(first, "kills") + FigureOf(partial, "kills")) << total;
-    EXPECT_EQ(FigureOf(total, "upgrades bought"),
-              FigureOf(first, "upgrades bought") + FigureOf(partial, "upgrades bought"))
-        << total;
+    // Ended in a later level: the summary adds the unfinished level to the finished ones.
+    const Result later =
+        RunGame("later", "--headless --autoplay --levels 8 --seed 11 --frames 4800" + DataArg("data2"));
+    double game = 0;
+    int kills = 0, upgrades = 0, finished = 0;
+    std::istringstream lines(later.Output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("level ", 0) == 0) {
+            game += DecimalOf(line, "game");
+            kills += FigureOf(line, "kills");
+            upgrades += FigureOf(line, "upgrades bought");
+            finished += line.find(" unfinished: ") == std::string::npos;
+        }
+    ASSERT_GE(finished, 1) << later.Output;
+    const std::string total =
+        LineStarting(later.Output, "autoplay: " + std::to_string(finished) + " of 8 levels finished, level " +
+                                       std::to_string(finished + 1) + " unfinished; ");
+    ASSERT_FALSE(total.empty()) << later.Output;
+    EXPECT_NEAR(DecimalOf(total, "game"), game, 0.05 * (finished + 1) + 0.01) << total;
+    EXPECT_EQ(FigureOf(total, "kills"), kills) << total;
+    EXPECT_EQ(FigureOf(total, "upgrades bought"), upgrades) << total;
 }
 
 TEST_F(AutoplayTest, ARunKilledMidLevelResumesFromItsSave) {
