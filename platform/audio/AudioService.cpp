@@ -26,7 +26,7 @@ AudioService::AudioService(AudioBackend backend) {
         if (!_device)
             Log::Warning("AudioService: the sound device cannot be opened ({0}); the game goes on silent", error);
     }
-    if (!_device) _device = std::make_unique<NullAudioDevice>(PreferredRate);
+    if (!_device) _device = std::make_unique<NullAudioDevice>(PreferredRate, backend == AudioBackend::Capture);
     Init();
 }
 

@@ -23,8 +23,10 @@ namespace Platform {
 class AudioSource;
 class AudioListener;
 
-/// Which output the service opens: the null device (headless, tests) or the real sound device.
-enum class AudioBackend { Null, Device };
+/// Which output the service opens: the null device (headless, tests: sounds advance and end on time,
+/// nothing is mixed), the null device keeping what it mixes (checks of the mixed sound), or the real
+/// sound device.
+enum class AudioBackend { Null, Capture, Device };
 
 class AudioService final : public EngineService {
 public:
@@ -46,7 +48,7 @@ public:
     [[nodiscard]] int SampleRate() const { return _device->SampleRate(); }
     /// True when the output reaches a speaker.
     [[nodiscard]] bool IsAudible() const { return _device->IsAudible(); }
-    /// The frames mixed in the last frame by the null device (empty for a real device).
+    /// The frames mixed in the last frame by the capturing null device (empty for the others).
     [[nodiscard]] std::span<const float> LastOutput() const { return _device->LastOutput(); }
 
     /// The clip of a WAV file in content ("sounds/coin.wav"), loaded on first use and kept by the

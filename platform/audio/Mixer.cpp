@@ -89,6 +89,22 @@ void Mixer::MixVoice(Voice& v, float* out, int frames) {
     float gl = v.GainLeft;
     float gr = v.GainRight;
 
+    if (!out) {
+        // Nobody hears this block: the play position, the end and the gain glide move on as mixing
+        // would move them, without touching a sample.
+        gl += dl * float(ramp);
+        gr += dr * float(ramp);
+        if (v.Loop) {
+            // Wrapped before the last step, as the mixing loop wraps at the start of a frame.
+            pos += step * double(frames - 1);
+            if (pos >= lengthD) pos = std::fmod(pos, lengthD);
+            pos += step;
+        } else {
+            pos += step * double(frames);
+            if (pos >= lengthD) v.Active = false;
+        }
+        frames = 0;
+    }
     for (int i = 0; i < frames; ++i) {
         if (pos >= lengthD) {
             if (!v.Loop) {

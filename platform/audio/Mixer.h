@@ -59,7 +59,8 @@ public:
     [[nodiscard]] double Position(int voice) const { return _position[size_t(voice)].load(std::memory_order_relaxed); }
 
     /// Consumer thread: applies the queued commands, then writes `frames` stereo frames to `out`
-    /// (2 * frames floats, overwritten, clipped to -1..1). `out` may be null to advance without output.
+    /// (2 * frames floats, overwritten, clipped to -1..1). `out` may be null to advance
+    /// without output: positions, ends and gain glides move on as if mixed, and no sample is read.
     void Render(float* out, int frames);
     /// Any thread: while paused Render writes silence and no voice moves on (commands still apply).
     void SetPaused(bool paused) { _paused.store(paused, std::memory_order_relaxed); }

@@ -170,8 +170,9 @@ void ExpectCleanEdges(const Platform::AudioClip& clip, const std::string& key) {
 // Plays every sound cue of the authored table headless through the null device: each one is short,
 // clean at both ends, is heard (the mix is not silent) and completes by itself, back to its pool.
 TEST_F(AuthoredSoundsTest, EverySoundCuePlaysThroughTheNullDeviceAndCompletes) {
+    // The capturing null device keeps what it mixes, so the test can hear each cue.
+    auto& audio = Engine().AddService<Platform::AudioService>(Platform::AudioBackend::Capture);
     auto& manager = Platform::SceneObject::Create("AudioManager").AddComponent<Core::AudioManager>();
-    auto& audio = Platform::AudioService::Current();
     for (const auto& member : EnumInfoOf(static_cast<Core::Sfx*>(nullptr)).Members()) {
         const auto key = static_cast<Core::Sfx>(member.Value);
         const std::string text = Core::AudioManager::KeyText(key);

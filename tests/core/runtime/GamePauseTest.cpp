@@ -21,7 +21,7 @@ using Platform::Time;
 class GamePauseTest : public Testing::EngineTest {
 protected:
     GamePauseTest()
-        : Audio(Engine().AddService<Platform::AudioService>(Platform::AudioBackend::Null)),
+        : Audio(Engine().AddService<Platform::AudioService>(Platform::AudioBackend::Capture)),
           Pause(Engine().AddService<Core::GamePause>()) {
         Platform::Prefs::Open(Folder.Path());
     }

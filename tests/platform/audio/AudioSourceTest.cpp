@@ -23,7 +23,7 @@ using Platform::SceneObject;
 
 class AudioSourceTest : public Testing::EngineTest {
 protected:
-    AudioSourceTest() : Audio(Engine().AddService<AudioService>(Platform::AudioBackend::Null)) {}
+    AudioSourceTest() : Audio(Engine().AddService<AudioService>(Platform::AudioBackend::Capture)) {}
 
     // A mono clip of constant value at the service's rate.
     Ref<AudioClip> Flat(double seconds, float value = 0.5f) {

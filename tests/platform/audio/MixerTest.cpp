@@ -182,6 +182,47 @@ TEST(Mixer, RenderWithoutOutputStillAdvances) {
     EXPECT_EQ(mixer.EndedSerial(0), 9u);
 }
 
+// Advancing without output (nobody listens) must keep a voice where mixing would have it: the same
+// position, the same end, the same gain after a glide, for one-shots, loops and odd pitches.
+TEST(Mixer, AdvancingWithoutOutputMatchesMixing) {
+    struct Case {
+        bool Loop;
+        float Pitch;
+        int Block;
+        int Blocks;
+    };
+    const Case cases[] = {{false, 1.f, 30, 5},  {false, 1.5f, 7, 20},  {true, 1.f, 33, 12},
+                          {true, 0.7f, 250, 3}, {true, 2.25f, 1, 300}, {false, 0.5f, 64, 2}};
+    ClipSamples clip = Ramp(100);
+    for (const Case& c : cases) {
+        Mixer heard(48000), silent(48000);
+        for (Mixer* m : {&heard, &silent}) m->Send(PlayCommand(clip, {1.f, 0.5f, c.Pitch, c.Loop}, 3, 7));
+        for (int b = 0; b < c.Blocks; ++b) {
+            if (b == 1) {  // a gain change glides over the next block(s)
+                MixerCommand update;
+                update.Type = MixerCommand::Kind::Update;
+                update.Voice = 3;
+                update.Serial = 7;
+                update.Params = {0.2f, 0.9f, c.Pitch, c.Loop};
+                for (Mixer* m : {&heard, &silent}) m->Send(update);
+            }
+            Render(heard, c.Block);
+            silent.Render(nullptr, c.Block);
+            ASSERT_EQ(silent.EndedSerial(3), heard.EndedSerial(3))
+                << "loop " << c.Loop << " pitch " << c.Pitch << " block " << b;
+            ASSERT_NEAR(silent.Position(3), heard.Position(3), 1e-6)
+                << "loop " << c.Loop << " pitch " << c.Pitch << " block " << b;
+        }
+        // The glide has landed the same way: the next mixed frame sounds alike from both.
+        if (heard.EndedSerial(3) != 7u) {
+            const auto a = Render(heard, 1);
+            const auto b = Render(silent, 1);
+            EXPECT_NEAR(a[0], b[0], 1e-6f) << "loop " << c.Loop << " pitch " << c.Pitch;
+            EXPECT_NEAR(a[1], b[1], 1e-6f) << "loop " << c.Loop << " pitch " << c.Pitch;
+        }
+    }
+}
+
 TEST(Spatial, DistanceFallOffIsClampedInverseDistance) {
     struct Case {
         float Distance, Min, Max, Expected;
