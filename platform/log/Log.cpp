@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace Platform {
@@ -14,10 +15,13 @@ std::vector<LogCapture*>& Captures() {
     return captures;
 }
 
-LogLevel& Threshold() {
-    static LogLevel level = LogLevel::Info;
+std::atomic<LogLevel>& Threshold() {
+    static std::atomic<LogLevel> level{LogLevel::Info};
     return level;
 }
+
+// Live captures, readable without the lock so that a line nobody takes is not formatted.
+std::atomic<int> g_liveCaptures{0};
 
 spdlog::logger& Logger() {
     static std::shared_ptr<spdlog::logger> logger = [] {
@@ -57,14 +61,20 @@ namespace Log {
 void Write(LogLevel level, std::string_view message) {
     std::lock_guard lock(WriteMutex());
     for (LogCapture* c : Captures()) c->_lines.push_back({level, std::string(message)});
-    if (level >= Threshold() && level != LogLevel::Off) Logger().log(ToSpd(level), "{}", message);
+    if (level >= Threshold().load(std::memory_order_relaxed) && level != LogLevel::Off)
+        Logger().log(ToSpd(level), "{}", message);
+}
+
+bool IsWritten(LogLevel level) {
+    return (level >= Threshold().load(std::memory_order_relaxed) && level != LogLevel::Off) ||
+           g_liveCaptures.load(std::memory_order_relaxed) > 0;
 }
 
 void SetLevel(LogLevel level) {
-    Threshold() = level;
+    Threshold().store(level, std::memory_order_relaxed);
 }
 LogLevel GetLevel() {
-    return Threshold();
+    return Threshold().load(std::memory_order_relaxed);
 }
 
 LogLevel ParseLevel(std::string_view name) {
@@ -80,12 +90,14 @@ LogLevel ParseLevel(std::string_view name) {
 LogCapture::LogCapture() {
     std::lock_guard lock(WriteMutex());
     Captures().push_back(this);
+    g_liveCaptures.fetch_add(1, std::memory_order_relaxed);
 }
 
 LogCapture::~LogCapture() {
     std::lock_guard lock(WriteMutex());
     auto& c = Captures();
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
+    g_liveCaptures.fetch_sub(1, std::memory_order_relaxed);
 }
 
 bool LogCapture::Contains(std::string_view text) const {

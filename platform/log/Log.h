@@ -21,6 +21,9 @@ namespace Log {
 
 /// Writes one line at the given level, if the level is at or above the threshold.
 void Write(LogLevel level, std::string_view message);
+/// True when a line at this level would go anywhere (standard error or a live capture); the
+/// formatting helpers below build no text otherwise.
+[[nodiscard]] bool IsWritten(LogLevel level);
 /// The lowest level written to standard error (default Info). Captures see every level.
 void SetLevel(LogLevel level);
 [[nodiscard]] LogLevel GetLevel();
@@ -29,19 +32,19 @@ void SetLevel(LogLevel level);
 
 template <class... A>
 void Debug(fmt::format_string<A...> f, A&&... args) {
-    Write(LogLevel::Debug, fmt::format(f, std::forward<A>(args)...));
+    if (IsWritten(LogLevel::Debug)) Write(LogLevel::Debug, fmt::format(f, std::forward<A>(args)...));
 }
 template <class... A>
 void Info(fmt::format_string<A...> f, A&&... args) {
-    Write(LogLevel::Info, fmt::format(f, std::forward<A>(args)...));
+    if (IsWritten(LogLevel::Info)) Write(LogLevel::Info, fmt::format(f, std::forward<A>(args)...));
 }
 template <class... A>
 void Warning(fmt::format_string<A...> f, A&&... args) {
-    Write(LogLevel::Warning, fmt::format(f, std::forward<A>(args)...));
+    if (IsWritten(LogLevel::Warning)) Write(LogLevel::Warning, fmt::format(f, std::forward<A>(args)...));
 }
 template <class... A>
 void Error(fmt::format_string<A...> f, A&&... args) {
-    Write(LogLevel::Error, fmt::format(f, std::forward<A>(args)...));
+    if (IsWritten(LogLevel::Error)) Write(LogLevel::Error, fmt::format(f, std::forward<A>(args)...));
 }
 
 }  // namespace Log
