@@ -26,8 +26,12 @@ void PlayerUpgradeData::Reflect(Platform::TypeBuilder& b) {
         .Field("UpgradeValues", &PlayerUpgradeData::UpgradeValues);
 }
 
-std::string PlayerUpgradeData::PrefsKey() const {
-    return "Upgrade." + Crushline::NameOf(UpgradeKey);
+const std::string& PlayerUpgradeData::PrefsKey() const {
+    if (_prefsKeyOf != UpgradeKey) {
+        _prefsKey = "Upgrade." + Crushline::NameOf(UpgradeKey);
+        _prefsKeyOf = UpgradeKey;
+    }
+    return _prefsKey;
 }
 
 int PlayerUpgradeData::UpgradedIndex() const {

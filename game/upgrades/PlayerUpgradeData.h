@@ -29,8 +29,9 @@ public:
     /// Entry i is the level bought by the (i+1)-th purchase.
     std::vector<PlayerUpgradeValue> UpgradeValues;
 
-    /// "Upgrade." followed by the key's name.
-    [[nodiscard]] std::string PrefsKey() const;
+    /// "Upgrade." followed by the key's name (built once per key; the reference stays valid until
+    /// UpgradeKey changes).
+    [[nodiscard]] const std::string& PrefsKey() const;
     /// The saved level index, -1 when nothing was bought. A saved value below -1 or past the last
     /// level (a damaged save, or levels removed since) reads as the nearest valid index, with a
     /// warning once per distinct saved value.
@@ -52,6 +53,10 @@ public:
 
 private:
     mutable std::optional<int> _warnedSavedIndex;
+    // The saved level is read many times a frame (prices, buttons, the car's values): its key is
+    // kept rather than built on every read.
+    mutable std::string _prefsKey;
+    mutable std::optional<Crushline::UpgradeKey> _prefsKeyOf;
 };
 
 }  // namespace Crushline

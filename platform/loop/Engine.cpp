@@ -21,6 +21,11 @@ uint64_t KeyOf(Handle h) {
 
 }  // namespace
 
+size_t Engine::NextServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void Engine::PlaceInOrder(EngineService& service) {
     const ServicePhase phase = service.Phase();
     auto at = std::upper_bound(_serviceOrder.begin(), _serviceOrder.end(), phase,
@@ -113,7 +118,7 @@ void Engine::DestroyEverything() {
     // Services go in reverse order of creation, so later ones may rely on earlier ones.
     _serviceOrder.clear();
     while (!_services.empty()) _services.pop_back();
-    _serviceIndex.clear();
+    _serviceBySlot.clear();
     for (auto& scene : _scenes) scene->MarkDestroyed();
     _scenes.clear();
 }
@@ -350,11 +355,21 @@ void Engine::RefreshActive(SceneObject& object) {
     else
         parentActive = object._scene && object._scene->Kind() != SceneKind::Templates;
     object._activeInHierarchy = object._activeSelf && !object._constructing && parentActive;
-    // Callbacks may add components or change the hierarchy; read sizes afresh and walk a copy.
+    // Callbacks may add components or change the hierarchy; read sizes afresh and walk a copy of
+    // the children, kept on one stack shared by the nested calls so that no walk allocates once warm.
     for (size_t i = 0; i < object._components.size(); ++i) RefreshComponent(*object._components[i]);
-    std::vector<Transform*> children = object._transform.Children();
-    for (Transform* child : children)
+    const size_t base = _activeWalk.size();
+    _activeWalk.insert(_activeWalk.end(), object._transform.Children().begin(), object._transform.Children().end());
+    const size_t end = _activeWalk.size();
+    struct Unwind {
+        std::vector<Transform*>& Stack;
+        size_t Base;
+        ~Unwind() { Stack.resize(Base); }
+    } unwind{_activeWalk, base};
+    for (size_t i = base; i < end; ++i) {
+        Transform* child = _activeWalk[i];
         if (child->Parent() == &object._transform) RefreshActive(child->GetObject());
+    }
 }
 
 // ---------------------------------------------------------------- objects

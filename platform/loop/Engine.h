@@ -133,7 +133,9 @@ public:
     T& AddService(A&&... args) {
         auto s = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *s;
-        _serviceIndex[typeid(T)] = s.get();
+        const size_t slot = ServiceSlot<T>();
+        if (_serviceBySlot.size() <= slot) _serviceBySlot.resize(slot + 1, nullptr);
+        _serviceBySlot[slot] = s.get();
         _services.push_back(std::move(s));
         PlaceInOrder(ref);
         return ref;
@@ -141,8 +143,8 @@ public:
     /// The service of type T, or null.
     template <class T>
     [[nodiscard]] T* FindService() const {
-        auto it = _serviceIndex.find(typeid(T));
-        return it == _serviceIndex.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t slot = ServiceSlot<T>();
+        return slot < _serviceBySlot.size() ? static_cast<T*>(_serviceBySlot[slot]) : nullptr;
     }
     template <class T>
     T& GetOrAddService() {
@@ -188,6 +190,14 @@ private:
     };
 
     void PlaceInOrder(EngineService& service);
+    // Service lookups happen many times a frame: each service type gets a small number once, so a
+    // lookup is an index instead of a hash of the type's name.
+    static size_t NextServiceSlot();
+    template <class T>
+    static size_t ServiceSlot() {
+        static const size_t slot = NextServiceSlot();
+        return slot;
+    }
     template <class F>
     void ForEachService(const char* step, F&& call);
     void RunStarts();
@@ -240,6 +250,7 @@ private:
     std::vector<uint64_t> _endOfFrameWaits;
     uint64_t _nextRoutineId = 1;
 
+    std::vector<Transform*> _activeWalk;  // the children RefreshActive still has to visit
     std::vector<SceneObject*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;
     std::vector<Scene*> _sceneRemoveQueue;
@@ -247,7 +258,7 @@ private:
     std::vector<std::unique_ptr<EngineService>> _services;  // in the order they were added
     std::vector<EngineService*> _serviceOrder;              // by phase, then as added
     ErrorThrottle _errors;
-    std::unordered_map<std::type_index, EngineService*> _serviceIndex;
+    std::vector<EngineService*> _serviceBySlot;  // the latest service of each type, by ServiceSlot
     bool _shuttingDown = false;
     bool _quitRequested = false;
     bool _restartRequested = false;

@@ -114,6 +114,7 @@ TypeInfo* TypeRegistry::FindById(std::type_index id) {
 TypeInfo& TypeRegistry::Insert(std::unique_ptr<TypeInfo> info) {
     Registry& r = GetRegistry();
     TypeInfo* raw = info.get();
+    raw->_slot = static_cast<uint32_t>(r.Types.size());
     r.ById[raw->Id()] = raw;
     r.ByName[raw->Name()] = raw;
     r.Types.push_back(std::move(info));

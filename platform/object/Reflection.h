@@ -171,6 +171,9 @@ public:
     [[nodiscard]] const FieldInfo* FindField(std::string_view name) const;
     [[nodiscard]] uint32_t Hooks() const { return _hooks; }
     [[nodiscard]] std::type_index Id() const { return _id; }
+    /// A small number of its own among the registered types (0, 1, 2... in registration order), for
+    /// tables indexed by type.
+    [[nodiscard]] uint32_t Slot() const { return _slot; }
     /// True when the object is an instance of this type (or derived from it).
     [[nodiscard]] bool IsInstance(const EngineObject* object) const { return _isInstance && _isInstance(object); }
     /// True when values of this type can be made from content (components and assets that are not abstract).
@@ -186,6 +189,7 @@ private:
     TypeCategory _category = TypeCategory::Other;
     std::vector<FieldInfo> _fields;
     uint32_t _hooks = 0;
+    uint32_t _slot = 0;
     std::function<bool(const EngineObject*)> _isInstance;
     std::function<std::unique_ptr<EngineObject>()> _create;
 };

@@ -6,15 +6,50 @@
 #include "platform/object/EngineObject.h"
 #include "platform/object/Transform.h"
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace Platform {
 
 class Scene;
+
+namespace Detail {
+
+// Component lookups by type run many times a frame, and a failed dynamic_cast compares type names
+// along the whole hierarchy. Each target type T keeps, per component type (TypeInfo::Slot), the
+// answer of one dynamic_cast: not a T, or where the T part lies. Main thread only, like the lookups.
+template <class T>
+struct ComponentCastTable {
+    static constexpr int32_t Unknown = INT32_MIN;
+    static constexpr int32_t NotAT = INT32_MIN + 1;
+    static inline std::vector<int32_t> Offsets;
+};
+
+/// `c` as a T (or derived), or null: dynamic_cast's answer, looked up after the first time.
+template <class T>
+[[nodiscard]] T* ComponentCast(Component& c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return &c;
+    } else {
+        using Table = ComponentCastTable<T>;
+        const size_t slot = c.Type().Slot();
+        if (slot >= Table::Offsets.size()) Table::Offsets.resize(slot + 1, Table::Unknown);
+        int32_t& offset = Table::Offsets[slot];
+        if (offset == Table::Unknown) {
+            T* t = dynamic_cast<T*>(&c);
+            offset = t ? static_cast<int32_t>(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(&c)) : Table::NotAT;
+            return t;
+        }
+        return offset == Table::NotAT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(&c) + offset);
+    }
+}
+
+}  // namespace Detail
 
 class SceneObject final : public EngineObject {
 public:
@@ -60,16 +95,22 @@ public:
     [[nodiscard]] T* GetComponent() const {
         for (const auto& c : _components)
             if (c->IsAlive())
-                if (T* t = dynamic_cast<T*>(c.get())) return t;
+                if (T* t = Detail::ComponentCast<T>(*c)) return t;
         return nullptr;
     }
     template <class T>
     [[nodiscard]] std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        ForEachComponent<T>([&](T& t) { out.push_back(&t); });
+        return out;
+    }
+    /// Calls `visit(T&)` for each live component of type T (or derived) on this object, in order,
+    /// without building a list. `visit` must not add or remove components of this object.
+    template <class T, class F>
+    void ForEachComponent(F&& visit) const {
         for (const auto& c : _components)
             if (c->IsAlive())
-                if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        return out;
+                if (T* t = Detail::ComponentCast<T>(*c)) visit(*t);
     }
     /// Searches this object, then its children depth first; inactive objects only when asked.
     template <class T>
@@ -109,7 +150,7 @@ private:
         if (!IsAlive() || (!includeInactive && !_activeInHierarchy && !IsDormant())) return;
         for (const auto& c : _components)
             if (c->IsAlive())
-                if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (T* t = Detail::ComponentCast<T>(*c)) out.push_back(t);
         for (Transform* child : _transform.Children()) child->GetObject().CollectInChildren<T>(out, includeInactive);
     }
 

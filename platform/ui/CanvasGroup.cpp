@@ -18,13 +18,13 @@ CanvasGroup::Effective CanvasGroup::Of(const SceneObject& object) {
     Effective e;
     for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->GetObject().GetComponents<CanvasGroup>()) {
-            if (!g->Enabled()) continue;
-            e.Alpha *= g->_alpha;
-            e.Interactable = e.Interactable && g->_interactable;
-            e.BlocksRaycasts = e.BlocksRaycasts && g->_blocksRaycasts;
-            stop = stop || g->_ignoreParentGroups;
-        }
+        t->GetObject().ForEachComponent<CanvasGroup>([&](CanvasGroup& g) {
+            if (!g.Enabled()) return;
+            e.Alpha *= g._alpha;
+            e.Interactable = e.Interactable && g._interactable;
+            e.BlocksRaycasts = e.BlocksRaycasts && g._blocksRaycasts;
+            stop = stop || g._ignoreParentGroups;
+        });
         if (stop) break;
     }
     return e;

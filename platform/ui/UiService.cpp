@@ -77,21 +77,30 @@ void UiService::Unregister(Canvas& canvas) {
 
 std::vector<Canvas*> UiService::RootCanvases() const {
     std::vector<Canvas*> roots;
-    for (Canvas* c : _canvases)
-        if (c->IsAlive() && c->IsActiveAndEnabled() && c->IsRoot()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](Canvas* a, Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    FillRootCanvases(roots);
     return roots;
 }
 
-std::vector<UiService::Visible> UiService::Collect() {
-    std::vector<Visible> out;
-    for (Canvas* root : RootCanvases()) {
+void UiService::FillRootCanvases(std::vector<Canvas*>& roots) const {
+    roots.clear();
+    for (Canvas* c : _canvases)
+        if (c->IsAlive() && c->IsActiveAndEnabled() && c->IsRoot()) roots.push_back(c);
+    // Stable by hand (an insertion sort): std::stable_sort takes a buffer from the heap, and the
+    // list is a handful of canvases.
+    for (size_t i = 1; i < roots.size(); ++i)
+        for (size_t j = i; j > 0 && roots[j]->SortingOrder() < roots[j - 1]->SortingOrder(); --j)
+            std::swap(roots[j], roots[j - 1]);
+}
+
+const std::vector<UiService::Visible>& UiService::Collect() {
+    _visible.clear();
+    FillRootCanvases(_roots);
+    for (Canvas* root : _roots) {
         UiRect::Placement p = root->ComputePlacement();
         // The root's own placement is its screen area; Walk must not place it again in a parent.
-        Walk(root->GetObject(), p, 1.f, true, root->ScaleFactor(), root->PixelArea().Min, out);
+        Walk(root->GetObject(), p, 1.f, true, root->ScaleFactor(), root->PixelArea().Min, _visible);
     }
-    return out;
+    return _visible;
 }
 
 void UiService::Walk(SceneObject& object, const UiRect::Placement& parent, float alpha, bool blocks, float ppu,
@@ -157,7 +166,7 @@ void UiService::Walk(SceneObject& object, const UiRect::Placement& parent, float
 }
 
 Graphic* UiService::Raycast(Vec2 pixel) {
-    std::vector<Visible> visible = Collect();
+    const std::vector<Visible>& visible = Collect();
     for (auto it = visible.rbegin(); it != visible.rend(); ++it)
         if (it->Element->RaycastTarget() && it->BlocksRaycasts && it->PixelBox.Contains(it->Unturned(pixel)))
             return it->Element;

@@ -42,7 +42,8 @@ public:
         [[nodiscard]] Vec2 Unturned(Vec2 pixel) const;
     };
     /// Applies layout groups and lists every drawn graphic in draw order (first is at the bottom).
-    [[nodiscard]] std::vector<Visible> Collect();
+    /// The list is the service's own and valid until the next call.
+    [[nodiscard]] const std::vector<Visible>& Collect();
     /// The topmost hit target under a pixel position, or null.
     [[nodiscard]] Graphic* Raycast(Vec2 pixel);
     /// The frame's quads in draw order.
@@ -60,8 +61,13 @@ private:
     void Walk(SceneObject& object, const UiRect::Placement& parent, float alpha, bool blocks, float ppu, Vec2 origin,
               std::vector<Visible>& out);
 
+    void FillRootCanvases(std::vector<Canvas*>& roots) const;
+
     std::vector<Canvas*> _canvases;
     int64_t _submittedFrame = -1;
+    // Kept between walks so that a frame's hit tests and draw list allocate nothing once warm.
+    std::vector<Visible> _visible;
+    std::vector<Canvas*> _roots;
 };
 
 }  // namespace Platform
