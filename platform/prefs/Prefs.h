@@ -1,6 +1,7 @@
 // Prefs: the game's preference store of 32-bit ints, floats and strings, kept across runs in
-// prefs.json in the player's data folder. Writes change memory at once; the running engine writes the
-// file (atomically) at the end of every frame that changed something and when it shuts down.
+// prefs.json in the player's data folder. Writes change memory at once; the running engine hands the
+// file's text to a writer thread at the end of every frame that changed something (an atomic replace
+// that the frame does not wait for), and Save() and the shutdown wait until the file holds it all.
 // Every call goes to the live engine's store: memory-only until Open names a folder.
 // Types are kept per key: reading a key as another type returns the default, no conversion.
 #pragma once
@@ -34,7 +35,8 @@ public:
     static void DeleteKey(std::string_view key);
     /// Removes every key.
     static void DeleteAll();
-    /// Writes the file now if something changed; returns false when the write failed (logged).
+    /// Writes the file now if something changed and waits until it holds every change (also those
+    /// the writer thread still had); returns false when the write failed (logged).
     static bool Save();
 
     /// Makes `folder`/prefs.json the live engine's store (saving the previous one if it had a file).

@@ -23,7 +23,7 @@ void PrefsService::Close() {
 }
 
 void PrefsService::EndFrame() {
-    if (_store->IsDirty()) _store->Save();
+    _store->SaveInBackground();
 }
 
 void PrefsService::Shutdown() {

@@ -24,7 +24,8 @@ public:
     /// Saves the current store, then goes back to an empty memory-only store.
     void Close();
 
-    /// End of every frame: writes the file when the frame changed something.
+    /// End of every frame: when the frame changed something, hands the store's text to its writer
+    /// thread (the frame does not wait for the disk).
     void EndFrame() override;
     /// Before the engine goes away: writes what changed.
     void Shutdown() override;

@@ -44,6 +44,10 @@ PrefsStore::PrefsStore(std::filesystem::path folder) : _folder(std::move(folder)
     Load();
 }
 
+PrefsStore::~PrefsStore() = default;
+PrefsStore::PrefsStore(PrefsStore&&) noexcept = default;
+PrefsStore& PrefsStore::operator=(PrefsStore&&) noexcept = default;
+
 std::filesystem::path PrefsStore::FilePath() const {
     return _folder ? *_folder / std::string(FileName) : std::filesystem::path();
 }
@@ -148,28 +152,70 @@ void PrefsStore::DeleteAll() {
     _dirty = true;
 }
 
+bool PrefsStore::IsDirty() const {
+    return _dirty || (_writer && _writer->DurableSerial() != _writer->SubmittedSerial());
+}
+
+void PrefsStore::Submit() {
+    if (!_writer) _writer = std::make_unique<PrefsWriter>(FilePath());
+    _writer->Submit(PrefsFormat::Serialize(_values));
+    _dirty = false;
+}
+
+void PrefsStore::Failed(const FileStatus& status) {
+    if (!_failureLogged)
+        Log::Error("Prefs: saving {} failed ({}); the values stay in memory and the next save retries",
+                   FilePath().string(), status.Error);
+    _failureLogged = true;
+    _dirty = true;
+}
+
+void PrefsStore::Succeeded() {
+    if (_failureLogged) Log::Info("Prefs: saved {} again", FilePath().string());
+    _failureLogged = false;
+}
+
 bool PrefsStore::Save() {
     if (!_folder) {
         _dirty = false;
         return true;
     }
+    if (_writeBlocked) return !_dirty;
+    // A write that failed in the background leaves its values unsaved: this save retries them.
+    if (_writer)
+        if (FileStatus last = _writer->Flush(); !last.Ok()) Failed(last);
     if (!_dirty) return true;
-    if (_writeBlocked) return false;
-    std::error_code ec;
-    std::filesystem::create_directories(*_folder, ec);
-    FileStatus status =
-        ec ? FileStatus{FileStatus::Kind::Failed, "cannot create " + _folder->string() + ": " + ec.message()}
-           : AtomicFile::Replace(FilePath(), PrefsFormat::Serialize(_values));
-    if (!status.Ok()) {
-        if (!_failureLogged)
-            Log::Error("Prefs: saving {} failed ({}); the values stay in memory and the next save retries",
-                       FilePath().string(), status.Error);
-        _failureLogged = true;
+    Submit();
+    if (FileStatus status = _writer->Flush(); !status.Ok()) {
+        Failed(status);
         return false;
     }
-    if (_failureLogged) Log::Info("Prefs: saved {} again", FilePath().string());
-    _failureLogged = false;
-    _dirty = false;
+    Succeeded();
+    return true;
+}
+
+void PrefsStore::SaveInBackground() {
+    if (!_folder) {
+        _dirty = false;
+        return;
+    }
+    if (_writeBlocked) return;
+    if (_writer) {
+        if (std::optional<FileStatus> failure = _writer->TakeFailure())
+            Failed(*failure);
+        else if (_failureLogged && _writer->DurableSerial() == _writer->SubmittedSerial())
+            Succeeded();
+    }
+    if (_dirty) Submit();
+}
+
+bool PrefsStore::Flush() {
+    if (!_writer) return true;
+    if (FileStatus status = _writer->Flush(); !status.Ok()) {
+        Failed(status);
+        return false;
+    }
+    if (!_dirty) Succeeded();
     return true;
 }
 

@@ -1,13 +1,16 @@
 // PrefsStore: one preference store, in memory or backed by prefs.json in a folder. Writes change the
-// memory only; Save() puts the whole store in the file by an atomic replace when something changed.
+// memory only; Save() puts the whole store in the file by an atomic replace when something changed,
+// and SaveInBackground() hands the same text to a writer thread (PrefsWriter) without waiting.
 // A file that cannot be read or parsed is renamed aside (never overwritten), reported, and the store
 // starts empty. Keys keep their type: reading a key as another type yields the caller's default.
 #pragma once
 
 #include "platform/prefs/PrefsValue.h"
+#include "platform/prefs/PrefsWriter.h"
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +28,10 @@ public:
     PrefsStore();
     /// A store backed by `folder`/prefs.json, loaded now. The folder is created at the first save.
     explicit PrefsStore(std::filesystem::path folder);
+    /// Waits for the writer thread to finish what it was handed.
+    ~PrefsStore();
+    PrefsStore(PrefsStore&&) noexcept;
+    PrefsStore& operator=(PrefsStore&&) noexcept;
 
     /// The int under `key`, or `def` when the key is absent or holds another type.
     [[nodiscard]] int GetInt(std::string_view key, int def = 0) const;
@@ -50,8 +57,18 @@ public:
     /// when the file (if any) holds what memory holds. A failure is logged once and retried at the
     /// next save; the values stay in memory.
     bool Save();
-    /// True when memory holds changes that the file does not.
-    [[nodiscard]] bool IsDirty() const { return _dirty; }
+    /// Hands the store's text to the writer thread when something changed, and returns at once; a
+    /// write that failed in the background is logged (once) here and handed over again.
+    void SaveInBackground();
+    /// Waits until the writer thread has put everything handed to it in the file; false when that
+    /// failed (the values stay in memory and count as unsaved).
+    bool Flush();
+    /// True when memory holds changes that the file does not (also while the writer still writes them).
+    [[nodiscard]] bool IsDirty() const;
+    /// How many states have been handed to the file so far (each save that had changes counts one).
+    [[nodiscard]] uint64_t HandedStates() const { return _writer ? _writer->SubmittedSerial() : 0; }
+    /// The number (as HandedStates counts) of the newest state known to be in the file; 0 for none.
+    [[nodiscard]] uint64_t DurableState() const { return _writer ? _writer->DurableSerial() : 0; }
     /// The folder of the file, or empty for a memory-only store.
     [[nodiscard]] const std::optional<std::filesystem::path>& Folder() const { return _folder; }
     /// The path of the file (empty for a memory-only store).
@@ -64,6 +81,9 @@ public:
 private:
     void Load();
     void Put(std::string_view key, PrefsValue value, const char* operation);
+    void Submit();
+    void Failed(const FileStatus& status);
+    void Succeeded();
 
     std::optional<std::filesystem::path> _folder;
     PrefsValues _values;
@@ -72,6 +92,7 @@ private:
     // Set when an unreadable file could not be set aside: it must then never be overwritten.
     bool _writeBlocked = false;
     bool _failureLogged = false;
+    std::unique_ptr<PrefsWriter> _writer;  // made at the first save to the file
 };
 
 }  // namespace Platform

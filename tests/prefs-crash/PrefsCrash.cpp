@@ -1,8 +1,10 @@
 // Crash test of the preference store. A child process runs the engine and writes a new, internally
-// consistent state into the store every frame; the driver kills it with SIGKILL at random moments,
-// many times, and checks after each kill that prefs.json parses and holds one complete state no
-// older than the last frame the child reported as finished. A last round ends the child with SIGTERM
-// and checks that the normal exit path saved the very last state.
+// consistent state into the store every frame; the end of each frame hands it to the store's writer
+// thread. The driver kills the child with SIGKILL at random moments, many times, and checks after
+// each kill that prefs.json parses and holds one complete state, no older than the newest state the
+// child reported as in the file and no newer than the state of the frame after the last one it
+// reported as handed over. A last round ends the child with SIGTERM and checks that the normal exit
+// path saved the very last state.
 //   crushline-prefs-crash run [--kills N] [--seed S]     the test (exit code 0 when every check held)
 //   crushline-prefs-crash child DIR                       the writer (started by run)
 #include "app/ExitSignals.h"
@@ -24,10 +26,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -76,9 +80,19 @@ int RunChild(const std::filesystem::path& folder) {
     if (!Prefs::Store().Values().empty() && !StateFrame(Prefs::Store().Values())) return 4;  // torn state
     StateWriter& writer = SceneObject::Create("writer").AddComponent<StateWriter>();
     writer.Frame = Prefs::GetInt("Frame");
+    // The frame of each state handed to the file, until the file is known to hold it.
+    std::deque<std::pair<uint64_t, int>> inFlight;
+    int durable = -1;
     while (!Crushline::App::ExitSignals::Requested()) {
-        engine.RunFrame(1.f / 60.f);  // the end of the frame saved the new state
-        Report("saved", writer.Frame);
+        engine.RunFrame(1.f / 60.f);  // the end of the frame handed the new state to the writer
+        inFlight.emplace_back(Prefs::Store().HandedStates(), writer.Frame);
+        Report("handed", writer.Frame);
+        const uint64_t inFile = Prefs::Store().DurableState();
+        while (!inFlight.empty() && inFlight.front().first <= inFile) {
+            durable = inFlight.front().second;
+            inFlight.pop_front();
+        }
+        if (durable >= 0) Report("saved", durable);
     }
     // Changed between frames, so only the exit path can save it.
     WriteState(Prefs::Store(), ++writer.Frame);
@@ -91,6 +105,7 @@ struct Child {
     int Out = -1;
     std::string Buffer;
     int LastSaved = -1;
+    int LastHanded = -1;
     int Final = -1;
 };
 
@@ -127,6 +142,7 @@ void Pump(Child& c, int ms) {
         std::string line = c.Buffer.substr(0, end);
         c.Buffer.erase(0, end + 1);
         if (line.rfind("saved ", 0) == 0) c.LastSaved = std::atoi(line.c_str() + 6);
+        if (line.rfind("handed ", 0) == 0) c.LastHanded = std::atoi(line.c_str() + 7);
         if (line.rfind("final ", 0) == 0) c.Final = std::atoi(line.c_str() + 6);
     }
 }
@@ -197,14 +213,16 @@ int RunDriver(int kills, uint64_t seed) {
         } else if (!frame) {
             ok = false;
         } else {
-            // No older than the last frame known to be saved; at most the one frame being saved newer.
+            // No older than the last frame known to be in the file; no newer than the frame after the
+            // last one reported as handed over (it may have been handed and written before its report).
             const int known = std::max(c.LastSaved, previous);
-            if (*frame < known || *frame > known + 1) {
+            const int newest = std::max(c.LastHanded, previous) + 1;
+            if (*frame < known || *frame > newest) {
                 why = "prefs.json holds frame " + std::to_string(*frame) + " but frame " + std::to_string(known) +
-                      " was known to be saved";
+                      " was known to be saved and frame " + std::to_string(newest - 1) + " was the last handed over";
                 ok = false;
             }
-            if (*frame == known + 1) ++unreported;  // killed after the rename, before its report
+            if (*frame > known) ++unreported;  // written before the child could report it
         }
         if (frame) previous = *frame;
         if (ok) {

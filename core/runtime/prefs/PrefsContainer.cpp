@@ -8,7 +8,10 @@ int PrefsContainer::Level() {
     return Platform::Prefs::GetInt("Level", 0);
 }
 void PrefsContainer::SetLevel(int value) {
+    const bool changed = !Platform::Prefs::HasKey("Level") || Level() != value;
     Platform::Prefs::SetInt("Level", value);
+    // A level reached goes to the file at once (waiting for the disk), not with the frame's save.
+    if (changed) (void)Platform::Prefs::Save();
 }
 int PrefsContainer::Money() {
     return Platform::Prefs::GetInt("Money", 0);

@@ -11,6 +11,7 @@ public:
 
     /// Zero-based index of the level the player is on ("Level", default 0).
     [[nodiscard]] static int Level();
+    /// Saves the level reached; a change is written to the file at once (Prefs::Save).
     static void SetLevel(int value);
     /// The player's money ("Money", default 0).
     [[nodiscard]] static int Money();

@@ -194,6 +194,54 @@ TEST_F(PrefsStoreTest, FailingSaveKeepsValuesLogsOnceAndRetries) {
     EXPECT_EQ(PrefsStore(blocker / "data").GetInt("Money"), 11);
 }
 
+// Frames hand their states to the writer thread faster than it writes: the states coalesce, and both
+// a flush and the end of the store leave exactly the latest one in the file.
+TEST_F(PrefsStoreTest, BackgroundSavesLeaveTheLatestStateAfterAFlushAndAtTheEnd) {
+    {
+        PrefsStore store(Folder.Path());
+        for (int i = 1; i <= 300; ++i) {
+            store.SetInt("Money", i);
+            store.SetString("Padding", std::string(size_t(2000 + i), 'x'));
+            store.SaveInBackground();
+        }
+        ASSERT_TRUE(store.Flush());
+        EXPECT_FALSE(store.IsDirty());
+        EXPECT_EQ(PrefsStore(Folder.Path()).GetInt("Money"), 300);
+        for (int i = 301; i <= 600; ++i) {
+            store.SetInt("Money", i);
+            store.SaveInBackground();
+        }
+        store.SetInt("Money", 601);  // changed after the last background save: only Save writes it
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(PrefsStore(Folder.Path()).GetInt("Money"), 601);
+        store.SetInt("Money", 602);
+        store.SaveInBackground();
+    }  // the store goes away while its writer may still be writing
+    EXPECT_EQ(PrefsStore(Folder.Path()).GetInt("Money"), 602);
+    EXPECT_EQ(AtomicFile::RemoveLeftovers(File()), 0) << "no temporary file is left behind";
+}
+
+TEST_F(PrefsStoreTest, FailingBackgroundSaveIsLoggedOnceRetriedAndRecovers) {
+    const std::filesystem::path blocker = Folder / "blocker";
+    TempFolder::Write(blocker, "a file where the folder should be");
+    PrefsStore store(blocker / "data");
+    store.SetInt("Money", 10);
+    store.SaveInBackground();
+    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(store.IsDirty()) << "the values are still unsaved";
+    for (int frame = 0; frame < 3; ++frame) {
+        store.SaveInBackground();  // each frame tries again
+        EXPECT_FALSE(store.Flush());
+    }
+    EXPECT_EQ(Log.Count("saving"), 1);
+    std::filesystem::remove(blocker);
+    store.SaveInBackground();
+    EXPECT_TRUE(store.Flush());
+    EXPECT_FALSE(store.IsDirty());
+    EXPECT_EQ(PrefsStore(blocker / "data").GetInt("Money"), 10);
+    EXPECT_TRUE(Log.Contains("saved " + (blocker / "data" / "prefs.json").string() + " again"));
+}
+
 TEST_F(PrefsStoreTest, ValuesJsonCannotHoldAreRefusedAndTheOldValueKept) {
     PrefsStore store(Folder.Path());
     store.SetFloat("f", 1.f);

@@ -34,12 +34,17 @@ protected:
     [[nodiscard]] PrefsStore OnDisk() const { return PrefsStore(Folder.Path()); }
 };
 
-TEST_F(PrefsTest, FrameThatChangedSomethingEndsWithTheFileWritten) {
+// The frame hands its state to the writer thread; a flush (which writes nothing itself) finds it in
+// the file.
+TEST_F(PrefsTest, FrameThatChangedSomethingEndsWithItsStateHandedToTheFile) {
     Prefs::Open(Folder.Path());
     SceneObject::Create("writer").AddComponent<FrameWriter>();
     StepFrames(1);
+    ASSERT_TRUE(Prefs::Store().Flush());
+    EXPECT_FALSE(Prefs::Store().IsDirty());
     EXPECT_EQ(OnDisk().GetInt("Frame"), 1);
     StepFrames(2);
+    ASSERT_TRUE(Prefs::Store().Flush());
     EXPECT_EQ(OnDisk().GetInt("Frame"), 3);
 }
 
@@ -47,9 +52,11 @@ TEST_F(PrefsTest, FrameWithoutChangesWritesNothing) {
     Prefs::Open(Folder.Path());
     Prefs::SetInt("Level", 2);
     StepFrames(1);
+    ASSERT_TRUE(Prefs::Store().Flush());
     std::filesystem::remove(File());
     Prefs::SetInt("Level", 2);
     StepFrames(3);
+    ASSERT_TRUE(Prefs::Store().Flush());
     EXPECT_FALSE(std::filesystem::exists(File()));
 }
 
