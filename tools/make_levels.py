@@ -143,13 +143,14 @@ def level2(rng):  # 50 x 50 street with parked boxes
     return objs + crates + [{"name": "StreetDetails", "children": details + street_markings()}]
 
 
-def van_details(name, x, z, facing):
-    """Wheels, a windscreen and a roof stripe on a parked box, so it reads as a van; no colliders."""
-    out = [block(f"{name}Screen", [x, 1.15, z + 1.6 * facing], [2.0, 0.5, 0.9], "TowerDark", collider=False),
-           block(f"{name}Stripe", [x, 1.52, z], [1.4, 0.06, 3.0], "Line", collider=False)]
+def van_details(name, x, z, facing, top=1.5):
+    """Wheels, a windscreen and a roof stripe on a parked box `top` high, so it reads as a van; no
+    colliders."""
+    out = [block(f"{name}Screen", [x, top + 0.03, z + 1.45 * facing], [2.0, 0.08, 1.0], "TowerDark", collider=False),
+           block(f"{name}Stripe", [x, top + 0.02, z - 0.5 * facing], [1.4, 0.06, 2.4], "Line", collider=False)]
     for wx in (-1, 1):
         for wz in (-1, 1):
-            out.append(block(f"{name}Wheel{wx + 1}{wz + 1}", [x + wx * 1.0, 0.35, z + wz * 1.35], [0.34, 0.7, 0.7],
+            out.append(block(f"{name}Wheel{wx + 1}{wz + 1}", [x + wx * 1.1, 0.35, z + wz * 1.35], [0.3, 0.7, 0.8],
                              "Hull", collider=False))
     return out
 
@@ -221,14 +222,17 @@ def level6(rng):  # 80 x 60 docks with water edges
 def level7(rng):  # 80 x 80 car park
     objs = [ground(80, 80, "CarPark")] + walls(80, 80, 1.0, 0.8, "Kerb")
     colours = ["CarA", "CarB", "CarC"]
+    details = []
     for row, z in enumerate((-30, -18, 18, 30)):
         for k in range(8):
             x = -31 + k * 9
             if rng.random() < 0.3:
                 continue
             objs.append(block(f"Car{row}_{k}", [x, 0.7, z], [2.2, 1.4, 4.4], rng.choice(colours)))
+            details += van_details(f"Car{row}_{k}", x, z, 1 if z < 0 else -1, top=1.4)
         objs.append(block(f"Line{row}", [0, 0.01, z + 3.2], [70, 0.02, 0.25], "Line", collider=False))
-    return objs
+    # Under a plain object, like the street's details: not obstacles to the zombie generator.
+    return objs + [{"name": "CarDetails", "children": details}]
 
 
 def level8(rng):  # round arena, radius 45

@@ -46,7 +46,7 @@ PALETTE = {
     "Vehicle/Exhaust": ("#4A4D52", True, None),
     "Vehicle/Cargo": ("#6B4A2B", True, None),
     "Houses/UpgradeWall": ("#3E6DB0", True, None),
-    "Houses/UpgradeRoof": ("#22375E", True, None),
+    "Houses/UpgradeRoof": ("#5C6B7A", True, None),
     "Houses/UpgradeTrim": ("#E6E1D3", True, None),
     "Houses/UpgradeDark": ("#151B26", True, None),
     "Houses/UpgradeSign": ("#F2B632", True, None),
@@ -642,6 +642,16 @@ def upgrade_house():
         m.add("Houses/UpgradeSign", box(0.24, 0.24, 0.12), pos=(0.58 * math.cos(a), 2.25 + 0.58 * math.sin(a), 1.66),
               rot=(0, 0, math.degrees(a)))
     m.add("Houses/UpgradeDark", cylinder(0.18, 0.16, 12), pos=(0, 2.25, 1.68), rot=(0, 90, 0))
+    # A bigger gear standing on the ridge, seen from both sides: the gameplay camera looks at the
+    # house from behind, where the door's gear does not show.
+    gx, gy = -0.6, 4.6
+    m.add("Houses/UpgradeDark", box(0.16, 1.2, 0.16), pos=(gx, 3.9, 0))
+    m.add("Houses/UpgradeSign", cylinder(0.62, 0.2, 16), pos=(gx, gy, 0), rot=(0, 90, 0))
+    for i in range(8):
+        a = 2 * math.pi * (i + 0.5) / 8
+        m.add("Houses/UpgradeSign", box(0.3, 0.3, 0.2), pos=(gx + 0.72 * math.cos(a), gy + 0.72 * math.sin(a), 0),
+              rot=(0, 0, math.degrees(a)))
+    m.add("Houses/UpgradeDark", cylinder(0.22, 0.24, 12), pos=(gx, gy, 0), rot=(0, 90, 0))
     return m
 
 
