@@ -13,13 +13,23 @@ SceneObject::SceneObject(std::string name, Scene* scene) : _name(std::move(name)
 
 SceneObject::~SceneObject() = default;
 
+namespace {
+uint64_t g_layerChanges = 0;
+}  // namespace
+
 SceneObject& SceneObject::Create(std::string name, Transform* parent) {
     return Engine::Current().CreateObject(std::move(name), parent);
 }
 
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) throw std::out_of_range(fmt::format("layer {} of '{}' is not 0..31", layer, Path()));
+    if (layer == _layer) return;
     _layer = layer;
+    ++g_layerChanges;
+}
+
+uint64_t SceneObject::LayerChangeCount() {
+    return g_layerChanges;
 }
 
 void SceneObject::SetActive(bool active) {

@@ -67,6 +67,9 @@ public:
     /// Layer index 0..31 (see Layers).
     [[nodiscard]] int Layer() const { return _layer; }
     void SetLayer(int layer);
+    /// Grows whenever any object's layer changes, so that a system keeping layers (physics) reads
+    /// them again only after a change.
+    [[nodiscard]] static uint64_t LayerChangeCount();
 
     [[nodiscard]] bool ActiveSelf() const { return _activeSelf; }
     [[nodiscard]] bool ActiveInHierarchy() const { return _activeInHierarchy; }

@@ -46,11 +46,15 @@ void Transform::SetLocalPose(Vec3 p, Quat q, Vec3 s) {
     MarkChanged();
 }
 
+// A root's world values are its local ones: read without building the world matrix, which a
+// body moved every step would otherwise rebuild at each read.
 Vec3 Transform::Position() const {
+    if (!_parent) return _localPosition;
     return Vec3(LocalToWorld()[3]);
 }
 
 Quat Transform::Rotation() const {
+    if (!_parent) return _localRotation;
     UpdateWorld();
     return _worldRotation;
 }
@@ -60,6 +64,7 @@ Vec3 Transform::EulerAngles() const {
 }
 
 Vec3 Transform::LossyScale() const {
+    if (!_parent) return _localScale;
     UpdateWorld();
     return _lossyScale;
 }

@@ -93,20 +93,21 @@ private:
     void RemoveFromParentList();
     void AttachTo(Transform* parent, int index);
 
+    // What a change and a read of the stamp touch comes first, within a cache line or two (the
+    // physics step reads and writes thousands of transforms).
     SceneObject* _object;
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
-    Vec3 _localPosition{0, 0, 0};
-    Quat _localRotation{1, 0, 0, 0};
-    Vec3 _localScale{1, 1, 1};
     // When this transform itself was last set or moved to another parent (ChangeStamp adds the
     // ancestors' changes).
     uint64_t _changeStamp = 0;
-
+    Vec3 _localPosition{0, 0, 0};
+    Quat _localRotation{1, 0, 0, 0};
+    Vec3 _localScale{1, 1, 1};
     // A dirty transform's descendants are all dirty too, so marking stops at one already dirty:
     // a bone set every frame under a root moved every step costs one walk, not one per change.
-
     mutable bool _worldDirty = true;
+    std::vector<Transform*> _children;
+
     mutable Mat4 _localToWorld{1.f};
     mutable Quat _worldRotation{1, 0, 0, 0};
     mutable Vec3 _lossyScale{1, 1, 1};

@@ -71,7 +71,7 @@ void PhysicsWorld::Impl::Attach(int slot) {
     r.Stamp = t.ChangeStamp();
     r.Layer = c.GetObject().Layer();
     r.HearsGeneration = ~uint64_t(0);
-    BuildShape(r, SafeScale(t.LossyScale()));
+    BuildShape(r, SafeScale(t.LossyScale()), Shapes);
     const int body = FindBody(c);
     r.Body = body;
     r.Child = -1;
@@ -99,14 +99,27 @@ void PhysicsWorld::Impl::Attach(int slot) {
         r.Local = PoseOf(b.R->GetTransform()).inverse() * r.Object->getWorldTransform();
     }
     World.addCollisionObject(r.Object.get(), Group(r.Layer), Mask(r.Layer));
+    if (c.IsTrigger()) ++TriggerObjects;
+}
+
+void PhysicsWorld::Impl::Refilter(btCollisionObject& o, int group, int mask) {
+    if (!o.getBroadphaseHandle()) return;
+    SetFilter(o, group, mask);
+    // Pairs found before keep colliding whatever the filter says now: the object's broadphase
+    // entry is made again, and its pairs are found afresh under the new filter.
+    World.refreshBroadphaseProxy(&o);
+}
+
+void PhysicsWorld::Impl::DropOwnObject(ColliderRecord& r) {
+    if (!r.Object) return;
+    if (IsTriggerObject(r.Object.get())) --TriggerObjects;
+    World.removeCollisionObject(r.Object.get());
+    r.Object.reset();
 }
 
 void PhysicsWorld::Impl::Detach(int slot) {
     ColliderRecord& r = Colliders[size_t(slot)];
-    if (r.Object) {
-        World.removeCollisionObject(r.Object.get());
-        r.Object.reset();
-    }
+    DropOwnObject(r);
     if (r.Body >= 0) {
         BodyRecord& b = Bodies[size_t(r.Body)];
         auto drop = [slot](std::vector<int>& v) { v.erase(std::remove(v.begin(), v.end(), slot), v.end()); };
@@ -127,6 +140,8 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
         b.InWorld = false;
     }
     const Transform& t = rb.GetTransform();
+    b.T = &rb.GetTransform();
+    b.Kinematic = rb._isKinematic;
     const btTransform objectPose = PoseOf(t);
     b.Scale = SafeScale(t.LossyScale());
     b.Compound.reset();
@@ -148,8 +163,7 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
         }
         shape = b.Compound.get();
     } else {
-        if (!b.Empty) b.Empty = std::make_unique<btEmptyShape>();
-        shape = b.Empty.get();
+        shape = &EmptyShape;
     }
     b.ComOffsetInverse = b.ComOffset.inverse();
 
@@ -164,7 +178,7 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
         body.setMassProps(0.f, inertia);
         body.setActivationState(DISABLE_DEACTIVATION);
     } else {
-        if (shape != b.Empty.get()) shape->calculateLocalInertia(mass, inertia);
+        if (shape != &EmptyShape) shape->calculateLocalInertia(mass, inertia);
         body.setMassProps(mass, inertia);
         if (!rb._canSleep)
             body.forceActivationState(DISABLE_DEACTIVATION);
@@ -174,7 +188,7 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
     // Sweeping: a body moving more than half its smallest extent in a step is swept with a
     // sphere a little smaller than that extent.
     float sweep = 0.f;
-    if (rb._continuousCollision && !rb._isKinematic && shape != b.Empty.get()) {
+    if (rb._continuousCollision && !rb._isKinematic && shape != &EmptyShape) {
         btVector3 lo, hi;
         shape->getAabb(btTransform::getIdentity(), lo, hi);
         const btVector3 size = hi - lo;
@@ -195,6 +209,7 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
     body.setInterpolationWorldTransform(body.getWorldTransform());
     b.Layer = rb.GetObject().Layer();
     b.Note(t);
+    b.WrittenStamp = ~uint64_t(0);
     World.addRigidBody(&body, Group(b.Layer), BodyMask(b));
     if (!rb._useGravity) body.setGravity(btVector3(0, 0, 0));
     b.InWorld = true;
@@ -299,13 +314,13 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
         BodyRecord& b = w.Bodies[size_t(slot)];
         b.R = &rb;
         b.Serial = w.NextSerial++;
-        b.Empty = std::make_unique<btEmptyShape>();
-        btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, b.Empty.get());
-        b.Body = std::make_unique<btRigidBody>(info);
+        btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, &w.EmptyShape);
+        b.Body = PooledBody(w.BodyStore.Make(info), ReleaseToPool{&w.BodyStore});
         b.Body->setUserIndex(slot);
         b.Body->setUserIndex2(int(ObjectKind::Body));
         b.Solids.clear();
         b.Triggers.clear();
+        b.PendingMove = rb._pendingPosition || rb._pendingRotation;
     }
     rb._world = this;
     rb._slot = slot;
@@ -322,7 +337,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
             // Solids join the body without rebuilding it once per collider.
             r.Stamp = r.C->GetTransform().ChangeStamp();
             r.Layer = r.C->GetObject().Layer();
-            BuildShape(r, SafeScale(r.C->GetTransform().LossyScale()));
+            BuildShape(r, SafeScale(r.C->GetTransform().LossyScale()), w.Shapes);
             r.Body = slot;
             w.Bodies[size_t(slot)].Solids.push_back(c);
         }
@@ -339,10 +354,11 @@ void PhysicsWorld::Impl::FreeBody(int slot) {
     b.InWorld = false;
     b.Body.reset();
     b.Compound.reset();
-    b.Empty.reset();
     b.Solids.clear();
     b.Triggers.clear();
     b.R = nullptr;
+    b.T = nullptr;
+    b.PendingMove = false;
     b.Serial = 0;
     FreeBodies.push_back(slot);
 }
@@ -359,10 +375,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     members.insert(members.end(), b.Triggers.begin(), b.Triggers.end());
     for (int c : members) {
         ColliderRecord& r = w.Colliders[size_t(c)];
-        if (r.Object) {
-            w.World.removeCollisionObject(r.Object.get());
-            r.Object.reset();
-        }
+        w.DropOwnObject(r);
         r.Body = -1;
         r.Child = -1;
     }
@@ -437,9 +450,13 @@ void PhysicsWorld::SetBodySleeping(Rigidbody& rb, bool sleeping) {
     }
 }
 
+void PhysicsWorld::NoteBodyMove(Rigidbody& rb) {
+    _impl->Bodies[size_t(rb._slot)].PendingMove = true;
+}
+
 Vec3 PhysicsWorld::BodyPosition(const Rigidbody& rb) const {
     const BodyRecord& b = _impl->Bodies[size_t(rb._slot)];
-    return FromBt((b.Body->getWorldTransform() * b.ComOffsetInverse).getOrigin());
+    return FromBt(b.Body->getWorldTransform()(b.ComOffsetInverse.getOrigin()));
 }
 
 Quat PhysicsWorld::BodyRotation(const Rigidbody& rb) const {

@@ -73,7 +73,7 @@ void PhysicsWorld::Impl::UpdateTriggers() {
     const Engine& engine = Engine::Current();
     const bool contacts = engine.CollisionListenerCount() > 0;
     w.ListenerGeneration = engine.CollisionListenerGeneration();
-    const int n = w.Dispatcher.getNumManifolds();
+    const int n = contacts || w.TriggerObjects > 0 ? w.Dispatcher.getNumManifolds() : 0;
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = w.Dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* a = m->getBody0();
@@ -228,7 +228,7 @@ void PhysicsWorld::Impl::CollectContact(const btPersistentManifold& m) {
         if (!HearsContacts(ra) && !HearsContacts(rb)) return;
         if (ra.Body >= 0 && ra.Body == rb.Body) return;
         // Kinematic and static colliders pass through each other without contact.
-        auto dynamic = [&](const ColliderRecord& r) { return r.Body >= 0 && !Bodies[size_t(r.Body)].R->_isKinematic; };
+        auto dynamic = [&](const ColliderRecord& r) { return r.Body >= 0 && !Bodies[size_t(r.Body)].Kinematic; };
         if (!dynamic(ra) && !dynamic(rb)) return;
         int deepest = 0;
         for (int j = 1; j < points; ++j)

@@ -8,7 +8,7 @@
 
 namespace Platform::PhysicsInternal {
 
-void BuildShape(ColliderRecord& r, Vec3 scale) {
+void BuildShape(ColliderRecord& r, Vec3 scale, ShapeCache& shapes) {
     ColliderGeometry g = r.C->Geometry();
     r.Shape.reset();
     r.MeshArray.reset();
@@ -16,15 +16,13 @@ void BuildShape(ColliderRecord& r, Vec3 scale) {
     switch (g.Kind) {
         case ColliderKind::Box: {
             Vec3 h = glm::max(g.HalfExtents * scale, Vec3(MinScale));
-            auto* box = new btBoxShape(ToBt(h));
             // Keep the margin inside small boxes so their shape stays true.
-            box->setMargin(std::min(0.04f, std::min(h.x, std::min(h.y, h.z)) * 0.2f));
-            r.Shape.reset(box);
+            r.Shape = shapes.Box(ToBt(h), std::min(0.04f, std::min(h.x, std::min(h.y, h.z)) * 0.2f));
             break;
         }
         case ColliderKind::Sphere: {
             float s = std::max(scale.x, std::max(scale.y, scale.z));
-            r.Shape = std::make_unique<btSphereShape>(std::max(g.Radius * s, MinScale));
+            r.Shape = shapes.Sphere(std::max(g.Radius * s, MinScale));
             break;
         }
         case ColliderKind::Capsule: {
@@ -33,17 +31,12 @@ void BuildShape(ColliderRecord& r, Vec3 scale) {
             float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
             float radius = std::max(g.Radius * across, MinScale);
             float cylinder = std::max(g.Height * along - 2.f * radius, 0.f);
-            if (axis == 0)
-                r.Shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
-            else if (axis == 2)
-                r.Shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
-            else
-                r.Shape = std::make_unique<btCapsuleShape>(radius, cylinder);
+            r.Shape = shapes.Capsule(axis, radius, cylinder);
             break;
         }
         case ColliderKind::Plane:
             // Endless: the object's scale does not change it.
-            r.Shape = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0.f);
+            r.Shape = shapes.Plane();
             break;
         case ColliderKind::Mesh: {
             const auto& v = *g.Vertices;

@@ -11,22 +11,25 @@ namespace Platform {
 using namespace PhysicsInternal;
 
 void PhysicsWorld::Impl::SyncBeforeStep() {
+    // Layers are read again only after one changed somewhere.
+    const uint64_t layerChanges = SceneObject::LayerChangeCount();
+    const bool layers = layerChanges != SeenLayerChanges;
+    SeenLayerChanges = layerChanges;
     for (size_t i = 0; i < Bodies.size(); ++i) {
         BodyRecord& b = Bodies[i];
         if (!b.R) continue;
-        Rigidbody& rb = *b.R;
-        Transform& t = rb.GetTransform();
-        const int layer = rb.GetObject().Layer();
-        if (layer != b.Layer) {
-            b.Layer = layer;
-            SetFilter(*b.Body, Group(layer), BodyMask(b));
-            Broadphase.getOverlappingPairCache()->cleanProxyFromPairs(b.Body->getBroadphaseHandle(), &Dispatcher);
+        Transform& t = *b.T;
+        if (layers) {
+            if (const int layer = b.R->GetObject().Layer(); layer != b.Layer) {
+                b.Layer = layer;
+                Refilter(*b.Body, Group(layer), BodyMask(b));
+                b.Body->activate(true);
+            }
         }
         btRigidBody& body = *b.Body;
         b.VelocityBefore = body.getLinearVelocity();
         b.AngularVelocityBefore = body.getAngularVelocity();
-        ReclaimPose(b);
-        if (t.ChangeStamp() != b.Stamp) {
+        if (t.ChangeStamp() != b.Stamp && !ReclaimPose(b)) {
             if (SafeScale(t.LossyScale()) != b.Scale) {
                 // A new scale rebuilds the shapes of the body's colliders (out of the world first,
                 // as the body still points at the old shapes).
@@ -35,24 +38,27 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
                     b.InWorld = false;
                 }
                 for (int c : b.Solids)
-                    BuildShape(Colliders[size_t(c)], SafeScale(Colliders[size_t(c)].C->GetTransform().LossyScale()));
+                    BuildShape(Colliders[size_t(c)], SafeScale(Colliders[size_t(c)].C->GetTransform().LossyScale()),
+                               Shapes);
                 RebuildBody(int(i));
             } else {
                 body.setWorldTransform(PoseOf(t) * b.ComOffset);
-                if (!rb._isKinematic) body.setInterpolationWorldTransform(body.getWorldTransform());
+                if (!b.Kinematic) body.setInterpolationWorldTransform(body.getWorldTransform());
                 body.activate(true);
             }
             b.Previous = b.Current = PoseOf(t);
             b.Note(t);
         }
-        if (rb._pendingPosition || rb._pendingRotation) {
+        if (b.PendingMove) {
+            Rigidbody& rb = *b.R;
+            b.PendingMove = false;
             btTransform objectPose = body.getWorldTransform() * b.ComOffsetInverse;
             if (rb._pendingRotation) objectPose.setRotation(ToBt(glm::normalize(*rb._pendingRotation)));
             if (rb._pendingPosition) objectPose.setOrigin(ToBt(*rb._pendingPosition));
             body.setWorldTransform(objectPose * b.ComOffset);
-            if (!rb._isKinematic) body.setInterpolationWorldTransform(body.getWorldTransform());
+            if (!b.Kinematic) body.setInterpolationWorldTransform(body.getWorldTransform());
             body.activate(true);
-            if (!rb._isKinematic) b.Previous = b.Current = objectPose;
+            if (!b.Kinematic) b.Previous = b.Current = objectPose;
             rb._pendingPosition.reset();
             rb._pendingRotation.reset();
         }
@@ -61,10 +67,9 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
             for (int c : b.Triggers) {
                 ColliderRecord& r = Colliders[size_t(c)];
                 btCollisionObject& o = *r.Object;
-                if (const int l = r.C->GetObject().Layer(); l != r.Layer) {
+                if (const int l = layers ? r.C->GetObject().Layer() : r.Layer; l != r.Layer) {
                     r.Layer = l;
-                    SetFilter(o, Group(l), Mask(l));
-                    Broadphase.getOverlappingPairCache()->cleanProxyFromPairs(o.getBroadphaseHandle(), &Dispatcher);
+                    Refilter(o, Group(l), Mask(l));
                 }
                 o.setWorldTransform(objectPose * r.Local);
                 World.updateSingleAabb(&o);
@@ -75,7 +80,7 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
         ColliderRecord& r = Colliders[i];
         if (!r.C || !r.Object || r.Body >= 0) continue;
         const Transform& t = r.C->GetTransform();
-        const int layer = r.C->GetObject().Layer();
+        const int layer = layers ? r.C->GetObject().Layer() : r.Layer;
         if (t.ChangeStamp() == r.Stamp && layer == r.Layer) continue;
         if (SafeScale(t.LossyScale()) != r.Scale) {
             Detach(int(i));
@@ -85,8 +90,7 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
         r.Stamp = t.ChangeStamp();
         if (layer != r.Layer) {
             r.Layer = layer;
-            SetFilter(*r.Object, Group(layer), Mask(layer));
-            Broadphase.getOverlappingPairCache()->cleanProxyFromPairs(r.Object->getBroadphaseHandle(), &Dispatcher);
+            Refilter(*r.Object, Group(layer), Mask(layer));
         }
         PlaceOwnObject(r);
         World.updateSingleAabb(r.Object.get());
@@ -95,7 +99,7 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
 
 void PhysicsWorld::Impl::WriteBack() {
     for (BodyRecord& b : Bodies) {
-        if (!b.R || b.R->_isKinematic) continue;
+        if (!b.R || b.Kinematic) continue;
         btRigidBody& body = *b.Body;
         if (!body.isActive()) {
             // A resting body is drawn where it rests, not between two older steps.
@@ -103,17 +107,28 @@ void PhysicsWorld::Impl::WriteBack() {
             continue;
         }
         const btTransform pose = body.getWorldTransform() * b.ComOffsetInverse;
-        Transform& t = b.R->GetTransform();
-        t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-        b.Note(t);
         b.Previous = b.Current;
         b.Current = pose;
+        Transform& t = *b.T;
+        // While nothing else has set the transform since this wrote it, a body that did not move
+        // is not written again, and one that did not turn (locked rotation) keeps the rotation
+        // already derived from the same basis.
+        const bool untouched = t.ChangeStamp() == b.WrittenStamp && !t.Parent();
+        const bool turned = !untouched || pose.getBasis() != b.Written.getBasis();
+        if (!turned && pose.getOrigin() == b.Written.getOrigin()) continue;
+        if (turned)
+            t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        else
+            t.SetPosition(FromBt(pose.getOrigin()));
+        b.Note(t);
+        b.Written = pose;
+        b.WrittenStamp = b.Stamp;
     }
 }
 
 bool PhysicsWorld::Impl::ReclaimPose(BodyRecord& b) {
-    Transform& t = b.R->GetTransform();
-    if (b.R->_isKinematic || t.ChangeStamp() == b.Stamp || b.OwnPlacementChanged(t)) return false;
+    Transform& t = *b.T;
+    if (t.ChangeStamp() == b.Stamp || b.Kinematic || b.OwnPlacementChanged(t)) return false;
     if (SafeScale(t.LossyScale()) != b.Scale) return false;
     const btTransform pose = b.Body->getWorldTransform() * b.ComOffsetInverse;
     t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));

@@ -87,21 +87,15 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     };
     set(a, b);
     set(b, a);
-    // Refilter every object; pairs that may no longer exist are dropped.
+    // Refilter every object (its pairs are found again under the new matrix) and wake the bodies,
+    // whose touches may have changed.
     auto& w = *_impl;
-    auto refilter = [&](btCollisionObject* o, int layer) {
-        SetFilter(*o, int(Layers::MaskOf(layer)), int(_matrix[size_t(layer)]));
-        if (o->getBroadphaseHandle())
-            w.Broadphase.getOverlappingPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(), &w.Dispatcher);
-    };
     for (auto& r : w.Colliders)
-        if (r.C && r.Object) refilter(r.Object.get(), r.Layer);
+        if (r.C && r.Object) w.Refilter(*r.Object, w.Group(r.Layer), w.Mask(r.Layer));
     for (auto& r : w.Bodies)
         if (r.R && r.InWorld) {
-            SetFilter(*r.Body, int(Layers::MaskOf(r.Layer)), w.BodyMask(r));
-            if (r.Body->getBroadphaseHandle())
-                w.Broadphase.getOverlappingPairCache()->cleanProxyFromPairs(r.Body->getBroadphaseHandle(),
-                                                                            &w.Dispatcher);
+            w.Refilter(*r.Body, w.Group(r.Layer), w.BodyMask(r));
+            r.Body->activate(true);
         }
 }
 

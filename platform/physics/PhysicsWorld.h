@@ -140,6 +140,8 @@ private:
     void AddBodyForceAtPosition(Rigidbody& body, Vec3 force, Vec3 worldPoint);
     [[nodiscard]] bool BodySleeping(const Rigidbody& body) const;
     void SetBodySleeping(Rigidbody& body, bool sleeping);
+    /// MovePosition or MoveRotation was asked for: the next step applies it.
+    void NoteBodyMove(Rigidbody& body);
     [[nodiscard]] Vec3 BodyPosition(const Rigidbody& body) const;
     [[nodiscard]] Quat BodyRotation(const Rigidbody& body) const;
 

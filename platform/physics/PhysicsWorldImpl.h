@@ -4,7 +4,9 @@
 #pragma once
 
 #include "platform/object/Transform.h"
+#include "platform/physics/BodyPool.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/ShapeCache.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -75,7 +77,8 @@ struct ColliderRecord {
     std::vector<btScalar> MeshVertices;
     std::vector<int> MeshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> MeshArray;
-    std::unique_ptr<btCollisionShape> Shape;
+    // Shared with every collider of the same primitive and size.
+    std::shared_ptr<btCollisionShape> Shape;
     // Set when the collider has a world object of its own (static, mesh or trigger).
     std::unique_ptr<btCollisionObject> Object;
     int Body = -1;   // the body it is part of (solid) or follows (trigger)
@@ -91,35 +94,44 @@ struct ColliderRecord {
     bool Hears = false;
 };
 
+// The fields each step reads and writes for every body come first, so that the walks over a
+// crowd's records touch as few cache lines as they can; the component and its object are not
+// read there unless something changed.
 struct BodyRecord {
     Rigidbody* R = nullptr;
-    uint32_t Serial = 0;
-    std::unique_ptr<btCompoundShape> Compound;
-    std::unique_ptr<btEmptyShape> Empty;
-    std::unique_ptr<btRigidBody> Body;
-    std::vector<int> Solids;
+    Transform* T = nullptr;  // the body's transform, kept so the step need not ask the component
+    PooledBody Body;
+    // The transform's change stamp and local placement when the world last saw it: a changed
+    // stamp with the same local placement means only a parent moved.
+    uint64_t Stamp = 0;
+    // The transform's stamp right after the step last wrote the pose `Written` to it.
+    uint64_t WrittenStamp = ~uint64_t(0);
+    int Layer = 0;
+    bool InWorld = false;
+    bool Kinematic = false;    // as the body was last built
+    bool PendingMove = false;  // MovePosition or MoveRotation waits for the next step
+    bool Drawn = false;
     std::vector<int> Triggers;
     // Velocities going into the last step, for the speed at which contacts met.
     btVector3 VelocityBefore{0, 0, 0};
     btVector3 AngularVelocityBefore{0, 0, 0};
     // Body pose = object pose * ComOffset (a single collider's centre).
-    btTransform ComOffset = btTransform::getIdentity();
     btTransform ComOffsetInverse = btTransform::getIdentity();
-    bool InWorld = false;
-    // The transform's change stamp and local placement when the world last saw it: a changed
-    // stamp with the same local placement means only a parent moved.
-    uint64_t Stamp = 0;
+    // Object poses after the last two steps, for interpolated drawing.
+    btTransform Previous = btTransform::getIdentity();
+    btTransform Current = btTransform::getIdentity();
+    btTransform Written = btTransform::getIdentity();
+
+    uint32_t Serial = 0;
+    std::unique_ptr<btCompoundShape> Compound;
+    std::vector<int> Solids;
+    btTransform ComOffset = btTransform::getIdentity();
     Vec3 LocalPosition{0, 0, 0};
     Quat LocalRotation{1, 0, 0, 0};
     const Transform* Parent = nullptr;
-    int Layer = 0;
     Vec3 Scale{1, 1, 1};
-    // Object poses after the last two steps, for interpolated drawing, and the pose the
-    // transform had before it was moved for drawing.
-    btTransform Previous = btTransform::getIdentity();
-    btTransform Current = btTransform::getIdentity();
+    // The pose the transform had before it was moved for drawing.
     btTransform Saved = btTransform::getIdentity();
-    bool Drawn = false;
 
     void Note(const Transform& t) {
         Stamp = t.ChangeStamp();
@@ -164,8 +176,9 @@ enum class TriggerEvent { Enter, Exit };
 /// The contact hooks.
 enum class ContactEvent { Enter, Stay, Exit };
 
-/// Builds the collider's shape at `scale` into its record (drops the old one).
-void BuildShape(ColliderRecord& r, Vec3 scale);
+/// Builds the collider's shape at `scale` into its record (drops the old one); primitives come
+/// from `shapes`.
+void BuildShape(ColliderRecord& r, Vec3 scale, ShapeCache& shapes);
 /// Puts the collider's material (or the default surface) on a Bullet object.
 void ApplyMaterial(btCollisionObject& o, const Collider& c);
 /// Calls the trigger hook on every live component of `self`'s object, and of its body's object
@@ -188,6 +201,12 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver Solver;
     btDiscreteDynamicsWorld World{&Dispatcher, &Broadphase, &Solver, &Config};
 
+    // Before the records, which hold their shapes and bodies.
+    PhysicsInternal::ShapeCache Shapes;
+    PhysicsInternal::BodyPool BodyStore;
+    // The shape of a body without solid colliders.
+    btEmptyShape EmptyShape;
+
     std::vector<ColliderRecord> Colliders;
     std::vector<int> FreeColliders;
     std::vector<BodyRecord> Bodies;
@@ -198,6 +217,11 @@ struct PhysicsWorld::Impl {
     std::vector<TriggerPair> Found, TriggerExits, TriggerEnters, TriggerKept;
     std::vector<ContactPair> Contacts;  // solid pairs touching, sorted by key
     std::vector<ContactPair> ContactsFound, ContactExits, ContactEnters, ContactsMerged;
+    // Trigger objects in the world: while there are none and nobody hears contacts, the walk
+    // over the step's manifolds is skipped.
+    int TriggerObjects = 0;
+    // SceneObject::LayerChangeCount as the last sync read the layers.
+    uint64_t SeenLayerChanges = ~uint64_t(0);
     // The engine's contact-listener generation as this step's walk began.
     uint64_t ListenerGeneration = 0;
     bool Interpolated = false;
@@ -222,6 +246,10 @@ struct PhysicsWorld::Impl {
     int FindBody(const Collider& c) const;
     void Attach(int slot);
     void Detach(int slot);
+    /// Gives an object in the world a new filter group and mask, for pairs already found too.
+    void Refilter(btCollisionObject& o, int group, int mask);
+    /// Takes the collider's own world object (static, mesh or trigger) out of the world.
+    void DropOwnObject(ColliderRecord& r);
     void RebuildBody(int slot);
     void FreeBody(int slot);
     void PlaceOwnObject(ColliderRecord& r);

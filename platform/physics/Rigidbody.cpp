@@ -122,10 +122,12 @@ Quat Rigidbody::Rotation() const {
 
 void Rigidbody::MovePosition(Vec3 position) {
     _pendingPosition = position;
+    if (_world) _world->NoteBodyMove(*this);
 }
 
 void Rigidbody::MoveRotation(Quat rotation) {
     _pendingRotation = rotation;
+    if (_world) _world->NoteBodyMove(*this);
 }
 
 void Rigidbody::OnEnable() {
