@@ -78,6 +78,7 @@ inline Platform::SceneObject& Build(int maxAgents, Platform::NavCrowdUpdate upda
     crowd.StepInterval = 2;
     crowd.FarDistance = 25.f;
     crowd.FarAvoidance = NavAvoidance::None;
+    crowd.FarQueryRadii = 4.f;
     crowd.Update = update;
     nav.SetCrowdSettings(crowd);
 

@@ -319,12 +319,14 @@ void BM_AgentsStepRatio(benchmark::State& state) {
 BENCHMARK(BM_AgentsStepRatio)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The crowd settings a level of a thousand zombies plays with: the crowd updated every second
-// physics step, and agents more than 25 units from the vehicle steering without avoidance.
+// physics step, and agents more than 25 units from the vehicle steering without avoidance and
+// looking four radii round them for neighbours and walls.
 NavCrowdSettings TunedCrowd() {
     NavCrowdSettings s;
     s.StepInterval = 2;
     s.FarDistance = 25.f;
     s.FarAvoidance = NavAvoidance::None;
+    s.FarQueryRadii = 4.f;
     return s;
 }
 

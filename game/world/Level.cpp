@@ -49,6 +49,7 @@ Platform::NavCrowdSettings Level::CrowdSettings() const {
     if (_crowdFarDistance > 0.f) {
         settings.FarDistance = _crowdFarDistance;
         settings.FarAvoidance = Platform::NavAvoidance::None;
+        settings.FarQueryRadii = _crowdFarQueryRadii;
     }
     settings.Update = _crowdOnWorker ? Platform::NavCrowdUpdate::Worker : Platform::NavCrowdUpdate::Inline;
     return settings;

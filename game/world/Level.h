@@ -24,6 +24,7 @@ public:
             .Field("_moneyPoolType", &Level::_moneyPoolType)
             .Field("_crowdStepInterval", &Level::_crowdStepInterval)
             .Field("_crowdFarDistance", &Level::_crowdFarDistance)
+            .Field("_crowdFarQueryRadii", &Level::_crowdFarQueryRadii)
             .Field("_crowdOnWorker", &Level::_crowdOnWorker)
             .Field("_vehicleFallHeight", &Level::_vehicleFallHeight)
             .Field("_vehicleUnsupportedSeconds", &Level::_vehicleUnsupportedSeconds);
@@ -39,8 +40,9 @@ public:
     [[nodiscard]] Core::PoolEnums::Money MoneyPoolType() const { return _moneyPoolType; }
 
     /// The crowd tuning this level asks for: updates every `_crowdStepInterval` physics steps, agents
-    /// farther than `_crowdFarDistance` from the vehicle without avoidance sampling (0: all sample),
-    /// and the update on a worker thread when `_crowdOnWorker` is set.
+    /// farther than `_crowdFarDistance` from the vehicle without avoidance sampling (0: all sample)
+    /// and looking `_crowdFarQueryRadii` of their radii round them for neighbours and walls, and the
+    /// update on a worker thread when `_crowdOnWorker` is set.
     [[nodiscard]] Platform::NavCrowdSettings CrowdSettings() const;
 
     /// A vehicle whose body is below this height (m) has left the level for good.
@@ -61,6 +63,8 @@ private:
     Core::PoolEnums::Money _moneyPoolType = Core::PoolEnums::Money::Bone;
     int _crowdStepInterval = 1;
     float _crowdFarDistance = 0.f;
+    // Far zombies off screen need not keep their distance from others far ahead of them.
+    float _crowdFarQueryRadii = 4.f;
     bool _crowdOnWorker = false;
     float _vehicleFallHeight = -3.f;
     float _vehicleUnsupportedSeconds = 1.5f;

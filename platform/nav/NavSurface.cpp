@@ -26,6 +26,8 @@ namespace {
 
 constexpr unsigned short WalkFlag = 1;
 constexpr float AgentFollowTolerance = 0.01f;
+// Near agents look this many radii round them for neighbours and walls.
+constexpr float NearQueryRadii = 12.f;
 const float PlacementExtents[3] = {2.f, 4.f, 2.f};
 
 struct RecastParts {
@@ -422,11 +424,12 @@ void NavSurface::ApplyAvoidance() {
 }
 
 void NavSurface::SetCrowdSettings(const NavCrowdSettings& settings) {
-    if (!(settings.MaxAgentRadius > 0.f) || settings.StepInterval < 1 || !(settings.FarDistance >= 0.f)) {
+    if (!(settings.MaxAgentRadius > 0.f) || settings.StepInterval < 1 || !(settings.FarDistance >= 0.f) ||
+        !(settings.FarQueryRadii >= 2.f)) {
         Log::Error(
-            "NavSurface::SetCrowdSettings: refused (MaxAgentRadius {}, StepInterval {}, FarDistance {}); the "
-            "settings are kept as they were",
-            settings.MaxAgentRadius, settings.StepInterval, settings.FarDistance);
+            "NavSurface::SetCrowdSettings: refused (MaxAgentRadius {}, StepInterval {}, FarDistance {}, FarQueryRadii "
+            "{}); the settings are kept as they were",
+            settings.MaxAgentRadius, settings.StepInterval, settings.FarDistance, settings.FarQueryRadii);
         return;
     }
     JoinCrowd();
@@ -479,7 +482,7 @@ void NavSurface::AddToCrowd(NavAgent& agent) {
     p.height = agent._height;
     p.maxAcceleration = agent._acceleration;
     p.maxSpeed = agent._isStopped ? 0.f : agent._speed;
-    p.collisionQueryRange = agent._radius * 12.f;
+    p.collisionQueryRange = agent._radius * NearQueryRadii;
     p.pathOptimizationRange = agent._radius * 30.f;
     p.updateFlags = BaseUpdateFlags;
     if (_crowdSettings.Avoidance != NavAvoidance::None) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
@@ -596,12 +599,16 @@ void NavSurface::PrepareAgents(float seconds) {
             }
             continue;
         }
-        // The body may have been pushed or stopped by collisions: the crowd follows it.
+        // The body may have been pushed or stopped by collisions: the crowd follows it. A drift of
+        // less than half the agent's radius is left to the update's own move along the surface
+        // (from the corridor's position to wherever the agent goes next), which covers both.
         const Vec3 pos = a->GetTransform().Position();
-        if (std::fabs(pos.x - ag->npos[0]) > AgentFollowTolerance ||
-            std::fabs(pos.z - ag->npos[2]) > AgentFollowTolerance || std::fabs(pos.y - ag->npos[1]) > 0.5f) {
+        const float dx = pos.x - ag->npos[0], dz = pos.z - ag->npos[2], dy = pos.y - ag->npos[1];
+        if (std::fabs(dx) > AgentFollowTolerance || std::fabs(dz) > AgentFollowTolerance || std::fabs(dy) > 0.5f) {
             const float p[3] = {pos.x, pos.y, pos.z};
-            if (ag->state == DT_CROWDAGENT_STATE_WALKING && ag->corridor.getFirstPoly()) {
+            const float near = 0.5f * ag->params.radius;
+            if (ag->state == DT_CROWDAGENT_STATE_WALKING && ag->corridor.getFirstPoly() &&
+                (dx * dx + dz * dz > near * near || std::fabs(dy) > 0.5f)) {
                 ag->corridor.movePosition(p, w.Query, &w.Filter);
                 dtVcopy(ag->npos, ag->corridor.getPos());
             } else {
@@ -616,7 +623,7 @@ void NavSurface::PrepareAgents(float seconds) {
             params.radius = a->_radius;
             params.height = a->_height;
             params.maxAcceleration = a->_acceleration;
-            params.collisionQueryRange = a->_radius * 12.f;
+            params.collisionQueryRange = a->_radius * (far ? cs.FarQueryRadii : NearQueryRadii);
             params.pathOptimizationRange = a->_radius * 30.f;
             const NavAvoidance quality = far ? cs.FarAvoidance : cs.Avoidance;
             params.obstacleAvoidanceType = far ? 1 : 0;

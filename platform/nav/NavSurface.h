@@ -48,6 +48,10 @@ struct NavCrowdSettings {
     int StepInterval = 1;
     /// Deferred and Worker give the same states step for step; see docs/physics.md.
     NavCrowdUpdate Update = NavCrowdUpdate::Inline;
+    /// How far agents beyond FarDistance look round them for neighbours and walls, in their own
+    /// radii (at least 2, so that touching agents still meet); the near agents look 12 radii.
+    /// A shorter look costs less in a dense crowd and keeps them apart at shorter range.
+    float FarQueryRadii = 12.f;
 };
 
 /// How a navigation surface is built. Lengths in world units, angles in degrees.

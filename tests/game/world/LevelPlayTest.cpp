@@ -121,6 +121,7 @@ TEST_P(EveryLevelTest, PlaysAFewSecondsWithItsZombiesStandingOnItsGroundAndTheVe
     const Platform::NavCrowdSettings& crowd = Platform::NavSurface::Instance().CrowdSettings();
     EXPECT_EQ(crowd.StepInterval, 2);
     EXPECT_EQ(crowd.FarAvoidance, Platform::NavAvoidance::None);
+    EXPECT_FLOAT_EQ(crowd.FarQueryRadii, 4.f);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEight, EveryLevelTest,

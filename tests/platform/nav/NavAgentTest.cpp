@@ -252,14 +252,16 @@ TEST_F(NavAgentTest, CrowdSettingsRefuseBadValuesAndKeepTheOld) {
     good.StepInterval = 2;
     good.MaxAgentRadius = 0.8f;
     surface.SetCrowdSettings(good);
-    for (auto bad : {NavCrowdSettings{0.f}, NavCrowdSettings{-1.f},
-                     NavCrowdSettings{1.f, NavAvoidance::Low, NavAvoidance::Low, 0.f, 0},
-                     NavCrowdSettings{1.f, NavAvoidance::Low, NavAvoidance::Low, -5.f, 1}}) {
+    for (auto bad :
+         {NavCrowdSettings{0.f}, NavCrowdSettings{-1.f},
+          NavCrowdSettings{1.f, NavAvoidance::Low, NavAvoidance::Low, 0.f, 0},
+          NavCrowdSettings{1.f, NavAvoidance::Low, NavAvoidance::Low, -5.f, 1},
+          NavCrowdSettings{1.f, NavAvoidance::Low, NavAvoidance::Low, 0.f, 1, NavCrowdUpdate::Inline, 1.5f}}) {
         surface.SetCrowdSettings(bad);
         EXPECT_EQ(surface.CrowdSettings().StepInterval, 2);
         EXPECT_FLOAT_EQ(surface.CrowdSettings().MaxAgentRadius, 0.8f);
     }
-    EXPECT_EQ(Log.Count("SetCrowdSettings: refused"), 4);
+    EXPECT_EQ(Log.Count("SetCrowdSettings: refused"), 5);
 }
 
 TEST_F(NavAgentTest, FarAgentsWithoutAvoidanceStillArriveAndAgentsMayLeaveDuringTheStep) {
@@ -269,6 +271,7 @@ TEST_F(NavAgentTest, FarAgentsWithoutAvoidanceStillArriveAndAgentsMayLeaveDuring
     settings.Avoidance = NavAvoidance::Good;
     settings.FarAvoidance = NavAvoidance::None;
     settings.FarDistance = 4.f;
+    settings.FarQueryRadii = 2.f;  // the shortest look
     surface.SetCrowdSettings(settings);
     surface.SetFocusPoint(Vec3{6, 0, -10});
     std::vector<NavAgent*> agents;
