@@ -1,5 +1,7 @@
 #include "app/WindowRun.h"
 
+#include "app/FrameWorkLog.h"
+
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
@@ -70,9 +72,8 @@ int RunInteractive(Platform::Engine& engine, Platform::Window& window, const Win
     Clock::time_point last = Clock::now();
     int64_t frames = 0;
     bool failed = false;
-    // Work per frame (simulation, drawing and presenting; not the cap's sleep), in milliseconds.
-    std::vector<float> work;
-    work.reserve(4096);
+    // Reported when this function is left, whichever way the loop ends.
+    FrameWorkLog work(std::cout);
     Platform::Log::Info("window open: {} x {} pixels, display {} Hz", window.DrawableSize().x, window.DrawableSize().y,
                         window.DisplayRefreshRate());
     while (options.Frames < 0 || frames < options.Frames) {
@@ -86,10 +87,12 @@ int RunInteractive(Platform::Engine& engine, Platform::Window& window, const Win
         renderer.SetFramebufferSize(window.DrawableSize());
         failed = ShowFailure(options, window.DrawableSize()) || failed;
         engine.RunFrame(options.FixedFrames ? options.FrameSeconds : frames == 0 ? 1.f / 60.f : delta);
+        const Clock::time_point presenting = Clock::now();
         window.Present();  // paced by the display when vertical sync is on
         ++frames;
-        if (work.size() < 100000)
-            work.push_back(std::chrono::duration<float, std::milli>(Clock::now() - start).count());
+        const Clock::time_point end = Clock::now();
+        work.Add({std::chrono::duration<float, std::milli>(end - start).count(), renderer.Stats().CpuMilliseconds,
+                  std::chrono::duration<float, std::milli>(end - presenting).count()});
         // The target frame rate caps the loop on displays faster than it (or without vertical sync).
         if (int target = Platform::Time::TargetFrameRate(); target > 0) {
             auto next =
@@ -98,16 +101,7 @@ int RunInteractive(Platform::Engine& engine, Platform::Window& window, const Win
         }
     }
     Platform::Log::Info("window closed after {} frames", frames);
-    if (work.size() > 60) {
-        // The first second (boot, first loads) is left out: it says nothing about play.
-        std::vector<float> play(work.begin() + 60, work.end());
-        std::sort(play.begin(), play.end());
-        double sum = 0;
-        for (float ms : play) sum += ms;
-        Platform::Log::Info(
-            "frame work after the first second: mean {:.2f} ms, 95th percentile {:.2f} ms, worst {:.2f} ms",
-            sum / static_cast<double>(play.size()), play[play.size() * 95 / 100], play.back());
-    }
+    work.Report();
     return failed ? Fail("boot failed: " + options.Failure()) : 0;
 }
 

@@ -25,6 +25,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <unordered_map>
 
@@ -660,7 +661,10 @@ void RenderService::Render() {
         lines.SetIsEnabled(!lines.IsEnabled());
     }
     if (_gpu) {
+        const auto start = std::chrono::steady_clock::now();
         _stats = _gpu->Draw(BuildFrame());
+        _stats.CpuMilliseconds =
+            std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     _screenItemCount = 0;
 }

@@ -38,6 +38,9 @@ struct RenderStats {
     /// Mesh instances drawn by the cameras.
     int MeshInstances = 0;
     int Triangles = 0;
+    /// Wall time spent gathering the frame and issuing its graphics calls, in milliseconds (a
+    /// software renderer does most of its rasterising later, when the picture is presented).
+    float CpuMilliseconds = 0;
 };
 
 /// An RGBA8 picture read back from the screen; rows run bottom to top.
