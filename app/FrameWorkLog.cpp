@@ -32,8 +32,7 @@ void FrameWorkLog::Add(const FrameWork& frame) {
 }
 
 std::string FrameWorkLog::Summary() const {
-    if (_frames.empty())
-        return fmt::format("frame work: {} frames, none after the first {} to measure", _seen, _skip);
+    if (_frames.empty()) return fmt::format("frame work: {} frames, none after the first {} to measure", _seen, _skip);
     std::vector<float> total;
     total.reserve(_frames.size());
     double sum = 0, draw = 0, present = 0;

@@ -54,23 +54,22 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uShadowStrength;
 uniform int uLit;
+uniform int uTextured;
 uniform int uShadows;
 out vec4 fragColor;
 float Shadow(float ndl) {
     vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = mix(0.0025, 0.0006, ndl);
-    // Four filtered taps half a texel off centre: each compares 2 x 2 texels, so the four cover the
-    // same 3 x 3 texel neighbourhood as nine taps would, at under half the cost (it matters on the
-    // software renderer, where the fragment work is the frame).
-    float h = 0.5 / float(textureSize(uShadowMap, 0).x);
-    float z = p.z - bias;
-    float sum = texture(uShadowMap, vec3(p.xy + vec2(-h, -h), z)) + texture(uShadowMap, vec3(p.xy + vec2(h, -h), z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(-h, h), z)) + texture(uShadowMap, vec3(p.xy + vec2(h, h), z));
-    return sum * 0.25;
+    // One hardware-filtered tap: it compares the 2 x 2 nearest texels and blends the results, which
+    // softens the edge by a texel. On the software renderer the fragment work is the frame, and
+    // each further tap cost about a tenth of it.
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
 void main() {
-    vec4 base = texture(uMainTex, vUv) * vColor;
+    // Untextured surfaces (most of them) skip the texture fetch.
+    vec4 base = vColor;
+    if (uTextured == 1) base *= texture(uMainTex, vUv);
     if (uLit == 0) { fragColor = base; return; }
     vec3 n = normalize(vNormal);
     float ndl = max(dot(n, -uLightDirection), 0.0);
@@ -199,7 +198,8 @@ struct GlRenderer::State {
     GLuint InstanceBuffer = 0;
     size_t InstanceCapacity = 0;
     GLuint StreamVao = 0, StreamVbo = 0;
-    size_t StreamCapacity = 0;
+    size_t StreamCapacity = 0;  // in vertices
+    GLint StreamCursor = 0;     // the first vertex of the next immediate batch drawn
     std::unordered_map<uint64_t, GpuMesh> Meshes;
     std::unordered_map<std::string, GLuint> Textures;
     GLuint White = 0;
@@ -209,6 +209,7 @@ struct GlRenderer::State {
     GpuMesh& MeshFor(const std::shared_ptr<const Mesh>& mesh);
     void UploadInstances(const std::vector<MeshInstance>& instances);
     void DrawBatches(const std::vector<MeshBatch>& batches, Program& program, bool setMaterials);
+    void UploadImmediate(const RenderFrame& frame, size_t firstCamera);
     void DrawImmediate(const std::vector<ImmediateBatch>& batches, const Mat4& viewProjection);
     void SweepMeshes();
     void SizeShadowMap(int size);
@@ -336,8 +337,10 @@ void GlRenderer::State::DrawBatches(const std::vector<MeshBatch>& batches, Progr
             Vec2 off = current->GetTextureOffset("_MainTex");
             glUniform2f(program.U("uTexOffset"), off.x, off.y);
             glUniform1i(program.U("uLit"), current->Lit() ? 1 : 0);
+            const std::string& texture = current->TexturePath();
+            glUniform1i(program.U("uTextured"), texture.empty() ? 0 : 1);
             glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, TextureFor(current->TexturePath()));
+            glBindTexture(GL_TEXTURE_2D, TextureFor(texture));
         }
         const Mesh::Submesh& sm = b.Geometry->Submeshes()[size_t(b.Submesh)];
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.IndexCount), GL_UNSIGNED_INT,
@@ -353,6 +356,34 @@ void GlRenderer::State::DrawBatches(const std::vector<MeshBatch>& batches, Progr
     glBindVertexArray(0);
 }
 
+// Every vertex list the frame draws goes up before its first draw call, in the order they are drawn:
+// rewriting a buffer that a queued draw still reads makes a software renderer finish everything
+// queued so far, which used to happen once per list.
+void GlRenderer::State::UploadImmediate(const RenderFrame& frame, size_t firstCamera) {
+    size_t total = 0;
+    auto count = [&total](const std::vector<ImmediateBatch>& batches) {
+        for (const ImmediateBatch& b : batches) total += b.Vertices.size();
+    };
+    for (size_t p = firstCamera; p < frame.Cameras.size(); ++p) count(frame.Cameras[p].Immediate);
+    count(frame.Screen);
+    StreamCursor = 0;
+    if (total == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, StreamVbo);
+    if (total > StreamCapacity) StreamCapacity = std::max(total, StreamCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(StreamCapacity * sizeof(ColorVertex)), nullptr, GL_STREAM_DRAW);
+    size_t at = 0;
+    auto upload = [&at](const std::vector<ImmediateBatch>& batches) {
+        for (const ImmediateBatch& b : batches) {
+            if (b.Vertices.empty()) continue;
+            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(at * sizeof(ColorVertex)),
+                            GLsizeiptr(b.Vertices.size() * sizeof(ColorVertex)), b.Vertices.data());
+            at += b.Vertices.size();
+        }
+    };
+    for (size_t p = firstCamera; p < frame.Cameras.size(); ++p) upload(frame.Cameras[p].Immediate);
+    upload(frame.Screen);
+}
+
 void GlRenderer::State::DrawImmediate(const std::vector<ImmediateBatch>& batches, const Mat4& viewProjection) {
     if (batches.empty()) return;
     glUseProgram(Color.Id);
@@ -365,10 +396,6 @@ void GlRenderer::State::DrawImmediate(const std::vector<ImmediateBatch>& batches
     glEnable(GL_BLEND);
     for (const ImmediateBatch& b : batches) {
         if (b.Vertices.empty()) continue;
-        size_t bytes = b.Vertices.size() * sizeof(ColorVertex);
-        if (bytes > StreamCapacity) StreamCapacity = std::max(bytes, StreamCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(StreamCapacity), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), b.Vertices.data());
         if (b.DepthTest)
             glEnable(GL_DEPTH_TEST);
         else
@@ -379,7 +406,8 @@ void GlRenderer::State::DrawImmediate(const std::vector<ImmediateBatch>& batches
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, TextureFor(b.Texture));
-        glDrawArrays(b.Lines ? GL_LINES : GL_TRIANGLES, 0, GLsizei(b.Vertices.size()));
+        glDrawArrays(b.Lines ? GL_LINES : GL_TRIANGLES, StreamCursor, GLsizei(b.Vertices.size()));
+        StreamCursor += GLint(b.Vertices.size());
         ++Stats.DrawCalls;
     }
     glBindVertexArray(0);
@@ -474,6 +502,8 @@ RenderStats GlRenderer::Draw(const RenderFrame& frame) {
     glDepthFunc(GL_LEQUAL);
 
     s.UploadInstances(frame.Instances);
+    const size_t firstDrawn = frame.FirstDrawnCamera();
+    s.UploadImmediate(frame, firstDrawn);
     const bool shadows = frame.Light.Present && frame.Light.Shadows && !frame.ShadowCasters.empty();
     if (shadows) {
         glBindFramebuffer(GL_FRAMEBUFFER, s.ShadowFbo);
@@ -490,15 +520,26 @@ RenderStats GlRenderer::Draw(const RenderFrame& frame) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
-    glViewport(0, 0, frame.FramebufferSize.x, frame.FramebufferSize.y);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_SCISSOR_TEST);
-    for (const CameraPass& pass : frame.Cameras) {
+    // A camera covering the whole screen clears it all at once (a software renderer clears a whole
+    // buffer by tiles, a scissored part pixel by pixel), and what any camera before it drew would be
+    // cleared away, so those cameras are not drawn.
+    if (frame.Cameras.empty() || !frame.CoversFramebuffer(frame.Cameras[firstDrawn])) {
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, frame.FramebufferSize.x, frame.FramebufferSize.y);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (size_t p = firstDrawn; p < frame.Cameras.size(); ++p) {
+        const CameraPass& pass = frame.Cameras[p];
         const auto x = GLint(pass.PixelRect.x), y = GLint(pass.PixelRect.y);
         const auto w = GLsizei(pass.PixelRect.z), h = GLsizei(pass.PixelRect.w);
         glViewport(x, y, w, h);
-        glScissor(x, y, w, h);
+        if (frame.CoversFramebuffer(pass)) {
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x, y, w, h);
+        }
         glClearColor(pass.Clear.r, pass.Clear.g, pass.Clear.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         const Mat4 viewProjection = pass.Projection * pass.View;

@@ -97,6 +97,19 @@ struct RenderFrame {
     [[nodiscard]] std::span<const MeshInstance> InstancesOf(const MeshBatch& batch) const {
         return {Instances.data() + batch.FirstInstance, batch.InstanceCount};
     }
+    /// The first camera pass drawn: a pass that covers the whole framebuffer clears away what every
+    /// pass before it drew, so those are skipped. 0 when no pass covers it all.
+    [[nodiscard]] size_t FirstDrawnCamera() const {
+        for (size_t i = Cameras.size(); i-- > 0;)
+            if (CoversFramebuffer(Cameras[i])) return i;
+        return 0;
+    }
+    /// True when the pass's pixel rectangle covers the whole framebuffer.
+    [[nodiscard]] bool CoversFramebuffer(const CameraPass& pass) const {
+        const Vec4 r = pass.PixelRect;
+        return r.x <= 0.f && r.y <= 0.f && r.x + r.z >= float(FramebufferSize.x) &&
+               r.y + r.w >= float(FramebufferSize.y);
+    }
     /// The draw calls the GPU backend issues for this frame (one per non-empty batch).
     [[nodiscard]] int DrawCallCount() const {
         int n = 0;
@@ -107,7 +120,8 @@ struct RenderFrame {
             for (const ImmediateBatch& b : list) n += b.Vertices.empty() ? 0 : 1;
         };
         if (Light.Present && Light.Shadows) meshes(ShadowCasters);
-        for (const CameraPass& pass : Cameras) {
+        for (size_t i = FirstDrawnCamera(); i < Cameras.size(); ++i) {
+            const CameraPass& pass = Cameras[i];
             meshes(pass.Opaque);
             meshes(pass.Transparent);
             immediate(pass.Immediate);

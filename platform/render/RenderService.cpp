@@ -193,6 +193,7 @@ struct RenderService::FrameScratch {
         uint32_t Count = 0;
         uint32_t Cursor = 0;
         bool Casts = false;
+        bool Listed = false;
     };
     // One submesh of a renderer to draw this frame, with its world bounding sphere.
     struct Item {
@@ -210,6 +211,7 @@ struct RenderService::FrameScratch {
     std::vector<KeyInfo> Keys;
     std::vector<Item> Items;
     std::vector<uint32_t> Visible;
+    std::vector<std::pair<float, uint32_t>> Order;
     std::vector<uint32_t> UsedKeys;
     std::vector<ColorVertex> DebugVertices;
     std::vector<DebugLine> DebugViews;
@@ -221,7 +223,7 @@ struct RenderService::FrameScratch {
     /// `castersOnly`) to `opaque`, and one batch per transparent item to `transparent`; their
     /// instances go to the frame's list.
     void EmitBatches(const Frustum& view, uint32_t layers, bool castersOnly, std::vector<MeshBatch>& opaque,
-                     std::vector<MeshBatch>& transparent) {
+                     std::vector<MeshBatch>& transparent, const Vec3* eye = nullptr) {
         std::vector<MeshInstance>& instances = Frame.Instances;
         UsedKeys.clear();
         Visible.clear();
@@ -240,6 +242,23 @@ struct RenderService::FrameScratch {
             }
             k.Casts = k.Casts || it.Casts;
             Visible.push_back(i);
+        }
+        if (eye) {
+            // Near small things first and the far sides of big ones last, so that the depth test
+            // rejects hidden pixels before they are shaded.
+            Order.clear();
+            for (uint32_t i : Visible) Order.push_back({Distance(Items[i].Centre, *eye) + Items[i].Radius, i});
+            std::sort(Order.begin(), Order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            UsedKeys.clear();
+            for (size_t n = 0; n < Order.size(); ++n) {
+                Visible[n] = Order[n].second;
+                KeyInfo& k = Keys[Items[Visible[n]].Key];
+                if (!k.Listed) {
+                    k.Listed = true;
+                    UsedKeys.push_back(Items[Visible[n]].Key);
+                }
+            }
+            for (uint32_t key : UsedKeys) Keys[key].Listed = false;
         }
         auto first = uint32_t(instances.size());
         for (uint32_t key : UsedKeys) {
@@ -554,9 +573,9 @@ const RenderFrame& RenderService::BuildFrame() {
         pass.Transparent.clear();
         const uint32_t layers = cam->CullingMask();
         auto drawn = [layers](const Component& c) { return (Layers::MaskOf(c.GetObject().Layer()) & layers) != 0; };
-        sc.EmitBatches(Frustum(pass.Projection * pass.View), layers, false, pass.Opaque, pass.Transparent);
         const Transform& ct = cam->GetTransform();
         const Vec3 camPos = ct.Position(), camRight = ct.Right(), camUp = ct.Up();
+        sc.EmitBatches(Frustum(pass.Projection * pass.View), layers, false, pass.Opaque, pass.Transparent, &camPos);
         for (MeshBatch& b : pass.Transparent)
             b.SortDistance = Distance(Vec3(frame.Instances[b.FirstInstance].Model[3]), camPos);
         // Far to near; equal distances keep the renderers' order (std::sort needs no buffer).

@@ -59,7 +59,7 @@ class RenderService final : public EngineService {
 public:
     [[nodiscard]] ServicePhase Phase() const override { return ServicePhase::Rendering; }
     /// Width and height of the sun's square shadow map in texels.
-    static constexpr int ShadowMapSize = 1024;
+    static constexpr int ShadowMapSize = 768;
     /// The key that switches the wireframe debug pass on and off.
     static constexpr const char* DebugToggleKey = "F3";
 

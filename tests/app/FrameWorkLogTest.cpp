@@ -24,9 +24,9 @@ TEST(FrameWorkLogTest, FiguresLeaveOutTheFirstFramesAndRankPercentilesByNearestR
         log.Add({ms, ms / 10, ms / 5});
     }
     const std::string line = log.Summary();
-    for (const char* part : {"over 100 frames after the first 5", "mean 50.50 ms", "median 50.00 ms",
-                             "95th percentile 95.00 ms", "99th percentile 99.00 ms", "worst 100.00 ms",
-                             "drawing 5.05 ms and presenting 10.10 ms"})
+    for (const char* part :
+         {"over 100 frames after the first 5", "mean 50.50 ms", "median 50.00 ms", "95th percentile 95.00 ms",
+          "99th percentile 99.00 ms", "worst 100.00 ms", "drawing 5.05 ms and presenting 10.10 ms"})
         EXPECT_THAT(line, HasSubstr(part));
 }
 

@@ -196,6 +196,24 @@ TEST_F(RenderFrameTest, OpaqueRenderersBatchBySurfaceAndMeshEachWithItsColourTra
     EXPECT_EQ(frame.DrawCallCount(), 6);
 }
 
+TEST_F(RenderFrameTest, OpaqueInstancesGoNearThingsFirstAndTheFarSidesOfBigOnesLast) {
+    AddCamera();  // at z -20 looking along +Z
+    Material& m = Material::Create("M");
+    MeshRenderer& ground = Box({0, -1, 0}, m);
+    ground.GetTransform().SetLocalScale({100, 1, 100});
+    for (float z : {10.f, -5.f, 0.f}) Box({0, 0, z}, m);
+    Box({0, 3, 20}, m, PrimitiveShape::Sphere);
+    Box({0, 3, -12}, m, PrimitiveShape::Sphere);
+    const RenderFrame& frame = RenderService::Instance().BuildFrame();
+    const CameraPass& pass = frame.Cameras[0];
+    ASSERT_EQ(pass.Opaque.size(), 2u);
+    EXPECT_EQ(pass.Opaque[0].Geometry->Name(), "Sphere") << "the batch of the nearest thing goes first";
+    std::vector<float> boxes;
+    for (const MeshInstance& i : frame.InstancesOf(pass.Opaque[1]))
+        boxes.push_back(i.Model[0].x > 50.f ? 1000.f : i.Model[3].z);
+    EXPECT_THAT(boxes, ::testing::ElementsAre(-5.f, 0.f, 10.f, 1000.f)) << "the ground, reaching furthest, last";
+}
+
 TEST_F(RenderFrameTest, ACameraDrawsOnlyTheLayersOfItsMaskAndTheShadowMapFollowsTheMainCamera) {
     const int ui = Layers::NameToLayer("UI");
     ASSERT_GE(ui, 0);

@@ -182,3 +182,33 @@ TEST_F(SceneScreenshotTest, SpritesTextAndParticlesAreDrawnInTheWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneScreenshotTest, ACameraUnderAFullScreenOneIsNotDrawnAndACornerCameraKeepsToItsCorner) {
+    auto camera = [](const char* name, Rgba sky, Vec4 viewport) {
+        SceneObject& o = SceneObject::Create(name);
+        o.GetTransform().SetPosition({0, 0, -10});
+        Camera& c = o.AddComponent<Camera>();
+        c.SetBackgroundColor(sky);
+        c.SetViewport(viewport);
+    };
+    SceneObject& box = SceneObject::Create("box");
+    box.AddComponent<MeshFilter>().SetShape(PrimitiveShape::Box);
+    box.AddComponent<MeshRenderer>().SetSharedMaterial(Material::Create("White"));
+    const Rgba red{1, 0, 0}, blue{0, 0, 1}, green{0, 1, 0};
+    camera("under", red, {0, 0, 1, 1});
+    camera("over", blue, {0, 0, 1, 1});
+    PixelImage full = RenderFrame();
+    const int oneCamera = RenderService::Instance().Stats().DrawCalls;
+    EXPECT_EQ(oneCamera, 1) << "the box, once: the camera under the full-screen one is skipped";
+    EXPECT_EQ(full.At(3, 3), Rgba(blue.r, blue.g, blue.b, 1));
+    camera("corner", green, {0, 0, 0.25f, 0.25f});
+    PixelImage corner = RenderFrame();
+    EXPECT_EQ(RenderService::Instance().Stats().DrawCalls, 2);
+    EXPECT_EQ(corner.At(3, 3), Rgba(green.r, green.g, green.b, 1));
+    EXPECT_EQ(corner.At(corner.Width - 3, corner.Height - 3), Rgba(blue.r, blue.g, blue.b, 1))
+        << "the corner camera clears its corner only";
+}
+
+}  // namespace
