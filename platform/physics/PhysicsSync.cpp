@@ -59,6 +59,7 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
             if (!b.Kinematic) body.setInterpolationWorldTransform(body.getWorldTransform());
             body.activate(true);
             if (!b.Kinematic) b.Previous = b.Current = objectPose;
+            b.WrittenStamp = ~uint64_t(0);  // the transform does not hold Current now
             rb._pendingPosition.reset();
             rb._pendingRotation.reset();
         }
@@ -107,21 +108,21 @@ void PhysicsWorld::Impl::WriteBack() {
             continue;
         }
         const btTransform pose = body.getWorldTransform() * b.ComOffsetInverse;
-        b.Previous = b.Current;
-        b.Current = pose;
         Transform& t = *b.T;
         // While nothing else has set the transform since this wrote it, a body that did not move
         // is not written again, and one that did not turn (locked rotation) keeps the rotation
         // already derived from the same basis.
         const bool untouched = t.ChangeStamp() == b.WrittenStamp && !t.Parent();
-        const bool turned = !untouched || pose.getBasis() != b.Written.getBasis();
-        if (!turned && pose.getOrigin() == b.Written.getOrigin()) continue;
+        const bool turned = !untouched || pose.getBasis() != b.Current.getBasis();
+        const bool moved = turned || pose.getOrigin() != b.Current.getOrigin();
+        b.Previous = b.Current;
+        b.Current = pose;
+        if (!moved) continue;
         if (turned)
             t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
         else
             t.SetPosition(FromBt(pose.getOrigin()));
         b.Note(t);
-        b.Written = pose;
         b.WrittenStamp = b.Stamp;
     }
 }

@@ -104,23 +104,23 @@ struct BodyRecord {
     // The transform's change stamp and local placement when the world last saw it: a changed
     // stamp with the same local placement means only a parent moved.
     uint64_t Stamp = 0;
-    // The transform's stamp right after the step last wrote the pose `Written` to it.
+    // The transform's stamp right after the step last wrote `Current` to it; while the stamp is
+    // unchanged, the transform holds that pose.
     uint64_t WrittenStamp = ~uint64_t(0);
     int Layer = 0;
     bool InWorld = false;
     bool Kinematic = false;    // as the body was last built
     bool PendingMove = false;  // MovePosition or MoveRotation waits for the next step
     bool Drawn = false;
-    std::vector<int> Triggers;
+    // Body pose = object pose * ComOffset (a single collider's centre).
+    btTransform ComOffsetInverse = btTransform::getIdentity();
     // Velocities going into the last step, for the speed at which contacts met.
     btVector3 VelocityBefore{0, 0, 0};
     btVector3 AngularVelocityBefore{0, 0, 0};
-    // Body pose = object pose * ComOffset (a single collider's centre).
-    btTransform ComOffsetInverse = btTransform::getIdentity();
+    std::vector<int> Triggers;
     // Object poses after the last two steps, for interpolated drawing.
     btTransform Previous = btTransform::getIdentity();
     btTransform Current = btTransform::getIdentity();
-    btTransform Written = btTransform::getIdentity();
 
     uint32_t Serial = 0;
     std::unique_ptr<btCompoundShape> Compound;
