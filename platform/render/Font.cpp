@@ -30,6 +30,16 @@ Font::Font() {
     if (stbtt_BakeFontBitmap(ttf.data(), 0, BakePixels, _atlas.data(), _atlasSize, _atlasSize, FirstChar, CharCount,
                              chars) == 0)
         throw std::runtime_error(std::string("Font: cannot bake ") + FontFile);
+    // The glyphs fill the atlas from the top; a corner block at the bottom right stays free for white.
+    constexpr int Block = 4;
+    const int corner = _atlasSize - Block;
+    for (int y = corner; y < _atlasSize; ++y)
+        for (int x = corner; x < _atlasSize; ++x) {
+            uint8_t& texel = _atlas[size_t(y) * size_t(_atlasSize) + size_t(x)];
+            if (texel != 0) throw std::runtime_error("Font: the glyphs leave no room for the white block");
+            texel = 255;
+        }
+    _whiteUv = Vec2(float(corner) + Block * 0.5f) / float(_atlasSize);
     stbtt_fontinfo info;
     stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0));
     float scale = stbtt_ScaleForPixelHeight(&info, BakePixels);

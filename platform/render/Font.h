@@ -27,6 +27,9 @@ public:
     [[nodiscard]] const std::vector<uint8_t>& Atlas() const { return _atlas; }
     /// Height of a capital letter in font units; scale glyphs by size / CapHeight().
     [[nodiscard]] float CapHeight() const { return _capHeight; }
+    /// An atlas point inside a block of fully opaque texels: plain quads drawn at it through the
+    /// atlas look untextured, so they share a batch with the text around them.
+    [[nodiscard]] Vec2 WhiteUv() const { return _whiteUv; }
     /// Distance between baselines in font units.
     [[nodiscard]] float LineHeight() const { return _lineHeight; }
     /// Glyphs of one line (characters outside printable ASCII are skipped); `width` gets the advance.
@@ -41,6 +44,7 @@ private:
     std::vector<uint8_t> _bakedChars;  // stbtt_bakedchar records
     float _capHeight = 1.f;
     float _lineHeight = 1.f;
+    Vec2 _whiteUv{0, 0};
 };
 
 }  // namespace Platform

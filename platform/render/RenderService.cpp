@@ -248,7 +248,8 @@ struct RenderService::FrameScratch {
             // rejects hidden pixels before they are shaded.
             Order.clear();
             for (uint32_t i : Visible) Order.push_back({Distance(Items[i].Centre, *eye) + Items[i].Radius, i});
-            std::sort(Order.begin(), Order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            // Ties keep the renderers' order, so that the submeshes of one mesh draw in their own order.
+            std::sort(Order.begin(), Order.end());
             UsedKeys.clear();
             for (size_t n = 0; n < Order.size(); ++n) {
                 Visible[n] = Order[n].second;
@@ -664,7 +665,15 @@ const RenderFrame& RenderService::BuildFrame() {
             Vec3 p[4] = {{r.x, r.y, 0}, {r.x + r.z, r.y, 0}, {r.x + r.z, r.y + r.w, 0}, {r.x, r.y + r.w, 0}};
             if (item.HasCorners)
                 for (size_t k = 0; k < 4; ++k) p[k] = {item.Corners[k].x, item.Corners[k].y, 0};
-            PushQuad(BatchAtEnd(screen, item.Texture).Vertices, p, item.Uv, item.Color);
+            if (item.Texture.empty()) {
+                // Plain panels are drawn through the font atlas's white block, so that a panel and
+                // the labels on it are one batch (and one draw call) rather than one each.
+                const Vec2 white = Font::Default().WhiteUv();
+                PushQuad(BatchAtEnd(screen, FontTextureName).Vertices, p, {white.x, white.y, white.x, white.y},
+                         item.Color);
+            } else {
+                PushQuad(BatchAtEnd(screen, item.Texture).Vertices, p, item.Uv, item.Color);
+            }
         }
     }
     screen.Finish();

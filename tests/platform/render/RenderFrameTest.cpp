@@ -343,9 +343,8 @@ TEST_F(RenderFrameTest, HeadlessRenderingMakesNoFrameAndScreenItemsAreDroppedEac
     r.DrawScreenQuad({10, 10, 100, 50}, {1, 0, 0});
     r.DrawScreenText("Money 100", {20, 900}, 24, Rgba::White());
     auto frame = r.BuildFrame();
-    ASSERT_EQ(frame.Screen.size(), 2u) << "plain quads and glyphs batch by texture";
-    EXPECT_EQ(frame.Screen[0].Vertices.size(), 6u);
-    EXPECT_EQ(frame.Screen[1].Vertices.size(), 8u * 6u) << "one quad per visible glyph";
+    ASSERT_EQ(frame.Screen.size(), 1u) << "a plain quad and the glyphs after it share the text atlas";
+    EXPECT_EQ(frame.Screen[0].Vertices.size(), 6u + 8u * 6u) << "the quad and one quad per visible glyph";
     StepFrames(1);
     EXPECT_TRUE(r.BuildFrame().Screen.empty());
     EXPECT_EQ(r.Stats().DrawCalls, 0);

@@ -11,6 +11,7 @@
 #include "platform/render/TextMesh.h"
 #include "tests/platform/render/OffscreenFixture.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <span>
@@ -209,6 +210,26 @@ TEST_F(SceneScreenshotTest, ACameraUnderAFullScreenOneIsNotDrawnAndACornerCamera
     EXPECT_EQ(corner.At(3, 3), Rgba(green.r, green.g, green.b, 1));
     EXPECT_EQ(corner.At(corner.Width - 3, corner.Height - 3), Rgba(blue.r, blue.g, blue.b, 1))
         << "the corner camera clears its corner only";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneScreenshotTest, APlainScreenPanelDrawnThroughTheTextAtlasKeepsItsExactColour) {
+    SceneObject::Create("camera").AddComponent<Camera>().SetBackgroundColor({0, 0, 0});
+    RenderService& r = RenderService::Instance();
+    r.DrawScreenQuad({0, 0, 100, 100}, {0.2f, 0.6f, 0.4f, 1});
+    r.DrawScreenText("A", {10, 10}, 20, {1, 1, 1, 1});
+    r.DrawScreenQuad({50, 50, 100, 100}, {1, 0.5f, 0, 0.5f});  // half clear, over the first panel
+    PixelImage img = RenderFrame();
+    auto near = [](Rgba a, Rgba b) {
+        return std::abs(a.r - b.r) < 0.01f && std::abs(a.g - b.g) < 0.01f && std::abs(a.b - b.b) < 0.01f;
+    };
+    EXPECT_TRUE(near(img.At(40, 80), {0.2f, 0.6f, 0.4f, 1}));
+    EXPECT_TRUE(near(img.At(80, 80), {0.6f, 0.55f, 0.2f, 1})) << "blended half and half over the first panel";
+    EXPECT_TRUE(near(img.At(120, 120), {0.5f, 0.25f, 0.f, 1})) << "half over the black sky";
+    EXPECT_EQ(r.Stats().DrawCalls, 1) << "panels and the label: one batch";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The screen pass keeps the order in which the UI handed its quads over: panels and labels
-// interleave, and only consecutive quads of one texture share a batch.
+// The screen pass keeps the order in which the UI handed its quads over: only consecutive quads of
+// one texture share a batch, and plain panels share the labels' atlas.
+#include "platform/render/Font.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderService.h"
 #include "tests/support/EngineTest.h"
@@ -30,10 +31,11 @@ TEST_F(ScreenDrawOrderTest, PanelsAndLabelsKeepTheirOrderAndOnlyNeighboursMerge)
     auto frame = r.BuildFrame();
     std::vector<std::pair<std::string, size_t>> batches;
     for (const ImmediateBatch& b : frame.Screen) batches.emplace_back(b.Texture, b.Vertices.size() / 6);
-    const std::string font = frame.Screen.at(1).Texture;
-    EXPECT_FALSE(font.empty());
-    EXPECT_THAT(batches, ElementsAre(Pair("", 1u), Pair(font, 9u), Pair("", 2u), Pair(font, 2u),
-                                     Pair("sprites/Star.png", 1u), Pair("", 1u)));
+    const std::string font = FontTextureName;
+    // Plain panels go through the font atlas (at its white block), so they join the labels' batches.
+    EXPECT_THAT(batches, ElementsAre(Pair(font, 14u), Pair("sprites/Star.png", 1u), Pair(font, 1u)));
+    const Vec2 white = Font::Default().WhiteUv();
+    for (size_t v = 0; v < 6; ++v) EXPECT_EQ(frame.Screen[0].Vertices[v].Uv, white) << "the window panel";
 }
 
 }  // namespace
