@@ -37,6 +37,7 @@ public:
     BoxOverlapChecker& operator=(const BoxOverlapChecker& other) {
         _target = other._target;
         _detectMask = other._detectMask;
+        _maskKnown = false;
         _positionDetector = other._positionDetector;
         _sizeDetector = other._sizeDetector;
         _isShowGizmos = other._isShowGizmos;
@@ -54,20 +55,48 @@ public:
     /// Queries the box, raises the events and returns whether anything is in it. Without a target
     /// the box is empty.
     bool Detect() {
-        std::vector<Platform::Collider*> colliders;
+        // The buffers are kept between calls, so a steady detection allocates nothing; a Detect
+        // started by a listener of this one gets buffers of its own.
+        Scratch fresh;
+        Scratch& s = _detecting ? fresh : _scratch;
+        const bool outer = !_detecting;
+        _detecting = true;
+        struct Done {
+            bool& Flag;
+            bool Outer;
+            ~Done() {
+                if (Outer) Flag = false;
+            }
+        } done{_detecting, outer};
+
+        s.Colliders.clear();
         if (Platform::SceneObject* target = _target.Get()) {
             const Platform::Transform& frame = target->GetTransform();
-            colliders = Platform::PhysicsWorld::Instance().OverlapBox(frame.TransformPoint(_positionDetector),
-                                                                      _sizeDetector * 0.5f, frame.Rotation(),
-                                                                      MaskOfLayers(_detectMask));
+            if (!_maskKnown) {
+                _mask = MaskOfLayers(_detectMask);
+                _maskKnown = true;
+            }
+            // A full buffer may have cut the list short: ask again with room for more.
+            if (s.Colliders.capacity() < 16) s.Colliders.reserve(16);
+            for (;;) {
+                s.Colliders.resize(s.Colliders.capacity());
+                const int n = Platform::PhysicsWorld::Instance().OverlapBox(frame.TransformPoint(_positionDetector),
+                                                                            _sizeDetector * 0.5f, frame.Rotation(),
+                                                                            s.Colliders, _mask);
+                if (size_t(n) < s.Colliders.size()) {
+                    s.Colliders.resize(size_t(n));
+                    break;
+                }
+                s.Colliders.reserve(s.Colliders.size() * 2);
+            }
         }
-        std::vector<Platform::Ref<T>> previous = std::move(LastObjects);
-        LastObjects.clear();
+        std::vector<Platform::Ref<T>>& previous = s.Previous;
+        previous.clear();
+        previous.swap(LastObjects);
         // Collider pointers are transient: take the objects before any listener runs.
-        std::vector<Platform::Ref<Platform::SceneObject>> objects;
-        objects.reserve(colliders.size());
-        for (Platform::Collider* c : colliders) objects.emplace_back(&c->GetObject());
-        for (const auto& objectRef : objects) {
+        s.Objects.clear();
+        for (Platform::Collider* c : s.Colliders) s.Objects.emplace_back(&c->GetObject());
+        for (const auto& objectRef : s.Objects) {
             Platform::SceneObject* object = objectRef.Get();
             if (!object) continue;
             Platform::Ref<T> entry;
@@ -91,6 +120,7 @@ public:
         }
         for (const auto& gone : previous)
             if (T* t = gone.Get()) OnNotDetectedAnymore(*t);
+        previous.clear();
         return !LastObjects.empty();
     }
 
@@ -111,6 +141,7 @@ public:
         _positionDetector = center;
         _sizeDetector = size;
         _detectMask = std::move(layers);
+        _maskKnown = false;
     }
 
 private:
@@ -120,6 +151,17 @@ private:
     Platform::Vec3 _sizeDetector{1.f};
     bool _isShowGizmos = true;
     Platform::Rgba _detectorColor{1.f, 0.f, 0.f, 0.25f};
+
+    // Not authored: the layer mask worked out from _detectMask, and Detect's buffers.
+    struct Scratch {
+        std::vector<Platform::Collider*> Colliders;
+        std::vector<Platform::Ref<Platform::SceneObject>> Objects;
+        std::vector<Platform::Ref<T>> Previous;
+    };
+    uint32_t _mask = 0;
+    bool _maskKnown = false;
+    bool _detecting = false;
+    Scratch _scratch;
 };
 
 }  // namespace Crushline

@@ -768,8 +768,15 @@ void Engine::QueueRoutine(RoutineRecord& r) {
 
 void Engine::ResumeRoutines(std::vector<uint64_t>& list, bool endOfFrame) {
     if (list.empty()) return;
-    std::vector<uint64_t> batch;
+    // The waits of this pass move to a batch; the list keeps the batch's old buffer, so routines that
+    // wait again go back without taking memory from the heap.
+    std::vector<uint64_t>& batch = endOfFrame ? _endOfFrameBatch : _frameBatch;
+    batch.clear();
     batch.swap(list);
+    struct Clear {
+        std::vector<uint64_t>& Batch;
+        ~Clear() { Batch.clear(); }
+    } clear{batch};
     const int64_t frame = _clock.FrameCount;
     for (uint64_t id : batch) {
         auto it = _routines.find(id);
@@ -826,6 +833,8 @@ void Engine::StopRoutine(RoutineHandle handle) {
 }
 
 void Engine::StopRoutinesOf(const Component& owner) {
+    // Most components never start a routine; those need no walk over every routine.
+    if (!owner._mayHaveRoutines) return;
     std::vector<uint64_t> ids;
     for (auto& [id, r] : _routines)
         if (r->Owner == &owner) ids.push_back(id);

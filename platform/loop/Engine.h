@@ -248,6 +248,7 @@ private:
     std::unordered_map<uint64_t, std::unique_ptr<RoutineRecord>> _routines;
     std::vector<uint64_t> _frameWaits;  // next frame, seconds and until waits
     std::vector<uint64_t> _endOfFrameWaits;
+    std::vector<uint64_t> _frameBatch, _endOfFrameBatch;  // ResumeRoutines' buffers
     uint64_t _nextRoutineId = 1;
 
     std::vector<Transform*> _activeWalk;  // the children RefreshActive still has to visit

@@ -67,11 +67,11 @@ public:
 
     template <class C>
     void Unsubscribe(C* object, void (C::*method)(Args...)) {
-        RemoveLast(MakeMember(object, method));
+        RemoveLast(MemberKey(object, method));
     }
     template <class C>
     void Unsubscribe(C* object, void (C::*method)(Args...) const) {
-        RemoveLast(MakeMember(object, method));
+        RemoveLast(MemberKey(object, method));
     }
     template <class F>
     requires std::is_same_v<F, void (*)(Args...)>
@@ -94,7 +94,10 @@ public:
         for (const Entry& e : *snapshot) {
             if (e.HasLife && !ObjectRegistry::Resolve(e.Life)) continue;
             try {
-                e.Fn(args...);
+                if (e.Invoke)
+                    e.Invoke(e, args...);
+                else
+                    e.Fn(args...);
             } catch (const std::exception& ex) {
                 Detail::ReportEventFailure(Describe(e), &ex);
             } catch (...) {
@@ -113,6 +116,9 @@ private:
 
     struct Entry {
         Callback Fn;
+        // Member callbacks call through this instead of Fn: the object and the method are in the
+        // entry already, and a std::function holding both would take memory from the heap.
+        void (*Invoke)(const Entry&, Args...) = nullptr;
         const void* Object = nullptr;
         MethodKey Method{};
         uint64_t Token = 0;
@@ -126,13 +132,28 @@ private:
         }
     };
 
+    // What identifies a member callback, for Unsubscribe.
     template <class C, class M>
-    static Entry MakeMember(C* object, M method) {
+    static Entry MemberKey(C* object, M method) {
         static_assert(sizeof(M) <= sizeof(MethodKey), "unexpected member pointer size");
         Entry e;
-        e.Fn = [object, method](Args... args) { (object->*method)(args...); };
         e.Object = object;
         std::memcpy(e.Method.data(), &method, sizeof(M));
+        return e;
+    }
+
+    template <class C, class M>
+    static void CallMember(const Entry& e, Args... args) {
+        M method;
+        std::memcpy(&method, e.Method.data(), sizeof(M));
+        C* object = static_cast<C*>(const_cast<void*>(e.Object));
+        (object->*method)(args...);
+    }
+
+    template <class C, class M>
+    static Entry MakeMember(C* object, M method) {
+        Entry e = MemberKey(object, method);
+        e.Invoke = &CallMember<C, M>;
         if constexpr (std::is_base_of_v<EngineObject, C>) {
             e.HasLife = true;
             e.Life = static_cast<const EngineObject*>(object)->GetHandle();

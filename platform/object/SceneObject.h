@@ -130,6 +130,15 @@ public:
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
+    /// Calls `visit(T&)` for each component GetComponentsInChildren would list, in the same order,
+    /// without building the list. `visit` must not change the hierarchy or add or remove components.
+    template <class T, class F>
+    void ForEachComponentInChildren(F&& visit, bool includeInactive = false) const {
+        if (!IsAlive() || (!includeInactive && !_activeInHierarchy && !IsDormant())) return;
+        ForEachComponent<T>(visit);
+        for (Transform* child : _transform.Children())
+            child->GetObject().ForEachComponentInChildren<T>(visit, includeInactive);
+    }
     /// Searches this object, then its ancestors.
     template <class T>
     [[nodiscard]] T* GetComponentInParent() const {

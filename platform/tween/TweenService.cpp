@@ -19,20 +19,27 @@ TweenService& TweenService::Instance() {
 }
 
 TweenService::Record& TweenService::Create(std::unique_ptr<TweenTrack> track, float duration, bool isSequence) {
-    auto r = std::make_unique<Record>();
+    std::unique_ptr<Record> r;
+    if (_spare.empty()) {
+        r = std::make_unique<Record>();
+    } else {
+        r = std::move(_spare.back());
+        _spare.pop_back();
+    }
     r->Id = g_nextTweenId++;
     r->Track = std::move(track);
     r->Duration = std::max(0.f, duration);
     r->IsSequence = isSequence;
     Record& ref = *r;
-    _byId[ref.Id] = &ref;
+    _byId.emplace_back(ref.Id, &ref);
     _fresh.push_back(std::move(r));
     return ref;
 }
 
 TweenService::Record* TweenService::Find(uint64_t id) const {
-    auto it = _byId.find(id);
-    if (it == _byId.end() || it->second->Killed || it->second->Done) return nullptr;
+    auto it = std::lower_bound(_byId.begin(), _byId.end(), id,
+                               [](const std::pair<uint64_t, Record*>& e, uint64_t key) { return e.first < key; });
+    if (it == _byId.end() || it->first != id || it->second->Killed || it->second->Done) return nullptr;
     return it->second;
 }
 
@@ -102,26 +109,36 @@ void TweenService::KillTree(Record& r, int& count, const void* key, bool complet
         if (item.Child) KillTree(*item.Child, count, key, complete);
 }
 
+namespace {
+bool HandleLess(const Handle& a, const Handle& b) {
+    return a.Index != b.Index ? a.Index < b.Index : a.Generation < b.Generation;
+}
+}  // namespace
+
 int TweenService::KillWithin(const SceneObject& root) {
-    std::unordered_set<Handle> lives;
-    std::vector<const SceneObject*> stack{&root};
-    while (!stack.empty()) {
-        const SceneObject* o = stack.back();
-        stack.pop_back();
-        lives.insert(o->GetHandle());
-        for (size_t i = 0; i < o->ComponentCount(); ++i) lives.insert(o->ComponentAt(i).GetHandle());
-        for (Transform* child : o->GetTransform().Children()) stack.push_back(&child->GetObject());
+    // A pooled object going back to rest kills its tweens: the buffers are kept, so this allocates
+    // nothing once warm.
+    _lives.clear();
+    _walk.clear();
+    _walk.push_back(&root);
+    while (!_walk.empty()) {
+        const SceneObject* o = _walk.back();
+        _walk.pop_back();
+        _lives.push_back(o->GetHandle());
+        for (size_t i = 0; i < o->ComponentCount(); ++i) _lives.push_back(o->ComponentAt(i).GetHandle());
+        for (Transform* child : o->GetTransform().Children()) _walk.push_back(&child->GetObject());
     }
+    std::sort(_lives.begin(), _lives.end(), HandleLess);
     int count = 0;
     for (auto* list : {&_top, &_fresh})
         for (size_t i = 0; i < list->size(); ++i)
-            if (Record* r = (*list)[i].get()) KillTreeBound(*r, count, lives);
+            if (Record* r = (*list)[i].get()) KillTreeBound(*r, count, _lives);
     return count;
 }
 
-void TweenService::KillTreeBound(Record& r, int& count, const std::unordered_set<Handle>& lives) {
+void TweenService::KillTreeBound(Record& r, int& count, const std::vector<Handle>& lives) {
     if (r.Killed) return;
-    if (!r.Life.IsNull() && lives.contains(r.Life)) {
+    if (!r.Life.IsNull() && std::binary_search(lives.begin(), lives.end(), r.Life, HandleLess)) {
         Kill(r, false);
         ++count;
         return;
@@ -251,7 +268,9 @@ void TweenService::ResetPass(Record& r) {
 }
 
 void TweenService::Forget(Record& r) {
-    _byId.erase(r.Id);
+    auto it = std::lower_bound(_byId.begin(), _byId.end(), r.Id,
+                               [](const std::pair<uint64_t, Record*>& e, uint64_t key) { return e.first < key; });
+    if (it != _byId.end() && it->first == r.Id) _byId.erase(it);
     for (Item& item : r.Items)
         if (item.Child) Forget(*item.Child);
 }
@@ -305,6 +324,9 @@ void TweenService::AdvanceAnimations(float gameDelta, float realDelta) {
         if (!r) return true;
         if (!r->Killed && !r->Done) return false;
         Forget(*r);
+        // Finished records are kept for the next tweens (a game makes and ends tweens every frame).
+        *r = Record{};
+        if (_spare.size() < MaxSpareRecords) _spare.push_back(std::move(r));
         return true;
     });
 }
@@ -314,6 +336,7 @@ void TweenService::Shutdown() {
     _top.clear();
     _fresh.clear();
     _byId.clear();
+    _spare.clear();
 }
 
 }  // namespace Platform

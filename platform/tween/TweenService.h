@@ -16,7 +16,6 @@
 #include <limits>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace Platform {
@@ -106,13 +105,19 @@ private:
     void ResetPass(Record& r);
     void Complete(Record& r);
     void KillTree(Record& r, int& count, const void* key, bool complete);
-    void KillTreeBound(Record& r, int& count, const std::unordered_set<Handle>& lives);
+    void KillTreeBound(Record& r, int& count, const std::vector<Handle>& lives);
     void Forget(Record& r);
     // Runs a callback of the record, logging what it throws under the animated object's path.
     static void Call(const Record& r, const std::function<void()>& fn, const char* what);
     static void ReportError(const Record& r, const char* what, const std::exception* error);
 
-    std::unordered_map<uint64_t, Record*> _byId;
+    // Every live record by id, in ascending id order (ids only grow, so a new one goes at the end):
+    // a lookup is a binary search and a new tween allocates no map node.
+    std::vector<std::pair<uint64_t, Record*>> _byId;
+    std::vector<std::unique_ptr<Record>> _spare;  // finished records, cleared, for reuse
+    static constexpr size_t MaxSpareRecords = 256;
+    std::vector<Handle> _lives;             // KillWithin's handles, sorted
+    std::vector<const SceneObject*> _walk;  // KillWithin's objects still to visit
     std::vector<std::unique_ptr<Record>> _top;
     std::vector<std::unique_ptr<Record>> _fresh;
     bool _advancing = false;

@@ -8,7 +8,6 @@
 #include "platform/object/SceneObject.h"
 
 #include <cstddef>
-#include <unordered_map>
 #include <vector>
 
 namespace Core {
@@ -19,7 +18,7 @@ public:
     bool Add(Platform::Handle object);
     /// Removes the object; false when it was not there.
     bool Remove(Platform::Handle object);
-    [[nodiscard]] bool Contains(Platform::Handle object) const { return _index.contains(object); }
+    [[nodiscard]] bool Contains(Platform::Handle object) const;
     [[nodiscard]] size_t Size() const { return _items.size(); }
     /// The same as Size.
     [[nodiscard]] size_t Count() const { return _items.size(); }
@@ -28,8 +27,18 @@ public:
     [[nodiscard]] const std::vector<Platform::Ref<Platform::SceneObject>>& Items() const { return _items; }
 
 private:
+    // The index from handle to position in _items is an open-addressing table (linear probing, at
+    // most half full): pooled objects come and go every frame, and a node-based map would take
+    // memory from the heap on every add.
+    struct Slot {
+        Platform::Handle Key;  // null: empty
+        size_t Item = 0;
+    };
+    [[nodiscard]] size_t Probe(Platform::Handle object) const;
+    void Grow();
+
     std::vector<Platform::Ref<Platform::SceneObject>> _items;
-    std::unordered_map<Platform::Handle, size_t> _index;
+    std::vector<Slot> _slots;
 };
 
 }  // namespace Core

@@ -90,7 +90,7 @@ void Pool::Return(Platform::SceneObject& go) {
     go.SetActive(false);
     go.GetTransform().SetParent(&GetTransform(), true);
     // A clone at rest runs nothing: what it started while out stops here.
-    for (Platform::Component* c : go.GetComponentsInChildren<Platform::Component>(true)) c->StopAllRoutines();
+    go.ForEachComponentInChildren<Platform::Component>([](Platform::Component& c) { c.StopAllRoutines(); }, true);
     (void)Platform::Tweens::KillWithin(go);
     if (PoolableElement* element = ElementOf(go)) element->OnReturned.Raise();
 }
