@@ -22,8 +22,8 @@ TEST(ObjectSet, MatchesAReferenceSetThroughRandomAddsAndRemoves) {
         const Handle h{uint32_t(random() % 97), uint32_t(1 + random() % 3)};
         const bool add = random() % 3 != 0;
         const bool changed = add ? set.Add(h) : set.Remove(h);
-        const bool expected = add ? reference.insert({h.Index, h.Generation}).second
-                                  : reference.erase({h.Index, h.Generation}) == 1;
+        const bool expected =
+            add ? reference.insert({h.Index, h.Generation}).second : reference.erase({h.Index, h.Generation}) == 1;
         ASSERT_EQ(changed, expected) << "step " << step;
         ASSERT_EQ(set.Size(), reference.size()) << "step " << step;
         if (step % 500 == 0) {
