@@ -77,13 +77,8 @@ constexpr double LeaveOpenLevelAfter = 45;
 
 bool PageShown(Core::PageName name) {
     const Core::UI::UiManager* ui = Core::UI::UiManager::Instance();
-    if (!ui) return false;
-    for (const Core::UI::Page* page : ui->RegisteredPages()) {
-        if (page->GetPageName() != name) continue;
-        const Platform::Canvas* canvas = page->GetCanvas();
-        return canvas ? canvas->IsActiveAndEnabled() : page->GetObject().ActiveInHierarchy();
-    }
-    return false;
+    const Core::UI::Page* page = ui ? ui->FindPage(name) : nullptr;
+    return page && page->IsVisible();
 }
 
 // The centre of a UI element in reference pixels (origin top-left).
@@ -165,9 +160,11 @@ Vec2 Turned(Vec2 d, float radians) {
 bool PopupStillShown() {
     const Core::UI::UiManager* ui = Core::UI::UiManager::Instance();
     if (!ui) return false;
-    for (const Core::UI::Page* page : ui->RegisteredPages())
-        if (page->GetPageType() != Core::UI::PageType::Base && page->GetObject().ActiveInHierarchy()) return true;
-    return false;
+    bool shown = false;
+    ui->ForEachPage([&](const Core::UI::Page& page) {
+        shown = shown || (page.GetPageType() != Core::UI::PageType::Base && page.GetObject().ActiveInHierarchy());
+    });
+    return shown;
 }
 
 // Whether there is ground to drive on at a point of the X-Z plane (a level's edge, water, a gap).

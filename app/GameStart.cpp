@@ -28,13 +28,8 @@ namespace {
 
 bool PageShown(Core::PageName name) {
     const Core::UI::UiManager* ui = Core::UI::UiManager::Instance();
-    if (!ui) return false;
-    for (const Core::UI::Page* page : ui->RegisteredPages()) {
-        if (page->GetPageName() != name) continue;
-        const Platform::Canvas* canvas = page->GetCanvas();
-        return canvas ? canvas->IsActiveAndEnabled() : page->GetObject().ActiveInHierarchy();
-    }
-    return false;
+    const Core::UI::Page* page = ui ? ui->FindPage(name) : nullptr;
+    return page && page->IsVisible();
 }
 
 }  // namespace

@@ -11,6 +11,11 @@ void Page::Reflect(Platform::TypeBuilder& b) {
     b.Field("_pageName", &Page::_pageName).Field("_pageType", &Page::_pageType);
 }
 
+bool Page::IsVisible() const {
+    const Platform::Canvas* canvas = _canvas.Get();
+    return canvas ? canvas->IsActiveAndEnabled() : GetObject().ActiveInHierarchy();
+}
+
 void Page::Init() {
     _canvas = GetComponent<Platform::Canvas>();
 }

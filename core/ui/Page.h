@@ -32,6 +32,8 @@ public:
     void EditorSetType(PageType pageType) { _pageType = pageType; }
     /// The page's own canvas found by Init, or null.
     [[nodiscard]] Platform::Canvas* GetCanvas() const { return _canvas.Get(); }
+    /// Whether the page is on the screen: its canvas is on, or, without one, its object is active.
+    [[nodiscard]] bool IsVisible() const;
 
     /// Called once by the page manager at registration: takes the canvas on the page's object.
     virtual void Init();

@@ -61,9 +61,13 @@ void UiManager::EditorSetup(std::vector<Platform::Ref<Page>> pages, Core::PageNa
     _mainCanvas = mainCanvas;
 }
 
-Page& UiManager::GetPage(Core::PageName pageName) const {
+Page* UiManager::FindPage(Core::PageName pageName) const {
     auto it = _pageNameToPage.find(pageName);
-    Page* page = it == _pageNameToPage.end() ? nullptr : it->second.Get();
+    return it == _pageNameToPage.end() ? nullptr : it->second.Get();
+}
+
+Page& UiManager::GetPage(Core::PageName pageName) const {
+    Page* page = FindPage(pageName);
     if (!page) throw std::out_of_range("UiManager: no registered page named " + NameOf(pageName));
     return *page;
 }

@@ -40,8 +40,16 @@ public:
         return dynamic_cast<T*>(&GetPage(pageName));
     }
 
+    /// The registered page of that name, or null when none has it (no error).
+    [[nodiscard]] Page* FindPage(Core::PageName pageName) const;
     /// Every registered page, in page-name order (destroyed ones left out).
     [[nodiscard]] std::vector<Page*> RegisteredPages() const;
+    /// Calls f(Page&) for every registered page in page-name order, building no list (for per-frame use).
+    template <class F>
+    void ForEachPage(F&& f) const {
+        for (const auto& [name, page] : _pageNameToPage)
+            if (Page* p = page.Get()) f(*p);
+    }
 
     /// The base page shown now, or null.
     [[nodiscard]] Page* LastBasePage() const { return _lastBasePage.Get(); }

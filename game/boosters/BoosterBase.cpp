@@ -49,10 +49,7 @@ void BoosterBase::StopInteract() {
 
 void BoosterBase::OnDestroy() {
     Core::UI::UiManager* ui = Core::UI::UiManager::Instance();
-    BoosterPopup* popup = nullptr;
-    if (ui)
-        for (Core::UI::Page* page : ui->RegisteredPages())
-            if (page->GetPageName() == Core::PageName::BoosterPopup) popup = dynamic_cast<BoosterPopup*>(page);
+    auto* popup = ui ? dynamic_cast<BoosterPopup*>(ui->FindPage(Core::PageName::BoosterPopup)) : nullptr;
     if (!popup || !popup->IsOffering(*this)) return;
     popup->SetBooster(nullptr);
     popup->Hide(false);

@@ -26,11 +26,8 @@ void WritePages(StateValue& state) {
     if (!ui) return;
     StateValue::Array shown;
     const Platform::EnumInfo& names = EnumInfoOf(static_cast<Core::PageName*>(nullptr));
-    for (const Core::UI::Page* page : ui->RegisteredPages()) {
-        const Platform::Canvas* canvas = page->GetCanvas();
-        const bool visible = canvas ? canvas->IsActiveAndEnabled() : page->GetObject().ActiveInHierarchy();
-        if (visible) shown.emplace_back(names.NameOf(static_cast<int64_t>(page->GetPageName())));
-    }
+    for (const Core::UI::Page* page : ui->RegisteredPages())
+        if (page->IsVisible()) shown.emplace_back(names.NameOf(static_cast<int64_t>(page->GetPageName())));
     state.Set("pages", std::move(shown));
 }
 
