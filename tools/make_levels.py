@@ -9,16 +9,9 @@ import math
 import os
 import random
 
-ROOT = "content"
+from content_json import ROOT, write
+
 MAT = "settings/Materials"
-
-
-def write(path, data):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(data, f, indent=2)
-        f.write("\n")
 
 
 # Palette: ground families per level (none near the sand of the start platform or the vehicle's
@@ -56,9 +49,12 @@ def mat(name):
     return {"asset": f"{MAT}/{name}.json"}
 
 
-def block(name, pos, size, material, layer=None, rot=0, collider=True, shape="Box"):
-    comps = [{"type": "Platform::MeshFilter", "_shape": shape},
-             {"type": "Platform::MeshRenderer", "_materials": [mat(material)]}]
+def block(name, pos, size, material, layer=None, rot=0, collider=True, shape="Box", shadows=True):
+    renderer = {"type": "Platform::MeshRenderer", "_materials": [mat(material)]}
+    if not shadows:
+        # Ground and water fill the whole shadow map and shadow nothing.
+        renderer["_castShadows"] = False
+    comps = [{"type": "Platform::MeshFilter", "_shape": shape}, renderer]
     if collider:
         comps.append({"type": "Platform::BoxCollider"})
     o = {"name": name, "position": [round(v, 3) for v in pos], "scale": [round(v, 3) for v in size],
@@ -74,7 +70,7 @@ def ground(w, d, material):
     """Flat ground kept in by walls: an endless plane at y = 0 (the cheapest ground for a crowd to
     stand on; navigation walks its w x d extent) under a slab that shows it."""
     return {"name": "Ground", "layer": "Ground", "components": [{"type": "Platform::PlaneCollider", "_size": [w, d]}],
-            "children": [block("GroundMesh", [0, -0.5, 0], [w, 1, d], material, collider=False)]}
+            "children": [block("GroundMesh", [0, -0.5, 0], [w, 1, d], material, collider=False, shadows=False)]}
 
 
 def open_ground(w, d, material):
@@ -254,7 +250,7 @@ def level8(rng):  # round arena, radius 45
 
 def far_ground(material, y=-0.05):
     """A wide slab out to the horizon just below the play ground, with no collider."""
-    return block("FarGround", [0, y - 0.5, 0], [700, 1, 700], material, collider=False)
+    return block("FarGround", [0, y - 0.5, 0], [700, 1, 700], material, collider=False, shadows=False)
 
 
 def band(rng, count, hw, hd, inner, outer, make):
@@ -361,7 +357,7 @@ def surroundings3(rng):
 
 def surroundings4(rng):
     # The deck spans a river far below; land and trees beyond the railed ends, water under the open sides.
-    out = [block("River", [0, -10.5, 0], [700, 1, 700], "Water", collider=False)]
+    out = [block("River", [0, -10.5, 0], [700, 1, 700], "Water", collider=False, shadows=False)]
     for side in (-1, 1):
         out.append(block(f"Bank{side + 2}", [0, -0.55, side * (40.6 + 160)], [700, 1, 320], "Meadow", collider=False))
         out.append(block(f"Pier{side + 2}", [0, -5.5, side * 20], [8, 10, 6], "Bridge", collider=False))
@@ -375,7 +371,7 @@ def surroundings5(rng):
 
 def surroundings6(rng):
     # Open water all round the pier (nothing that looks walkable beyond its edges), ships and towers far off.
-    out = [block("Water", [0, -1.7, 0], [700, 1, 700], "Water", collider=False)]
+    out = [block("Water", [0, -1.7, 0], [700, 1, 700], "Water", collider=False, shadows=False)]
     for k, (x, z, rot) in enumerate([(-75, 20, 10), (80, -25, -15), (-30, 85, 80), (40, -90, 95)]):
         out.append(block(f"Ship{k + 1}", [x, 1.0, z], [9, 4, 34], "Hull", collider=False, rot=rot))
     out += [t for t in band(rng, 20, 40, 30, 90, 140, tower)]

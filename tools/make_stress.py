@@ -11,20 +11,13 @@ import json
 import math
 import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+from content_json import ROOT, write
+
 HALF = 80
 ZOMBIES = 1000
 GROUP = 10
 # Nothing stands within this distance of the origin: the start platform and its houses.
 CLEAR = 16
-
-
-def write(path, data):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(data, f, indent=2)
-        f.write("\n")
 
 
 def box(name, position, scale, material, layer=None):

@@ -10,7 +10,8 @@ import math
 import os
 import random
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+from content_json import ROOT, write
+
 
 # Tuned values (see the game design notes): kind -> data and template scale.
 KINDS = {
@@ -21,14 +22,6 @@ KINDS = {
     "SuperBig": dict(HP=200, Resist=2.5, MovementSpeed=1.4, RadiusPlayerDetect=12, Slow=(0.2, 0.6),
                      InvulnerabilityTime=0.35, DropBonesCount=15, scale=2.0, skin="#3E6B25", cloth="#4A2D5C"),
 }
-
-
-def write(path, data):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(data, f, indent=2)
-        f.write("\n")
 
 
 def part(name, shape, material, position, size, children=(), rotation=None):
