@@ -548,8 +548,8 @@ def sell_house():
         m.add(goods, box(0.66, 0.06, 0.66), pos=(x, y + 0.36, z))
     # The coin sign: a gold disc on a pole above the ridge, facing both ways along Z, with a dark
     # slot on each face so it reads as a coin from the front and from the camera behind.
-    # It stands high, above the SELL sign that floats over the right of the roof.
-    cx, cy = 0.4, 5.8
+    # It stands high at the left of the ridge, clear of the SELL sign that floats over the right.
+    cx, cy = 0.2, 5.8
     m.add("Houses/SellDark", box(0.14, 2.2, 0.14), pos=(cx, 4.3, 0))
     m.add("Houses/SellSign", cylinder(0.75, 0.16, 20), pos=(cx, cy, 0), rot=(0, 90, 0))
     m.add("Houses/SellTrim", cylinder(0.6, 0.18, 20), pos=(cx, cy, 0), rot=(0, 90, 0))
@@ -560,7 +560,7 @@ def sell_house():
 
 # ---------------------------------------------------------------------------------------------
 # The map house: a low cottage with its door towards +Z, a shallow roof whose back slope carries a
-# map (the start view looks at it from behind), and a pole for the padlock sign behind it. Kept
+# map (the start view looks at it from behind), and a post for the padlock sign on its ridge. Kept
 # low so that from the start camera it stays below the vehicle parked at the origin.
 
 PALETTE.update({
@@ -605,8 +605,9 @@ def map_house():
     m.add("Houses/MapRoute", box(1.5, 0.04, 0.12), pos=on_slope(0.2, -0.3, 0.07), rot=(slope, 20, 0))
     m.add("Houses/MapRoute", box(0.12, 0.04, 0.75), pos=on_slope(0.95, 0.1, 0.07), rot=(slope, 0, 0))
     m.add("Houses/MapRoute", box(0.32, 0.04, 0.32), pos=on_slope(0.95, 0.5, 0.09), rot=(slope, 45, 0))
-    # The padlock sign's pole, behind the back wall.
-    m.add("Houses/MapTrim", box(0.18, 5.0, 0.18), pos=(0, 2.5, -1.75))
+    # The padlock sign's post on the ridge: the sign stands above the front slope, so that from the
+    # camera behind the house it does not cover the map.
+    m.add("Houses/MapTrim", box(0.14, 1.0, 0.14), pos=(0, 3.6, 0))
     return m
 
 
