@@ -299,9 +299,10 @@ def vehicle_cabin():
 def vehicle_roller_drum():
     m = Model(["Vehicle/RollerMetal", "Vehicle/Trim"])
     m.add("Vehicle/RollerMetal", cylinder(0.35, 3.0, 14), pos=(0, 0, 0))
-    # Bands at the ends and a stripe along the drum so its spin shows.
-    m.add("Vehicle/Trim", cylinder(0.37, 0.12, 14), pos=(1.44, 0, 0))
-    m.add("Vehicle/Trim", cylinder(0.37, 0.12, 14), pos=(-1.44, 0, 0))
+    # Bands at the ends and a stripe along the drum so its spin shows. The bands reach 1 cm past
+    # the drum's ends, so their caps cover the drum's instead of fighting them in the depth buffer.
+    m.add("Vehicle/Trim", cylinder(0.37, 0.12, 14), pos=(1.45, 0, 0))
+    m.add("Vehicle/Trim", cylinder(0.37, 0.12, 14), pos=(-1.45, 0, 0))
     m.add("Vehicle/Trim", box(2.8, 0.06, 0.1), pos=(0, 0.35, 0))
     return m
 
