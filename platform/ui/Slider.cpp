@@ -42,15 +42,24 @@ float Slider::ValueAt(Vec2 pixels) const {
     const UiRect* track = Track();
     if (!track) return _value;
     const UiBox box = track->ScreenBox();
-    const float width = box.Max.x - box.Min.x;
-    if (width <= 0.f) return _value;
-    return std::clamp((pixels.x - box.Min.x) / width, 0.f, 1.f);
+    // The handle's centre travels between the track's ends less half the handle at each end, so a
+    // press on the handle keeps the value it shows.
+    float inset = 0.f;
+    if (const UiRect* handle = _handle.Get()) inset = handle->ScreenBox().Size().x / 2;
+    const float travel = box.Max.x - box.Min.x - 2 * inset;
+    if (travel <= 0.f) return _value;
+    return std::clamp((pixels.x - box.Min.x - inset) / travel, 0.f, 1.f);
 }
 
 void Slider::Show() {
     if (Image* fill = _fill.Get()) fill->SetFillAmount(_value);
-    if (UiRect* handle = _handle.Get())
+    if (UiRect* handle = _handle.Get()) {
+        // Anchored at the value, then moved back by its own width times the value (less its pivot),
+        // so that it sits inside the track at both ends instead of half past them.
         handle->SetAnchors({_value, handle->AnchorMin().y}, {_value, handle->AnchorMax().y});
+        const float width = handle->Size().x;
+        handle->SetAnchoredPosition({(handle->Pivot().x - _value) * width, handle->AnchoredPosition().y});
+    }
 }
 
 void Slider::OnPointerDown(const PointerEventData& data) {

@@ -1,6 +1,7 @@
 // Slider: a horizontal value control of the UI. A press on it, and dragging while the press lasts,
 // sets the value from the pointer's place along the slider's track; the fill image shows it as its
-// fill amount and the handle sits at it. OnValueChanged is raised only when the value changes.
+// fill amount and the handle sits at it, inside the track at both ends (its anchored x is set here).
+// OnValueChanged is raised only when the value changes.
 #pragma once
 
 #include "platform/loop/Event.h"
@@ -25,7 +26,7 @@ public:
     void SetValue(float value, bool notify = true);
     [[nodiscard]] bool IsDragging() const { return _dragging; }
     /// The value a pointer at these screen pixels (origin bottom-left) gives: its place between the
-    /// track's left and right edges, clamped to 0..1.
+    /// handle's centre at the track's left end and at its right end, clamped to 0..1.
     [[nodiscard]] float ValueAt(Vec2 pixels) const;
 
     /// Code-built sliders and tests: the track (the slider's own rectangle when null), fill and handle.

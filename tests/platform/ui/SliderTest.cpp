@@ -1,5 +1,6 @@
 // Slider: a press sets the value from the pointer's place on the track, dragging follows (clamped
-// past the ends), the fill and handle show it, and only changes are announced.
+// past the ends), the fill and handle show it with the handle inside the track at both ends, and
+// only changes are announced.
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"
 #include "tests/platform/ui/UiTestSupport.h"
@@ -16,7 +17,8 @@ using namespace Platform;
 class SliderTest : public Testing::EngineTest {
 protected:
     SliderTest() {
-        // Screen 540 x 960, canvas scale 0.5: the 800-unit track spans pixels 70..470 at height 480.
+        // Screen 540 x 960, canvas scale 0.5: the 800-unit track spans pixels 70..470 at height 480;
+        // the 60-unit handle is 30 pixels wide, so its centre travels from 85 to 455.
         Image& track = Testing::MakeImage(canvas, "Track", {0, 0}, {800, 80});
         Image& fill = Testing::MakeImage(*track.Rect(), "Fill", {0, 0}, {800, 80});
         fill.SetType(ImageType::Filled);
@@ -35,11 +37,11 @@ protected:
 };
 
 TEST_F(SliderTest, PressAndDragSetTheValueAlongTheTrackClampedAtTheEnds) {
-    PointerDown({170, 480});
+    PointerDown({177.5f, 480});
     StepFrames(1);
     EXPECT_NEAR(slider->Value(), 0.25f, 1e-3f);
     EXPECT_NEAR(fill->FillAmount(), 0.25f, 1e-3f);
-    EXPECT_NEAR(handle->AnchorMin().x, 0.25f, 1e-3f);
+    EXPECT_NEAR(handle->ScreenBox().Center().x, 177.5f, 1e-2f) << "the handle sits under the finger";
     // Dragging off the track keeps following, clamped.
     PointerMove({600, 900});
     StepFrames(1);
@@ -47,7 +49,7 @@ TEST_F(SliderTest, PressAndDragSetTheValueAlongTheTrackClampedAtTheEnds) {
     PointerMove({0, 480});
     StepFrames(1);
     EXPECT_EQ(slider->Value(), 0.f);
-    PointerUp({370, 480});
+    PointerUp({362.5f, 480});
     StepFrames(1);
     EXPECT_NEAR(slider->Value(), 0.75f, 1e-3f);
     EXPECT_FALSE(slider->IsDragging());
@@ -57,6 +59,22 @@ TEST_F(SliderTest, PressAndDragSetTheValueAlongTheTrackClampedAtTheEnds) {
     EXPECT_NEAR(slider->Value(), 0.75f, 1e-3f);
     ASSERT_EQ(changes.size(), 4u);
     EXPECT_NEAR(changes.back(), 0.75f, 1e-3f);
+}
+
+TEST_F(SliderTest, TheHandleStaysInsideTheTrackAndAPressOnItKeepsItsValue) {
+    const UiBox track = slider->GetComponent<UiRect>()->ScreenBox();
+    struct Case {
+        float Value, Left, Right;
+    };
+    for (const Case& c : {Case{0.f, 70, 100}, Case{0.5f, 255, 285}, Case{1.f, 440, 470}}) {
+        slider->SetValue(c.Value, false);
+        const UiBox box = handle->ScreenBox();
+        EXPECT_NEAR(box.Min.x, c.Left, 1e-2f) << c.Value;
+        EXPECT_NEAR(box.Max.x, c.Right, 1e-2f) << c.Value;
+        EXPECT_GE(box.Min.x, track.Min.x - 1e-2f);
+        EXPECT_LE(box.Max.x, track.Max.x + 1e-2f);
+        EXPECT_NEAR(slider->ValueAt(box.Center()), c.Value, 1e-4f) << "a press on the handle moves nothing";
+    }
 }
 
 TEST_F(SliderTest, SilentSetsAndRepeatsAnnounceNothingAndABlockedGroupTakesNoPress) {
