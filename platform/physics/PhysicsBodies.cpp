@@ -91,6 +91,7 @@ void PhysicsWorld::Impl::Attach(int slot) {
         r.Object->setActivationState(DISABLE_DEACTIVATION);
     } else {
         r.Object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        WakeStatic(slot);
     }
     PlaceOwnObject(r);
     if (body >= 0) {
@@ -100,6 +101,20 @@ void PhysicsWorld::Impl::Attach(int slot) {
     }
     World.addCollisionObject(r.Object.get(), Group(r.Layer), Mask(r.Layer));
     if (c.IsTrigger()) ++TriggerObjects;
+}
+
+void PhysicsWorld::Impl::WakeStatic(int slot) {
+    Colliders[size_t(slot)].Object->setActivationState(ACTIVE_TAG);
+    WokenStatics.push_back(slot);
+}
+
+void PhysicsWorld::Impl::RestStatics() {
+    for (int slot : WokenStatics) {
+        ColliderRecord& r = Colliders[size_t(slot)];
+        if (r.C && r.Object && r.Body < 0 && !IsTriggerObject(r.Object.get()))
+            r.Object->setActivationState(ISLAND_SLEEPING);
+    }
+    WokenStatics.clear();
 }
 
 void PhysicsWorld::Impl::Refilter(btCollisionObject& o, int group, int mask) {

@@ -95,6 +95,7 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
         }
         PlaceOwnObject(r);
         World.updateSingleAabb(r.Object.get());
+        if (!IsTriggerObject(r.Object.get())) WakeStatic(int(i));
     }
 }
 

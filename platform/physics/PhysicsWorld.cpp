@@ -157,6 +157,7 @@ void PhysicsWorld::StepPhysics(float stepSeconds) {
     Impl& w = *_impl;
     w.SyncBeforeStep();
     w.World.stepSimulation(stepSeconds, 0, stepSeconds);
+    w.RestStatics();
     w.WriteBack();
 }
 

@@ -217,6 +217,9 @@ struct PhysicsWorld::Impl {
     std::vector<TriggerPair> Found, TriggerExits, TriggerEnters, TriggerKept;
     std::vector<ContactPair> Contacts;  // solid pairs touching, sorted by key
     std::vector<ContactPair> ContactsFound, ContactExits, ContactEnters, ContactsMerged;
+    // Static colliders that joined or moved since the last step: awake for one step, so that
+    // they meet sleeping bodies, then resting again (see WakeStatic).
+    std::vector<int> WokenStatics;
     // Trigger objects in the world: while there are none and nobody hears contacts, the walk
     // over the step's manifolds is skipped.
     int TriggerObjects = 0;
@@ -253,6 +256,12 @@ struct PhysicsWorld::Impl {
     void RebuildBody(int slot);
     void FreeBody(int slot);
     void PlaceOwnObject(ColliderRecord& r);
+    /// A static collider rests in Bullet's sleeping state, so that the narrowphase passes over its
+    /// pairs with other static colliders and with sleeping bodies (which nothing can change) and
+    /// its bounds are not recomputed every step; one that joined or moved stays awake for the next
+    /// step, so that it meets what it now touches. RestStatics ends that after the step.
+    void WakeStatic(int slot);
+    void RestStatics();
     void SyncBeforeStep();
     void WriteBack();
     /// A free body whose parent moved keeps its world pose: its transform is put back where the

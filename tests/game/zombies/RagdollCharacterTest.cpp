@@ -45,8 +45,11 @@ TEST_F(RagdollCharacterTest, BonesGoPhysicalOntoTheGroundAndBackToTheAnimator) {
     }
     EXPECT_LT(bodies[top]->Position().y, standing[top] - 0.5f) << "the head came down";
 
+    // The bones may still be settling: the push adds to whatever each one was doing.
+    std::vector<float> before;
+    for (const auto& body : bodies) before.push_back(body->Velocity().y);
     ragdoll.AddForce({0, 4, 0});
-    for (const auto& body : bodies) EXPECT_NEAR(body->Velocity().y, 4.f, 0.5f);
+    for (size_t i = 0; i < bodies.size(); ++i) EXPECT_NEAR(bodies[i]->Velocity().y - before[i], 4.f, 1e-3f) << i;
 
     ragdoll.SetActiveRagdoll(false);
     EXPECT_TRUE(animator.Enabled());

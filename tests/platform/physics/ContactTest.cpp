@@ -15,6 +15,7 @@ using namespace Platform;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Testing::PhysicsTest;
+using ::testing::UnorderedElementsAre;
 
 struct Event {
     std::string Text;  // "<object> enter|exit <other collider's object>"
@@ -196,6 +197,33 @@ TEST_F(ContactTest, EnterCallbackMayDestroyTheOtherBody) {
     StepFrames(10, 0.02f);
     EXPECT_EQ(crusher.Entered, 3);
     EXPECT_EQ(crusher.Exited, 3) << "each crushed body left once";
+}
+
+// Static colliders rest between steps, so that a sleeping body on the ground costs nothing; one
+// that joins or moves still meets a sleeping body it now touches.
+TEST_F(ContactTest, SleepingBodyMeetsAStaticColliderThatJoinsOrMovesOntoIt) {
+    SceneObject& ball = Ball({0, 3, 0});
+    Rigidbody& body = *ball.GetComponent<Rigidbody>();
+    body.Sleep();
+    StepFrames(2, 0.02f);
+    ASSERT_TRUE(body.IsSleeping());
+    ASSERT_THAT(Texts(), IsEmpty());
+
+    SceneObject& ledge = MakeObject("Ledge", {0, 2.4f, 0});
+    ledge.AddComponent<BoxCollider>().SetSize({2, 0.2f, 2});
+    ledge.AddComponent<ContactRecorder>();
+    StepFrames(1, 0.02f);
+    EXPECT_THAT(Texts(), UnorderedElementsAre("Ledge enter Ball", "Ball enter Ledge")) << "joined";
+    g_contacts.clear();
+
+    ledge.GetTransform().SetPosition({5, 2.4f, 0});
+    StepFrames(1, 0.02f);
+    EXPECT_THAT(Texts(), UnorderedElementsAre("Ledge exit Ball", "Ball exit Ledge")) << "moved away";
+    g_contacts.clear();
+    ledge.GetTransform().SetPosition({0, 2.4f, 0});
+    StepFrames(3, 0.02f);
+    EXPECT_THAT(Texts(), UnorderedElementsAre("Ledge enter Ball", "Ball enter Ledge")) << "moved back, once";
+    EXPECT_TRUE(body.IsSleeping());
 }
 
 }  // namespace
