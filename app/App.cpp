@@ -17,6 +17,7 @@
 #include "game/zombies/RandomizeGroupTool.h"
 
 #include "platform/audio/AudioService.h"
+#include "platform/cache/DerivedCache.h"
 #include "platform/content/ContentRoot.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/input/InputScript.h"
@@ -54,6 +55,8 @@ struct Options {
     std::string LogLevel = "info";
     std::string DataDir;
     std::string ContentDir;
+    std::string CacheDir;
+    bool NoCache = false;
     bool CheckContent = false;
     std::string Screenshot;
     int64_t AtFrame = 1;
@@ -315,6 +318,25 @@ int RunDrawn(const Options& options, RunInput& input, uint64_t seed) {
     }
 }
 
+// The derived-data cache of the run: --cache-dir, else the player's cache folder, none with
+// --no-cache. Entries are told apart by the executable file, so a rebuilt game makes its own.
+void OpenDerivedCache(const Options& options) {
+    if (options.NoCache) {
+        Platform::DerivedCache::SetFolder(std::nullopt);
+        return;
+    }
+    Platform::DerivedCache::SetFolder(options.CacheDir.empty() ? Platform::DerivedCache::DefaultFolder()
+                                                               : std::filesystem::path(options.CacheDir));
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::string stamp = ec ? std::string("unknown") : exe.string();
+    if (!ec) {
+        stamp += ";" + std::to_string(std::filesystem::file_size(exe, ec));
+        stamp += ";" + std::to_string(std::filesystem::last_write_time(exe, ec).time_since_epoch().count());
+    }
+    Platform::DerivedCache::SetProgramStamp(stamp);
+}
+
 // The content tools: each edits authored files and exits without starting the game.
 int RunTool(const std::vector<std::string>& tool, std::optional<uint64_t> seed) {
     if (seed) Platform::Random::Seed(*seed);
@@ -337,6 +359,11 @@ int Main(int argc, char** argv) {
     cli.add_option("--data-dir", options.DataDir,
                    "Folder for the saved progress (default $XDG_DATA_HOME/crushline or ~/.local/share/crushline)");
     cli.add_option("--content-dir", options.ContentDir, "Read scenes, templates and settings from this folder");
+    cli.add_option("--cache-dir", options.CacheDir,
+                   "Folder for what the game makes from its content and keeps between runs (navigation surfaces, "
+                   "the content check's pass; default $XDG_CACHE_HOME/crushline or ~/.cache/crushline)");
+    cli.add_flag("--no-cache", options.NoCache, "Keep nothing made from the content between runs")
+        ->excludes("--cache-dir");
     cli.add_option("--tool", options.Tool,
                    "Run a content tool instead of the game and exit: randomize-group SCENE GROUP (scatter a "
                    "zombie group's children in a scene file; --seed repeats a layout)")
@@ -398,6 +425,7 @@ int Main(int argc, char** argv) {
     if (options.Autoplay && options.Headless && logOption->count() == 0) options.LogLevel = "warning";
     Platform::Log::SetLevel(Platform::Log::ParseLevel(options.LogLevel));
     if (!options.ContentDir.empty()) Platform::ContentRoot::SetDir(options.ContentDir);
+    OpenDerivedCache(options);
     if (!options.Tool.empty()) return RunTool(options.Tool, options.Seed);
     if (options.CheckContent) return ReportContentProblems(std::cout, true) == 0 ? 0 : 1;
     // Bad content stops the start with its messages before the save file is opened.

@@ -12,7 +12,9 @@ int ReportContentProblems(std::ostream& out, bool summary) {
     Platform::ContentCheck::Result result;
     {
         Platform::Engine scratch;
-        result = Platform::ContentCheck::Run();
+        // The check before a run is skipped for content that passed it unchanged; --check-content
+        // always checks.
+        result = summary ? Platform::ContentCheck::Run() : Platform::ContentCheck::RunUnlessPassed();
     }
     for (const Platform::ContentProblem& p : result.Problems) out << "content error: " << p.ToString() << "\n";
     if (summary || !result.Ok())

@@ -1,5 +1,6 @@
 #include "platform/content/ContentCheck.h"
 
+#include "platform/cache/DerivedCache.h"
 #include "platform/content/AssetStore.h"
 #include "platform/content/BuildList.h"
 #include "platform/content/ContentDocument.h"
@@ -9,6 +10,7 @@
 #include "platform/loop/Engine.h"
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -148,6 +150,43 @@ ContentCheck::Result ContentCheck::Run() {
     // Scratch scenes and failed objects go at the end of a frame.
     built.Clear();
     Engine::Current().RunFrame(0.f);
+    return result;
+}
+
+Hash128 ContentCheck::ContentKey() {
+    Hasher h;
+    h.Add("ContentCheck");
+    for (const RegisteredCheck& r : Registered()) h.AddValue(r.Name.size()).Add(r.Name);
+    std::vector<char> buffer(1 << 16);
+    for (const std::string& path : ContentRoot::ListFiles("", "")) {
+        h.AddValue(path.size()).Add(path);
+        std::ifstream in(ContentRoot::Resolve(path), std::ios::binary);
+        uint64_t length = 0;
+        while (in) {
+            in.read(buffer.data(), std::streamsize(buffer.size()));
+            const auto got = static_cast<size_t>(in.gcount());
+            h.Add(std::as_bytes(std::span(buffer.data(), got)));
+            length += got;
+        }
+        // The length ends each file, so that bytes cannot move from one file to the next unseen.
+        h.AddValue(length);
+    }
+    return h.Finish();
+}
+
+ContentCheck::Result ContentCheck::RunUnlessPassed() {
+    if (!DerivedCache::Folder()) return Run();
+    const Hash128 key = ContentKey();
+    if (DerivedCache::Read("contentpass", key)) {
+        Result remembered;
+        remembered.Remembered = true;
+        return remembered;
+    }
+    Result result = Run();
+    if (result.Ok()) {
+        const std::string files = std::to_string(result.FilesChecked);
+        (void)DerivedCache::Write("contentpass", key, std::as_bytes(std::span(files.data(), files.size())));
+    }
     return result;
 }
 

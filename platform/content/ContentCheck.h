@@ -5,6 +5,7 @@
 // by registering them; those run after every file has loaded, in the same engine.
 #pragma once
 
+#include "platform/cache/Hasher.h"
 #include "platform/content/Asset.h"
 #include "platform/content/ContentError.h"
 
@@ -23,6 +24,8 @@ public:
         std::vector<ContentProblem> Problems;
         /// How many files were loaded.
         int FilesChecked = 0;
+        /// True when the check did not run because the same content passed it before (RunUnlessPassed).
+        bool Remembered = false;
         [[nodiscard]] bool Ok() const { return Problems.empty(); }
     };
 
@@ -84,6 +87,14 @@ public:
     /// Checks the content folder in use. Needs a live engine: templates and assets it loads stay in
     /// that engine's stores, so use a throwaway engine when the check must leave nothing behind.
     [[nodiscard]] static Result Run();
+
+    /// What a check's verdict rests on besides the program (which DerivedCache's stamp tells
+    /// apart): the path and bytes of every file in the content folder and the registered checks.
+    [[nodiscard]] static Hash128 ContentKey();
+    /// As Run, except that content which passed before is not checked again: with the derived-data
+    /// cache set, a pass is kept under ContentKey, and while every content file stays the same byte
+    /// for byte the result is a pass with Remembered set. Content with problems is checked every time.
+    [[nodiscard]] static Result RunUnlessPassed();
 };
 
 }  // namespace Platform

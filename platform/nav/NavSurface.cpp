@@ -1,5 +1,7 @@
 #include "platform/nav/NavSurface.h"
 
+#include "platform/cache/DerivedCache.h"
+#include "platform/cache/Hasher.h"
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/nav/NavAgent.h"
@@ -29,6 +31,8 @@ constexpr float AgentFollowTolerance = 0.01f;
 // Near agents look this many radii round them for neighbours and walls.
 constexpr float NearQueryRadii = 12.f;
 const float PlacementExtents[3] = {2.f, 4.f, 2.f};
+// Surfaces kept in memory for a level that comes again (the loop levels).
+constexpr size_t RecentSurfaces = 12;
 
 struct RecastParts {
     rcHeightfield* Solid = nullptr;
@@ -107,6 +111,12 @@ struct NavSurface::Impl {
     int Capacity = 0;
     int InCrowd = 0;
     NavBuildSettings Settings;
+    // The present surface's navmesh data as made (Detour's own copy is written into), and where
+    // it came from.
+    std::shared_ptr<const std::vector<std::byte>> Data;
+    NavSurfaceSource Source = NavSurfaceSource::Built;
+    // Surfaces made in this run by the hash of their input, oldest first.
+    std::vector<std::pair<Hash128, std::shared_ptr<const std::vector<std::byte>>>> Recent;
 
     Impl() {
         Filter.setIncludeFlags(0xffff);
@@ -121,6 +131,7 @@ struct NavSurface::Impl {
         Crowd = nullptr;
         Query = nullptr;
         Mesh = nullptr;
+        Data.reset();
         Capacity = 0;
         InCrowd = 0;
     }
@@ -221,13 +232,39 @@ bool NavSurface::BuildFromScene(const NavBuildSettings& settings) {
     return Build(geometry, settings);
 }
 
-bool NavSurface::Build(const NavGeometry& geometry, const NavBuildSettings& s) {
+namespace {
+
+// Bump when MakeSurfaceData changes what it makes from the same input, so that surfaces cached by
+// the older code are not used.
+constexpr uint32_t SurfaceFormat = 1;
+
+}  // namespace
+
+// Everything the navmesh data is made from: the triangles, their kinds and the build settings.
+Hash128 NavSurface::InputKey(const NavGeometry& geometry, const NavBuildSettings& s) {
+    Hasher h;
+    h.Add("NavSurface")
+        .AddValue(SurfaceFormat)
+        .AddValue(int32_t(DT_NAVMESH_MAGIC))
+        .AddValue(int32_t(DT_NAVMESH_VERSION));
+    for (float v :
+         {s.CellSize, s.CellHeight, s.AgentHeight, s.AgentRadius, s.AgentMaxClimb, s.AgentMaxSlope, s.RegionMinSize,
+          s.RegionMergeSize, s.EdgeMaxLength, s.EdgeMaxError, s.DetailSampleDistance, s.DetailSampleMaxError})
+        h.AddValue(v);
+    h.AddValue(uint64_t(geometry.Vertices.size())).AddValues(std::span<const Vec3>(geometry.Vertices));
+    h.AddValue(uint64_t(geometry.Indices.size())).AddValues(std::span<const int32_t>(geometry.Indices));
+    std::vector<uint8_t> walkable(geometry.Walkable.begin(), geometry.Walkable.end());
+    h.AddValues(std::span<const uint8_t>(walkable));
+    return h.Finish();
+}
+
+namespace {
+
+// Runs Recast and Detour's builder over the triangles: the navmesh data of one tile, or null
+// (logged) when a step fails.
+std::optional<std::vector<std::byte>> MakeSurfaceData(const NavGeometry& geometry, const NavBuildSettings& s) {
     const int ntris = static_cast<int>(geometry.TriangleCount());
     const int nverts = static_cast<int>(geometry.Vertices.size());
-    if (ntris == 0 || std::none_of(geometry.Walkable.begin(), geometry.Walkable.end(), [](bool w) { return w; })) {
-        Log::Warning("NavSurface::Build: no walkable triangles; the surface is kept as it was");
-        return false;
-    }
     std::vector<float> verts(size_t(nverts) * 3);
     for (int i = 0; i < nverts; ++i) {
         verts[size_t(i) * 3 + 0] = geometry.Vertices[size_t(i)].x;
@@ -273,9 +310,9 @@ bool NavSurface::Build(const NavGeometry& geometry, const NavBuildSettings& s) {
 
     rcContext ctx(false);
     RecastParts p;
-    auto fail = [](const char* step) {
+    auto fail = [](const char* step) -> std::optional<std::vector<std::byte>> {
         Log::Warning("NavSurface::Build: {} failed; the surface is kept as it was", step);
-        return false;
+        return std::nullopt;
     };
     p.Solid = rcAllocHeightfield();
     if (!p.Solid || !rcCreateHeightfield(&ctx, *p.Solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
@@ -332,18 +369,73 @@ bool NavSurface::Build(const NavGeometry& geometry, const NavBuildSettings& s) {
     unsigned char* data = nullptr;
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size)) return fail("navmesh data");
+    std::vector<std::byte> out(static_cast<size_t>(size));
+    std::memcpy(out.data(), data, size_t(size));
+    dtFree(data);
+    return out;
+}
+
+// A navmesh over a copy of the data (Detour writes its links into the data it is given).
+dtNavMesh* MakeMesh(const std::vector<std::byte>& data) {
+    auto* copy = static_cast<unsigned char*>(dtAlloc(int(data.size()), DT_ALLOC_PERM));
+    if (!copy) return nullptr;
+    std::memcpy(copy, data.data(), data.size());
     dtNavMesh* mesh = dtAllocNavMesh();
-    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
+    if (!mesh || dtStatusFailed(mesh->init(copy, int(data.size()), DT_TILE_FREE_DATA))) {
+        dtFree(copy);
         dtFreeNavMesh(mesh);
-        return fail("navmesh");
+        return nullptr;
+    }
+    return mesh;
+}
+
+}  // namespace
+
+bool NavSurface::Build(const NavGeometry& geometry, const NavBuildSettings& s) {
+    if (geometry.TriangleCount() == 0 ||
+        std::none_of(geometry.Walkable.begin(), geometry.Walkable.end(), [](bool w) { return w; })) {
+        Log::Warning("NavSurface::Build: no walkable triangles; the surface is kept as it was");
+        return false;
+    }
+    // The same triangles and settings give the same surface: one made before (in this run, or
+    // cached on disk by an earlier one) is taken as it is.
+    const Hash128 key = InputKey(geometry, s);
+    std::shared_ptr<const std::vector<std::byte>> data;
+    NavSurfaceSource source = NavSurfaceSource::Built;
+    for (auto& [k, recent] : _impl->Recent)
+        if (k == key) {
+            data = recent;
+            source = NavSurfaceSource::Memory;
+        }
+    if (!data)
+        if (std::optional<std::vector<std::byte>> cached = DerivedCache::Read("nav", key)) {
+            data = std::make_shared<const std::vector<std::byte>>(std::move(*cached));
+            source = NavSurfaceSource::Disk;
+        }
+    dtNavMesh* mesh = data ? MakeMesh(*data) : nullptr;
+    if (!mesh) {
+        if (data) Log::Warning("NavSurface::Build: a kept surface does not load; it is built again");
+        std::optional<std::vector<std::byte>> built = MakeSurfaceData(geometry, s);
+        if (!built) return false;
+        data = std::make_shared<const std::vector<std::byte>>(std::move(*built));
+        source = NavSurfaceSource::Built;
+        mesh = MakeMesh(*data);
+        if (!mesh) {
+            Log::Warning("NavSurface::Build: navmesh failed; the surface is kept as it was");
+            return false;
+        }
+        (void)DerivedCache::Write("nav", key, *data);
     }
     dtNavMeshQuery* query = dtAllocNavMeshQuery();
     if (!query || dtStatusFailed(query->init(mesh, 4096))) {
         dtFreeNavMeshQuery(query);
         dtFreeNavMesh(mesh);
-        return fail("navmesh query");
+        Log::Warning("NavSurface::Build: navmesh query failed; the surface is kept as it was");
+        return false;
     }
+    std::erase_if(_impl->Recent, [&](const auto& entry) { return entry.first == key; });
+    _impl->Recent.emplace_back(key, data);
+    if (_impl->Recent.size() > RecentSurfaces) _impl->Recent.erase(_impl->Recent.begin());
 
     for (NavAgent* a : _agents)
         if (a) a->_crowdIndex = -1;
@@ -351,9 +443,19 @@ bool NavSurface::Build(const NavGeometry& geometry, const NavBuildSettings& s) {
     _impl->Mesh = mesh;
     _impl->Query = query;
     _impl->Settings = s;
+    _impl->Data = std::move(data);
+    _impl->Source = source;
     _warnedNoSurface = false;
     RebuildCrowd(std::max(s.MaxAgents, AgentCount()));
     return true;
+}
+
+std::span<const std::byte> NavSurface::SurfaceData() const {
+    return _impl->Mesh && _impl->Data ? std::span<const std::byte>(*_impl->Data) : std::span<const std::byte>();
+}
+
+NavSurfaceSource NavSurface::SurfaceSource() const {
+    return _impl->Source;
 }
 
 // ---------------------------------------------------------------- crowd

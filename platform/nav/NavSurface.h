@@ -4,15 +4,18 @@
 // agents stand still and the service logs that once.
 #pragma once
 
+#include "platform/cache/Hasher.h"
 #include "platform/loop/EngineService.h"
 #include "platform/math/MathTypes.h"
 #include "platform/nav/NavGeometry.h"
 #include "platform/object/Layers.h"
 #include "platform/physics/PhysicsTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace Platform {
@@ -76,6 +79,10 @@ struct NavBuildSettings {
     int MaxAgents = 256;
 };
 
+/// Where the present surface came from: built by Recast now, kept in memory from an earlier build
+/// of the same input in this run, or read from the derived-data cache on disk (DerivedCache).
+enum class NavSurfaceSource { Built, Memory, Disk };
+
 class NavSurface final : public EngineService {
 public:
     [[nodiscard]] ServicePhase Phase() const override { return ServicePhase::Navigation; }
@@ -92,11 +99,21 @@ public:
     /// walkable was found or Recast failed; the old surface is then kept.
     bool BuildFromScene(const NavBuildSettings& settings = {});
     /// Builds the surface from given world-space triangles. Same result rules as BuildFromScene.
+    /// A surface made before from the same triangles and settings is taken instead of building it
+    /// again: from memory when made in this run, else from the derived-data cache when one is set
+    /// (a newly built one is written there); either is the very data a fresh build makes.
     bool Build(const NavGeometry& geometry, const NavBuildSettings& settings = {});
+    /// The hash of a build's input (triangles, their kinds, the build settings, the navmesh format)
+    /// that its surface is kept under in memory and in the derived-data cache ("nav").
+    [[nodiscard]] static Hash128 InputKey(const NavGeometry& geometry, const NavBuildSettings& settings);
     /// Drops the surface (agents stand still until the next build).
     void Clear();
     [[nodiscard]] bool HasSurface() const;
     [[nodiscard]] int PolygonCount() const;
+    /// The present surface's navmesh data (Detour's tile data as built), empty without a surface.
+    [[nodiscard]] std::span<const std::byte> SurfaceData() const;
+    /// Where the present surface came from (Built when there is none).
+    [[nodiscard]] NavSurfaceSource SurfaceSource() const;
 
     /// The nearest point on the surface within `searchExtents` (half sizes) of `point`.
     [[nodiscard]] std::optional<Vec3> NearestPoint(Vec3 point, Vec3 searchExtents = {2, 4, 2}) const;

@@ -2,6 +2,7 @@
 // state, field by field; a damaged recording is refused before the first frame.
 #include "tests/flow/FlowRun.h"
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -34,6 +35,24 @@ TEST_F(ReplayTest, AReplayOfALevelPlayedByTheAutoplayEndsInTheRecordedStateField
     ASSERT_EQ(later.Code, 0) << later.Output;
     EXPECT_EQ(later.State["level"], 2);
     EXPECT_EQ(RunGame("laterReplayed", "--replay \"" + recording + "\"").State, later.State);
+}
+
+TEST_F(ReplayTest, SurfacesAndContentChecksKeptBetweenRunsChangeNothingOfTheRun) {
+    // Recorded with nothing kept between runs; replayed with a cache that is empty, then filled.
+    const std::string recording = PathOf("run.rec"), cache = PathOf("cache");
+    const Result recorded = RunGame("recorded", "--headless --autoplay --levels 1 --no-cache --data-dir \"" +
+                                                    PathOf("data") + "\" --record \"" + recording + "\"");
+    ASSERT_EQ(recorded.Code, 0) << recorded.Output;
+    for (const char* run : {"cold", "warm"}) {
+        const Result replayed = RunGame(run, "--replay \"" + recording + "\" --cache-dir \"" + cache + "\"");
+        ASSERT_EQ(replayed.Code, 0) << run << ": " << replayed.Output;
+        EXPECT_EQ(replayed.State, recorded.State) << run;
+    }
+    // The two levels' surfaces and the content's pass were kept.
+    size_t surfaces = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(cache + "/nav")) ++surfaces;
+    EXPECT_EQ(surfaces, 2u);
+    EXPECT_TRUE(std::filesystem::is_directory(cache + "/contentpass"));
 }
 
 TEST_F(ReplayTest, ABadRecordingIsRefusedNamingTheLine) {
