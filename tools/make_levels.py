@@ -23,6 +23,8 @@ MATERIALS = {
     "ParkGrass": [0.56, 0.69, 0.39], "Trunk": [0.50, 0.34, 0.22], "Crown": [0.22, 0.48, 0.26],
     "Bridge": [0.60, 0.62, 0.66], "Rail": [0.86, 0.36, 0.28],
     "Plaza": [0.72, 0.74, 0.76], "Planter": [0.62, 0.44, 0.34], "Fountain": [0.55, 0.72, 0.84],
+    "PlazaJoint": [0.60, 0.62, 0.65], "PlazaBand": [0.66, 0.60, 0.54], "Hedge": [0.44, 0.62, 0.30],
+    "BenchWood": [0.70, 0.46, 0.26],
     "Pier": [0.62, 0.46, 0.30], "Water": [0.24, 0.48, 0.72], "Container": [0.30, 0.52, 0.70],
     "ContainerRed": [0.78, 0.32, 0.26],
     "CarPark": [0.38, 0.40, 0.44], "Line": [0.94, 0.92, 0.82], "CarA": [0.86, 0.70, 0.24],
@@ -201,8 +203,61 @@ def level5(rng):  # 70 x 70 plaza
         objs.append(block(f"Planter{k + 1}", [x, 0.5, z], [6, 1, 6], "Planter"))
     objs.append({"name": "Fountain", "position": [0, 0, 22], "children": [
         block("Basin", [0, 0.4, 0], [7, 0.8, 7], "Planter"),
-        block("Water", [0, 0.82, 0], [6, 0.05, 6], "Fountain", collider=False)]})
-    return objs
+        block("Water", [0, 0.82, 0], [6, 0.05, 6], "Fountain", collider=False)] + fountain_details()})
+    # Under a plain object, like the street's details: not obstacles to the zombie generator.
+    return objs + [{"name": "PlazaDetails", "children": plaza_details()}]
+
+
+def fountain_details():
+    """A stone rim round the basin and a bowl on a column in the middle of the water, all standing
+    on the basin's collider."""
+    out = [block("RimNorth", [0, 0.87, 3.3], [7.2, 0.14, 0.6], "Kerb", collider=False),
+           block("RimSouth", [0, 0.87, -3.3], [7.2, 0.14, 0.6], "Kerb", collider=False),
+           block("RimEast", [3.3, 0.87, 0], [0.6, 0.14, 6.0], "Kerb", collider=False),
+           block("RimWest", [-3.3, 0.87, 0], [0.6, 0.14, 6.0], "Kerb", collider=False),
+           block("Column", [0, 1.3, 0], [0.9, 1.6, 0.9], "Kerb", collider=False),
+           block("Bowl", [0, 2.2, 0], [2.6, 0.3, 2.6], "Kerb", collider=False),
+           block("BowlWater", [0, 2.37, 0], [2.2, 0.05, 2.2], "Fountain", collider=False)]
+    return out
+
+
+def plaza_details():
+    """Paving joints every 5 m with a warmer band round the fountain, kerbs and hedges on the
+    planters, lamps on the low wall and benches with their backs to it. Only the benches' stone
+    bases have colliders (they block as they look); they stand within 1.2 m of the wall, where no
+    zombie group is placed, so the groups and the open plaza's navigation stay as they were."""
+    out = []
+    for k in range(13):
+        c = -30 + k * 5
+        out.append(block(f"JointX{k + 1}", [c, 0.01, 0], [0.1, 0.02, 70], "PlazaJoint", collider=False, shadows=False))
+        out.append(block(f"JointZ{k + 1}", [0, 0.01, c], [70, 0.02, 0.1], "PlazaJoint", collider=False, shadows=False))
+    # The band lies a centimetre above the joints, so where it crosses them it covers them.
+    for name, pos, size in (("BandNorth", [0, 0.015, 28.25], [12, 0.03, 1.5]), ("BandSouth", [0, 0.015, 15.75], [12, 0.03, 1.5]),
+                            ("BandEast", [5.25, 0.015, 22], [1.5, 0.03, 11]), ("BandWest", [-5.25, 0.015, 22], [1.5, 0.03, 11])):
+        out.append(block(name, pos, size, "PlazaBand", collider=False, shadows=False))
+    for k, (x, z) in enumerate([(-20, 20), (20, 20), (-20, -20), (20, -20)]):
+        out.append(block(f"PlanterKerb{k + 1}", [x, 0.08, z], [7, 0.16, 7], "Kerb", collider=False))
+        out.append(block(f"Hedge{k + 1}", [x, 1.2, z], [5.4, 0.4, 5.4], "Hedge", collider=False))
+    inner = 35.0
+    for side, (axis, sign, facing) in enumerate((("z", 1, 180), ("z", -1, 0), ("x", 1, -90), ("x", -1, 90))):
+        for k in range(7):
+            along = -30 + k * 10
+            wall = sign * (inner + 0.4)
+            x, z = (along, wall) if axis == "z" else (wall, along)
+            # The lamp stands on the wall and leans its light over the plaza.
+            ax, az = (0, -sign * 0.7) if axis == "z" else (-sign * 0.7, 0)
+            lamp = f"Lamp{side + 1}_{k + 1}"
+            out += [block(f"{lamp}Pole", [x, 2.5, z], [0.18, 3.0, 0.18], "Hull", collider=False),
+                    block(f"{lamp}Arm", [x + ax / 2, 3.95, z + az / 2], [0.9 if axis == "x" else 0.14, 0.12, 0.9 if axis == "z" else 0.14], "Hull", collider=False),
+                    block(f"{lamp}Light", [x + ax, 3.82, z + az], [0.4, 0.14, 0.4], "CarA", collider=False)]
+        for along in (-25, -15, 15, 25):
+            seat = sign * (inner - 0.55)
+            x, z = (along, seat) if axis == "z" else (seat, along)
+            out.append({"name": f"Bench{side + 1}_{along + 30}", "position": [x, 0, z], "rotation": [0, facing, 0], "children": [
+                block("Base", [0, 0.2, 0], [2.0, 0.4, 0.5], "Kerb"),
+                block("Seat", [0, 0.45, 0], [2.4, 0.1, 0.7], "BenchWood", collider=False),
+                block("Back", [0, 0.8, -0.3], [2.4, 0.45, 0.1], "BenchWood", collider=False)]})
+    return out
 
 
 def level6(rng):  # 80 x 60 docks with water edges
