@@ -4,8 +4,10 @@
 //                                  and allocs_per_frame_stress, the heap allocations of those frames
 //   RESULT allocs_per_frame_steady heap allocations of a frame of level 1 after its first minute
 //   RESULT draw_calls_level        draw calls of a level 1 frame drawn offscreen
-//   RESULT autoplay_realtime_x     game seconds per wall second over levels 1 to 5, headless
+//   RESULT autoplay_realtime_x     game seconds per wall second over levels 1 to 5, headless (and
+//                                  autoplay_realtime_x_cold, the same from an empty derived-data cache)
 //   RESULT boot_to_start_ms        process start to the start screen shown, headless, median of 10
+//                                  (and boot_to_start_ms_cold, the first start with an empty cache)
 // The driver's own work is kept out of the frame timings and allocation counts.
 #include "app/AutoplayDriver.h"
 #include "app/GameStart.h"
@@ -15,6 +17,7 @@
 #include "core/runtime/prefs/PrefsContainer.h"
 #include "tests/alloc/AllocationCounter.h"
 
+#include "platform/cache/DerivedCache.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/input/InputScript.h"
 #include "platform/loop/Engine.h"
@@ -147,27 +150,39 @@ void BM_LevelDrawCalls(benchmark::State& state) {
 BENCHMARK(BM_LevelDrawCalls)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 void BM_AutoplayRealtime(benchmark::State& state) {
+    // The first run starts from an empty derived-data cache (a first start of the game on a machine),
+    // the second from the one the first filled (every later start): the figure is the second's.
+    const std::filesystem::path cache = std::filesystem::temp_directory_path() / "crushline-bench-autoplay-cache";
+    std::filesystem::remove_all(cache);
+    DerivedCache::SetFolder(cache);
+    DerivedCache::SetProgramStamp("crushline-bench");
+    bool first = true;
     for (auto _ : state) {
         PlayedGame game({}, 5);
         const Clock::time_point start = Clock::now();
         while (!game.Driver.Done()) game.Frame();
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         const double x = wall > 0 ? Time::GameTime() / wall : 0.0;
-        state.counters["realtime_x"] = x;
+        state.counters[first ? "realtime_x_cold" : "realtime_x"] = x;
         state.counters["levels"] = double(game.Driver.Levels().size());
-        Bench::Record("autoplay_realtime_x", x);
+        Bench::Record(first ? "autoplay_realtime_x_cold" : "autoplay_realtime_x", x);
+        first = false;
         if (game.Driver.Stuck()) state.SkipWithError(("stuck: " + game.Driver.StuckReason()).c_str());
     }
+    DerivedCache::SetFolder(std::nullopt);
 }
-BENCHMARK(BM_AutoplayRealtime)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_AutoplayRealtime)->Iterations(2)->Unit(benchmark::kSecond);
 
 // Each run is the real executable: the content check, the save, the boot and the scene chain, up to
-// the first frame in which the start screen shows.
+// the first frame in which the start screen shows. Every run starts from a fresh save; the first
+// from an empty derived-data cache too (boot_to_start_ms_cold), the others from the one it filled.
 void BM_BootToStart(benchmark::State& state) {
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "crushline-bench-boot";
+    const std::filesystem::path cache = std::filesystem::temp_directory_path() / "crushline-bench-boot-cache";
     const std::string command = std::string("\"") + CRUSHLINE_EXECUTABLE +
                                 "\" --headless --until-start-screen --log-level off --data-dir \"" + data.string() +
-                                "\" > /dev/null 2>&1";
+                                "\" --cache-dir \"" + cache.string() + "\" > /dev/null 2>&1";
+    std::filesystem::remove_all(cache);
     std::vector<double> runs;
     for (auto _ : state) {
         std::filesystem::remove_all(data);
@@ -177,11 +192,16 @@ void BM_BootToStart(benchmark::State& state) {
         if (code != 0) state.SkipWithError("the boot run failed");
     }
     std::filesystem::remove_all(data);
-    std::sort(runs.begin(), runs.end());
-    const double median = runs.empty() ? 0.0 : (runs[(runs.size() - 1) / 2] + runs[runs.size() / 2]) / 2;
+    if (runs.empty()) return;
+    Bench::Record("boot_to_start_ms_cold", runs.front());
+    state.counters["cold_ms"] = runs.front();
+    // The median of the runs after the first.
+    std::vector<double> warm(runs.begin() + (runs.size() > 1 ? 1 : 0), runs.end());
+    std::sort(warm.begin(), warm.end());
+    const double median = (warm[(warm.size() - 1) / 2] + warm[warm.size() / 2]) / 2;
     state.counters["median_ms"] = median;
     Bench::Record("boot_to_start_ms", median);
 }
-BENCHMARK(BM_BootToStart)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BootToStart)->Iterations(11)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -65,6 +65,8 @@ std::vector<double> TimeLevelLoads() {
     if (!levelReady()) return {};
     loads.push_back(current);
     while (static_cast<int>(loads.size()) < Loads) {
+        // A second of play before the level is left (a level lasts half a minute or more).
+        for (int i = 0; i < 60; ++i) engine->RunFrame(FrameSeconds);
         current = 0;
         const int saved = Core::PrefsContainer::Level();
         Crushline::WorldManager::Instance()->NextLevel();

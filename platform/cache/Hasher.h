@@ -26,14 +26,12 @@ public:
     Hasher& Add(std::string_view text) { return Add(std::as_bytes(std::span(text.data(), text.size()))); }
     /// Feeds a value's bytes (a number, or a struct without padding).
     template <class T>
-        requires std::is_trivially_copyable_v<T>
-    Hasher& AddValue(const T& value) {
+    requires std::is_trivially_copyable_v<T> Hasher& AddValue(const T& value) {
         return Add(std::as_bytes(std::span(&value, 1)));
     }
     /// Feeds every element's bytes.
     template <class T>
-        requires std::is_trivially_copyable_v<T>
-    Hasher& AddValues(std::span<const T> values) {
+    requires std::is_trivially_copyable_v<T> Hasher& AddValues(std::span<const T> values) {
         return Add(std::as_bytes(values));
     }
     /// The hash of everything fed so far (more may be fed after).

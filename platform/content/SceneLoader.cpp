@@ -22,6 +22,25 @@ const BuildList& SceneLoader::Build() {
 
 void SceneLoader::ReloadBuild() {
     _build.reset();
+    // The build may name other files now.
+    _prefetch = {};
+    _prefetchIndex = -1;
+}
+
+void SceneLoader::Prefetch(int buildIndex) {
+    const BuildList::Entry* entry = Build().Find(buildIndex);
+    if (!entry || (_prefetchIndex == buildIndex && _prefetchPath == entry->Path)) return;
+    _prefetchIndex = buildIndex;
+    _prefetchPath = entry->Path;
+    _prefetch = std::async(std::launch::async, [file = ContentRoot::Resolve(entry->Path), path = entry->Path] {
+        return ContentDocument::ReadFile(file, path);
+    });
+}
+
+std::optional<std::future<ContentDocument>> SceneLoader::TakePrefetch(int buildIndex, const BuildList::Entry& entry) {
+    if (buildIndex != _prefetchIndex || entry.Path != _prefetchPath || !_prefetch.valid()) return std::nullopt;
+    _prefetchIndex = -1;
+    return std::move(_prefetch);
 }
 
 int SceneLoader::SceneCount() {
@@ -48,7 +67,10 @@ int SceneLoader::BuildIndexOf(std::string_view sceneName) {
 std::shared_ptr<SceneOperation> SceneLoader::LoadScene(int buildIndex, LoadSceneMode mode) {
     const BuildList::Entry& entry = EntryOf(buildIndex);
     auto op = std::make_shared<SceneOperation>(SceneOperation::Kind::Load, buildIndex, entry.Name, mode, false);
-    op->_document = ContentDocument::Read(entry.Path);
+    if (std::optional<std::future<ContentDocument>> parsed = TakePrefetch(buildIndex, entry))
+        op->_document = parsed->get();
+    else
+        op->_document = ContentDocument::Read(entry.Path);
     _pending.push_back(op);
     return op;
 }
@@ -57,9 +79,12 @@ std::shared_ptr<SceneOperation> SceneLoader::LoadSceneAsync(int buildIndex, Load
     const BuildList::Entry& entry = EntryOf(buildIndex);
     auto op = std::make_shared<SceneOperation>(SceneOperation::Kind::Load, buildIndex, entry.Name, mode, true);
     // Reading and parsing touch no engine state; the objects are made on the main thread later.
-    op->_parsing = std::async(std::launch::async, [file = ContentRoot::Resolve(entry.Path), path = entry.Path] {
-        return ContentDocument::ReadFile(file, path);
-    });
+    if (std::optional<std::future<ContentDocument>> parsed = TakePrefetch(buildIndex, entry))
+        op->_parsing = std::move(*parsed);
+    else
+        op->_parsing = std::async(std::launch::async, [file = ContentRoot::Resolve(entry.Path), path = entry.Path] {
+            return ContentDocument::ReadFile(file, path);
+        });
     _pending.push_back(op);
     return op;
 }
@@ -208,6 +233,8 @@ void SceneLoader::Shutdown() {
     // every object, even when someone still holds the operation.
     for (auto& op : _pending) op->_builder.reset();
     _pending.clear();
+    _prefetch = {};
+    _prefetchIndex = -1;
 }
 
 }  // namespace Platform

@@ -11,6 +11,7 @@
 #include "platform/loop/Event.h"
 
 #include <cstddef>
+#include <future>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -52,6 +53,13 @@ public:
     /// Requests a load spread over frames (progress rises 0..1, then done). Throws SceneRequestError
     /// for an index not in the build; content faults fail the operation (logged).
     std::shared_ptr<SceneOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode);
+    /// Starts reading and parsing a scene file of the build off the main thread, for a load asked
+    /// for later: LoadScene and LoadSceneAsync of that index take the parsed file (waiting for the
+    /// parse if it still runs) instead of reading it again. One prefetch is kept, the newest; an
+    /// index not in the build is ignored. A file that does not parse fails the load as it would have.
+    void Prefetch(int buildIndex);
+    /// The build index being prefetched, or -1.
+    [[nodiscard]] int PrefetchedIndex() const { return _prefetchIndex; }
     /// Requests that a loaded scene go at the next frame step 2 (newest loaded first when the build
     /// index is loaded twice). Throws SceneRequestError when no scene of that index is loaded.
     std::shared_ptr<SceneOperation> UnloadSceneAsync(int buildIndex);
@@ -90,9 +98,14 @@ private:
     void AdvanceUnload(SceneOperation& op);
     void CompleteLoad(SceneOperation& op);
     void Fail(SceneOperation& op, const std::string& error);
+    // The prefetched parse of the entry when there is one for it (taken, so it is used once).
+    std::optional<std::future<ContentDocument>> TakePrefetch(int buildIndex, const BuildList::Entry& entry);
 
     std::optional<BuildList> _build;
     std::vector<std::shared_ptr<SceneOperation>> _pending;
+    int _prefetchIndex = -1;
+    std::string _prefetchPath;
+    std::future<ContentDocument> _prefetch;
     size_t _objectsPerFrame = 256;
     bool _waitForParse = true;
 };

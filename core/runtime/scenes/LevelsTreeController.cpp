@@ -6,6 +6,7 @@
 #include "core/runtime/scenes/LoopNode.h"
 #include "core/runtime/scenes/SequenceNode.h"
 
+#include "platform/content/SceneLoader.h"
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
@@ -65,15 +66,14 @@ Levels::LevelNode* LevelsTreeController::GetNodeByLevelIndex() const {
     return _loopNodes[static_cast<size_t>(index)].Get();
 }
 
-void LevelsTreeController::SetNextNode() {
-    Levels::LevelNode* current = _currentLevelNode.Get();
+Levels::LevelNode* LevelsTreeController::NextNode(Levels::LevelNode* current, bool& firstSequenceEnter) const {
     Levels::Node* next = current ? current->ConnectedTo.Get() : nullptr;
     Levels::LevelNode* candidate = nullptr;
-    if (_isFirstSequenceEnter) {
+    if (firstSequenceEnter) {
         if (!next) {
             candidate = nullptr;
         } else if (dynamic_cast<Levels::SequenceNode*>(next)) {
-            _isFirstSequenceEnter = false;
+            firstSequenceEnter = false;
             candidate = GetNodeByLevelIndex();
         } else {
             candidate = AsLevel(next);
@@ -89,7 +89,20 @@ void LevelsTreeController::SetNextNode() {
             candidate = AsLevel(next);
         }
     }
-    _currentLevelNode = candidate ? candidate : GetNodeByLevelIndex();
+    return candidate ? candidate : GetNodeByLevelIndex();
+}
+
+void LevelsTreeController::SetNextNode() {
+    _currentLevelNode = NextNode(_currentLevelNode.Get(), _isFirstSequenceEnter);
+}
+
+Levels::LevelNode* LevelsTreeController::PeekNextNode() const {
+    bool firstSequenceEnter = _isFirstSequenceEnter;
+    try {
+        return NextNode(_currentLevelNode.Get(), firstSequenceEnter);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
 }
 
 void LevelsTreeController::LoadNextScene(LoadSceneType loadSceneMode, bool isAsynk) {
@@ -97,6 +110,10 @@ void LevelsTreeController::LoadNextScene(LoadSceneType loadSceneMode, bool isAsy
     Levels::LevelNode* node = _currentLevelNode.Get();
     if (!node) throw std::out_of_range("LevelsTreeController: the next node of the level tree is not a level node");
     node->Load(loadSceneMode, isAsynk);
+    // The scene after this one is read and parsed off the main thread meanwhile, so that its load
+    // only makes the objects.
+    if (Levels::LevelNode* after = PeekNextNode(); after && after->BuildIndex != node->BuildIndex)
+        Platform::SceneLoader::Instance().Prefetch(after->BuildIndex);
 }
 
 void LevelsTreeController::UnloadCurrentLevel() {

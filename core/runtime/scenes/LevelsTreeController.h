@@ -36,6 +36,9 @@ public:
     [[nodiscard]] Levels::LevelNode* GetNodeByLevelIndex() const;
     /// Advances the current node without loading.
     void SetNextNode();
+    /// The node SetNextNode would advance to now, without advancing (null when it would fail).
+    /// The saved level may still change before the step, so this is a forecast.
+    [[nodiscard]] Levels::LevelNode* PeekNextNode() const;
 
     [[nodiscard]] Levels::LevelsTree* LevelsTree() const { return _levelsTree.Get(); }
     /// The node whose scene was asked for last (before the first load, the boot scene's node).
@@ -49,6 +52,9 @@ public:
     [[nodiscard]] bool IsFirstSequenceEnter() const { return _isFirstSequenceEnter; }
 
 private:
+    // The node after `current` by the tree's rules; clears `firstSequenceEnter` on entering the sequence.
+    [[nodiscard]] Levels::LevelNode* NextNode(Levels::LevelNode* current, bool& firstSequenceEnter) const;
+
     Platform::Ref<Levels::LevelsTree> _levelsTree;
     std::vector<Platform::Ref<Levels::LevelNode>> _forceNodes;
     std::vector<Platform::Ref<Levels::LevelNode>> _startSequenceNodes;

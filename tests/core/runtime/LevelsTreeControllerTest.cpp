@@ -5,6 +5,7 @@
 #include "core/runtime/scenes/LoopNode.h"
 #include "core/runtime/scenes/RootNode.h"
 #include "core/runtime/scenes/SequenceNode.h"
+#include "platform/content/SceneLoader.h"
 #include "tests/core/runtime/RuntimeFixture.h"
 
 #include <gmock/gmock.h>
@@ -166,6 +167,8 @@ TEST_F(LevelsTreeControllerTest, RunWithSavedIndexFourLoadsBuildSevenThenFollows
         PrefsContainer::SetLevel(PrefsContainer::Level() + 1);
         controller.LoadNextScene(LoadSceneType::Additive, false);
         EXPECT_EQ(Current(), build);
+        // The level after it is read meanwhile.
+        EXPECT_EQ(Platform::SceneLoader::Instance().PrefetchedIndex(), build == 6 ? 7 : 6);
         StepFrames(2);
         EXPECT_FALSE(scenes.IsSceneLoaded(previous));
         EXPECT_TRUE(scenes.IsSceneLoaded(std::to_string(build)));
@@ -194,11 +197,18 @@ TEST_F(LevelsTreeControllerTest, StepsThroughChainsWithoutLoading) {
         PrefsContainer::SetLevel(c.level);
         LevelsTreeController& controller = MakeController(chain);
         std::vector<int> seen;
+        std::vector<int> forecast;
         for (size_t i = 0; i < c.builds.size(); ++i) {
+            // The forecast is the step the controller then takes, and taking it changes nothing.
+            const bool entering = controller.IsFirstSequenceEnter();
+            const Core::Levels::LevelNode* peeked = controller.PeekNextNode();
+            forecast.push_back(peeked ? peeked->BuildIndex : -1);
+            EXPECT_EQ(controller.IsFirstSequenceEnter(), entering) << c.chain;
             controller.SetNextNode();
             seen.push_back(Current());
         }
         EXPECT_EQ(seen, c.builds) << c.chain;
+        EXPECT_EQ(forecast, c.builds) << c.chain;
         Platform::Destroy(controller.GetObject());
         LevelsTreeController::ResetInstanceForTests();
     }

@@ -39,11 +39,11 @@ TEST(HasherTest, PiecesHashAsTheWhole) {
 
 TEST(HasherTest, InputsThatDifferHashApart) {
     const std::vector<std::pair<std::string, std::string>> pairs = {
-        {"", std::string(1, '\0')},                              // an added zero byte
-        {"abcdefgh", std::string("abcdefgh") + '\0'},            // a trailing zero after a whole word
-        {"abcdefghijklmnop", "ijklmnopabcdefgh"},                // words swapped
-        {"level1", "level2"},                                    // one bit
-        {std::string(64, 'a'), std::string(63, 'a') + 'b'},      // the last byte of a long run
+        {"", std::string(1, '\0')},                          // an added zero byte
+        {"abcdefgh", std::string("abcdefgh") + '\0'},        // a trailing zero after a whole word
+        {"abcdefghijklmnop", "ijklmnopabcdefgh"},            // words swapped
+        {"level1", "level2"},                                // one bit
+        {std::string(64, 'a'), std::string(63, 'a') + 'b'},  // the last byte of a long run
     };
     for (const auto& [a, b] : pairs) {
         const Hash128 ha = HashOf(a), hb = HashOf(b);

@@ -174,4 +174,41 @@ TEST_F(SceneLoaderTest, BadContentFailsTheLoadWithTheFileAndPlaceAndLeavesNothin
     EXPECT_THROW((void)Loader().LoadScene(1, LoadSceneMode::Additive), ContentError);
 }
 
+TEST_F(SceneLoaderTest, APrefetchedSceneLoadsFromItsParsedFile) {
+    UseScratchContent();
+    Write("build.json", R"({"scenes": ["scenes/A.json", "scenes/B.json", "scenes/Unparsable.json"]})");
+    Write("scenes/A.json", R"({"objects": [{"name": "A"}]})");
+    Write("scenes/B.json", R"({"objects": [{"name": "B"}]})");
+    Write("scenes/Unparsable.json", "{");
+    Loader().Prefetch(7);
+    EXPECT_EQ(Loader().PrefetchedIndex(), -1) << "an index outside the build is ignored";
+    // Synchronous and asynchronous loads take the parsed file: it is not read again.
+    for (bool async : {false, true}) {
+        const int index = async ? 1 : 0;
+        Loader().Prefetch(index);
+        EXPECT_EQ(Loader().PrefetchedIndex(), index);
+        Loader().Prefetch(index);  // asked again while it runs: the same one
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::filesystem::remove(ContentRoot::Resolve(async ? "scenes/B.json" : "scenes/A.json"));
+        auto op = async ? Loader().LoadSceneAsync(index, LoadSceneMode::Additive)
+                        : Loader().LoadScene(index, LoadSceneMode::Additive);
+        EXPECT_EQ(Loader().PrefetchedIndex(), -1) << "used once";
+        ASSERT_TRUE(StepUntil([&] { return op->IsDone(); }));
+        EXPECT_FALSE(op->Failed()) << op->Error();
+        ASSERT_NE(op->GetScene(), nullptr);
+        EXPECT_EQ(op->GetScene()->Roots().size(), 1u);
+    }
+    // A prefetched file that does not parse fails its load as a fresh read would.
+    Loader().Prefetch(2);
+    EXPECT_THROW((void)Loader().LoadScene(2, LoadSceneMode::Additive), ContentError);
+    Loader().Prefetch(2);
+    auto failed = Loader().LoadSceneAsync(2, LoadSceneMode::Additive);
+    ASSERT_TRUE(StepUntil([&] { return failed->IsDone(); }));
+    EXPECT_TRUE(failed->Failed());
+    // Another build list drops the prefetch.
+    Loader().Prefetch(2);
+    Loader().ReloadBuild();
+    EXPECT_EQ(Loader().PrefetchedIndex(), -1);
+}
+
 }  // namespace
