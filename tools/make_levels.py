@@ -24,7 +24,8 @@ MATERIALS = {
     "Bridge": [0.60, 0.62, 0.66], "Rail": [0.86, 0.36, 0.28],
     "Plaza": [0.72, 0.74, 0.76], "Planter": [0.62, 0.44, 0.34], "Fountain": [0.55, 0.72, 0.84],
     "PlazaJoint": [0.60, 0.62, 0.65], "PlazaBand": [0.66, 0.60, 0.54], "Hedge": [0.44, 0.62, 0.30],
-    "BenchWood": [0.70, 0.46, 0.26],
+    "BenchWood": [0.70, 0.46, 0.26], "PierJoint": [0.50, 0.36, 0.22], "ContainerRib": [0.22, 0.40, 0.56],
+    "ContainerRedRib": [0.60, 0.24, 0.20],
     "Pier": [0.62, 0.46, 0.30], "Water": [0.24, 0.48, 0.72], "Container": [0.30, 0.52, 0.70],
     "ContainerRed": [0.78, 0.32, 0.26],
     "CarPark": [0.38, 0.40, 0.44], "Line": [0.94, 0.92, 0.82], "CarA": [0.86, 0.70, 0.24],
@@ -263,11 +264,34 @@ def plaza_details():
 def level6(rng):  # 80 x 60 docks with water edges
     objs = [open_ground(80, 60, "Pier")]
     # Water on the east and west edges (open); containers stacked along the north.
+    details = []
     for k in range(5):
         x = -28 + k * 14
         objs.append(block(f"Container{k + 1}", [x, 1.3, 24], [10, 2.6, 3], "ContainerRed" if k % 2 else "Container"))
+        details += container_details(f"Container{k + 1}", x, 24, "ContainerRedRib" if k % 2 else "ContainerRib")
     objs.append(block("Bollards", [0, 0.4, -28.5], [60, 0.8, 0.8], "Rail"))
-    return objs
+    # Plank seams across the deck, so the pier reads as boards rather than bare ground.
+    for k in range(49):
+        z = -28.8 + k * 1.2
+        details.append(block(f"Seam{k + 1}", [0, 0.01, round(z, 2)], [80, 0.02, 0.06], "PierJoint", collider=False,
+                             shadows=False))
+    # Under a plain object, like the street's details: not obstacles to the zombie generator.
+    return objs + [{"name": "DockDetails", "children": details}]
+
+
+def container_details(name, x, z, rib):
+    """Ribs down the side the camera sees, across the roof and round the door ends of a 10 x 2.6 x 3
+    container, standing a few centimetres proud of it; no colliders."""
+    out = []
+    for k in range(13):
+        rx = x - 4.2 + k * 0.7
+        out.append(block(f"{name}Rib{k + 1}", [round(rx, 2), 1.3, z - 1.53], [0.14, 2.3, 0.06], rib, collider=False))
+    for k in range(7):
+        rx = x - 4.2 + k * 1.4
+        out.append(block(f"{name}RoofRib{k + 1}", [round(rx, 2), 2.63, z], [0.12, 0.06, 2.8], rib, collider=False))
+    for side in (-1, 1):
+        out.append(block(f"{name}End{side + 2}", [x + side * 4.97, 1.3, z], [0.12, 2.64, 3.06], rib, collider=False))
+    return out
 
 
 def level7(rng):  # 80 x 80 car park
