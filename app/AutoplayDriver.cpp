@@ -112,30 +112,29 @@ PlatformHouse* FindHouse(const char* name) {
     return nullptr;
 }
 
-int UpgradeLevelsBought() {
-    UpgradeSystem* upgrades = UpgradeSystem::Instance();
-    if (!upgrades) return 0;
-    int sum = 0;
-    for (UpgradeKey key : {UpgradeKey::SpikeRings, UpgradeKey::NumberOfSpikes, UpgradeKey::SpikeSize,
-                           UpgradeKey::RotationSpeed, UpgradeKey::CarSpeed, UpgradeKey::Capacity})
-        if (upgrades->HasData(key)) sum += upgrades->GetData(key).UpgradedIndex() + 1;
-    return sum;
-}
+}  // namespace
 
-// The cheapest next upgrade level's price, or none when everything is bought (or nothing exists).
-std::optional<int> CheapestUpgrade() {
+// One pass over the upgrades for the frame: each level index read is a lookup in the save, and the
+// driver wants both the levels bought and the cheapest next price (nullopt when all are bought).
+AutoplayDriver::UpgradeReading AutoplayDriver::ReadUpgrades() {
+    UpgradeReading reading;
     UpgradeSystem* upgrades = UpgradeSystem::Instance();
-    if (!upgrades) return std::nullopt;
-    std::optional<int> cheapest;
+    if (!upgrades) return reading;
     for (UpgradeKey key : {UpgradeKey::SpikeRings, UpgradeKey::NumberOfSpikes, UpgradeKey::SpikeSize,
                            UpgradeKey::RotationSpeed, UpgradeKey::CarSpeed, UpgradeKey::Capacity}) {
         if (!upgrades->HasData(key)) continue;
         const PlayerUpgradeData& data = upgrades->GetData(key);
-        if (data.IsMaxUpgraded()) continue;
-        if (!cheapest || data.UpgradePrice() < *cheapest) cheapest = data.UpgradePrice();
+        const int index = data.UpgradedIndex();
+        reading.Bought += index + 1;
+        // As PlayerUpgradeData::IsMaxUpgraded and UpgradePrice read it, from the one index.
+        if (index >= int(data.UpgradeValues.size()) - 1) continue;
+        const int price = data.UpgradeValues[size_t(index + 1)].Price;
+        if (!reading.Cheapest || price < *reading.Cheapest) reading.Cheapest = price;
     }
-    return cheapest;
+    return reading;
 }
+
+namespace {
 
 // The roller's break strength against zombie resistance: the bought break resist of every damage upgrade.
 float BreakResist() {
@@ -167,22 +166,15 @@ bool PopupStillShown() {
     return shown;
 }
 
-// Whether there is ground to drive on at a point of the X-Z plane (a level's edge, water, a gap).
-bool GroundAt(Vec2 p) {
-    static const uint32_t mask = Platform::Layers::MaskOf(Platform::Layers::NameToLayer("Ground"));
-    return Platform::PhysicsWorld::Instance()
-        .Raycast({p.x, 20.f, p.y}, Platform::Vectors::Down, 40.f, mask, Platform::QueryTriggers::Ignore)
-        .has_value();
-}
-
 // The direction nearest to `wanted` (unit) that keeps ground under the car a few metres ahead, as a
 // driver looking at the road would choose; `wanted` itself when nothing better is found.
-Vec2 KeepOnGround(Vec2 position, Vec2 wanted) {
+Vec2 KeepOnGround(const GroundProbe& ground, Vec2 position, Vec2 wanted) {
     constexpr float Ahead[] = {2.5f, 5.f};
     for (int step = 0; step <= 7; ++step)
         for (float sign : {1.f, -1.f}) {
             const Vec2 d = Turned(wanted, sign * static_cast<float>(step) * 0.45f);
-            if (std::all_of(std::begin(Ahead), std::end(Ahead), [&](float a) { return GroundAt(position + d * a); }))
+            if (std::all_of(std::begin(Ahead), std::end(Ahead),
+                            [&](float a) { return ground.GroundAt(position + d * a); }))
                 return d;
             if (step == 0) break;
         }
@@ -205,6 +197,7 @@ double AutoplayDriver::RealtimeFactor() const {
 
 void AutoplayDriver::Observe() {
     _gameTime = Platform::Time::GameTime();
+    _upgrades = ReadUpgrades();
     const int level = Core::PrefsContainer::Level();
     if (_savedLevel < 0) {
         _savedLevel = level;
@@ -216,7 +209,7 @@ void AutoplayDriver::Observe() {
     // are not taken for this run's.
     if (!_upgradesKnown && UpgradeSystem::Instance()) {
         _upgradesKnown = true;
-        _upgradesBought = UpgradeLevelsBought();
+        _upgradesBought = _upgrades.Bought;
         _levelUpgradesBefore = _upgradesBought;
     }
     if (level > _savedLevel) {
@@ -235,7 +228,7 @@ void AutoplayDriver::Observe() {
     const int money = Core::PrefsContainer::Money();
     if (money != _money) _lastProgressTime = _gameTime;
     _money = money;
-    const int bought = UpgradeLevelsBought();
+    const int bought = _upgrades.Bought;
     if (bought != _upgradesBought) _lastProgressTime = _gameTime;
     _upgradesBought = bought;
 }
@@ -247,7 +240,7 @@ void AutoplayDriver::FinishLevel(int savedLevel) {
     figures.WallSeconds = std::chrono::duration<double>(Clock::now() - _levelStartWall).count();
     figures.Kills = _kills - _levelKillsBefore;
     figures.Money = Core::PrefsContainer::Money();
-    figures.UpgradesBought = UpgradeLevelsBought() - _levelUpgradesBefore;
+    figures.UpgradesBought = _upgrades.Bought - _levelUpgradesBefore;
     _levels.push_back(figures);
     if (_options.Progress)
         *_options.Progress << fmt::format(
@@ -260,7 +253,7 @@ void AutoplayDriver::FinishLevel(int savedLevel) {
     _levelStartGameTime = _gameTime;
     _levelStartWall = Clock::now();
     _levelKillsBefore = _kills;
-    _levelUpgradesBefore = UpgradeLevelsBought();
+    _levelUpgradesBefore = _upgrades.Bought;
     _lastProgressTime = _gameTime;
     _lastKillTime = _gameTime;
     _target = {};
@@ -309,7 +302,7 @@ void AutoplayDriver::CheckStuck() {
     const LevelProgression* progression = world ? world->LevelProgression() : nullptr;
     const Player* player = world ? world->Player() : nullptr;
     const CollectableContainer* cargo = player ? player->CollectableContainer() : nullptr;
-    const std::optional<int> price = CheapestUpgrade();
+    const std::optional<int> price = _upgrades.Cheapest;
     const Vec3 car = player ? player->GetObject().GetTransform().Position() : Vec3{0, 0, 0};
     _stuckReason = fmt::format(
         "level {}: no kill, sale, purchase or level change for {:.0f} game seconds; {} of {} zombies killed, "
@@ -402,8 +395,8 @@ void AutoplayDriver::SteerDirection(Vec2 direction, int64_t frame, std::vector<I
         const Vec2 at = Ground(car.Position());
         // With the car already off the ground (hanging on an edge), turning towards the ground ahead
         // only presses it into the edge; any way out is better.
-        if (GroundAt(at)) {
-            direction = KeepOnGround(at, direction);
+        if (_ground.GroundAt(at)) {
+            direction = KeepOnGround(_ground, at, direction);
             // A light push while the car turns sharply (so it turns nearly on the spot instead of
             // circling what it aims at), or turns away from an open edge it is heading for (so it
             // turns before it gets there rather than running over it at full speed).
@@ -412,7 +405,7 @@ void AutoplayDriver::SteerDirection(Vec2 direction, int64_t frame, std::vector<I
                 const Vec2 forward = Ground(car.Forward()) / forwardLength;
                 const float alignment = forward.x * direction.x + forward.y * direction.y;
                 const float ahead = EdgeLookahead + _measuredSpeed * EdgeLookaheadTime;
-                if (alignment < SharpTurn || (alignment < TurnedAway && !GroundAt(at + forward * ahead)))
+                if (alignment < SharpTurn || (alignment < TurnedAway && !_ground.GroundAt(at + forward * ahead)))
                     reach = TurningReach;
             }
         }
@@ -660,7 +653,7 @@ AutoplayDriver::Goal AutoplayDriver::ChooseGoal() {
     if (cargo) _cargoCount = cargo->CollectableCount();
     if (_goal == Goal::Sell && _cargoCount > 0 && _gameTime - std::max(_lastCargoDrop, _sellSince) < 20)
         return Goal::Sell;
-    if (const std::optional<int> price = CheapestUpgrade(); price && _money >= *price && FindHouse("UpgradeHouse"))
+    if (const std::optional<int> price = _upgrades.Cheapest; price && _money >= *price && FindHouse("UpgradeHouse"))
         return Goal::Upgrade;
     if (progression && progression->IsNextLevelUnlocked) {
         const bool allKilled = progression->EnemiesKilled() >= progression->EnemiesCount();
@@ -679,6 +672,7 @@ void AutoplayDriver::Decide(int64_t frame, std::vector<InputScriptEvent>& events
         _planned.pop_front();
     }
     if (!events.empty() || !_planned.empty()) return;
+    _ground.Refresh();
     Observe();
     CheckStuck();
     _atStartScreen = PageShown(Core::PageName::TapToStart) && !PageShown(Core::PageName::BlackScreen);

@@ -6,6 +6,7 @@
 // per-level figures and calls itself stuck when nothing moves on for a set stretch of game time.
 #pragma once
 
+#include "app/GroundProbe.h"
 #include "platform/input/InputScript.h"
 #include "platform/math/MathTypes.h"
 #include "platform/object/Ref.h"
@@ -85,6 +86,11 @@ private:
         Platform::Vec2 Position{0, 0};
     };
 
+    struct UpgradeReading {
+        int Bought = 0;
+        std::optional<int> Cheapest;
+    };
+    [[nodiscard]] static UpgradeReading ReadUpgrades();
     void Observe();
     void FinishLevel(int savedLevel);
     void ReportResources(std::ostream& out) const;
@@ -102,6 +108,8 @@ private:
 
     AutoplayOptions _options;
     Pointer _pointer;
+    // Where the car can drive: a level's open edges.
+    GroundProbe _ground;
     // Events planned for later frames (the release of a tap).
     std::deque<Platform::InputScriptEvent> _planned;
     Goal _goal = Goal::Start;
@@ -112,6 +120,8 @@ private:
     int _kills = 0;
     int _money = 0;
     int _upgradesBought = 0;
+    // The upgrades as this frame found them.
+    UpgradeReading _upgrades;
     bool _upgradesKnown = false;
     double _gameTime = 0;
     bool _atStartScreen = false;
