@@ -195,7 +195,21 @@ def level4(rng):  # 30 x 80 bridge with open edges (falls kill)
              block("RailSouth", [0, 0.4, -40.3], [30, 0.8, 0.6], "Rail")]
     for k, z in enumerate((-28, -18, 18, 28)):
         objs.append(block(f"Pillar{k + 1}", [-8 if k % 2 else 8, 1.0, z], [2, 2, 2], "Rail"))
-    return objs
+    # Road paint and the deck's expansion joints; the yellow lines warn of the open edges. Under a
+    # plain object, without colliders, like the street's details.
+    paint = []
+    for side in (-1, 1):
+        paint.append(block(f"EdgeLine{side + 2}", [side * 14.2, 0.01, 0], [0.3, 0.02, 80], "CarA", collider=False,
+                           shadows=False))
+    for k in range(16):
+        z = -37.5 + k * 5
+        if abs(z) > CLEAR + 2:
+            paint.append(block(f"CentreDash{k + 1}", [0, 0.01, z], [0.25, 0.02, 2.4], "Line", collider=False,
+                               shadows=False))
+    for k in range(7):
+        z = -30 + k * 10
+        paint.append(block(f"Joint{k + 1}", [0, 0.012, z], [28, 0.024, 0.12], "Hull", collider=False, shadows=False))
+    return objs + [{"name": "BridgeDetails", "children": paint}]
 
 
 def level5(rng):  # 70 x 70 plaza
@@ -324,7 +338,15 @@ def level8(rng):  # round arena, radius 45
     for k in range(6):
         a = 2 * math.pi * k / 6
         objs.append(block(f"Pillar{k + 1}", [26 * math.sin(a), 1.25, 26 * math.cos(a)], [2.5, 2.5, 2.5], "ArenaWall"))
-    return objs
+    # Two painted rings on the floor, of short straight strokes; without colliders, under a plain object.
+    paint = []
+    for ring, (r, count) in enumerate(((16, 24), (36, 48))):
+        for s in range(count):
+            a = 2 * math.pi * (s + 0.5) / count
+            paint.append(block(f"Ring{ring + 1}_{s + 1}", [r * math.sin(a), 0.01, r * math.cos(a)],
+                               [2 * r * math.tan(math.pi / count) + 0.05, 0.02, 0.35], "Line", rot=round(math.degrees(a), 2),
+                               collider=False, shadows=False))
+    return objs + [{"name": "ArenaDetails", "children": paint}]
 
 
 def far_ground(material, y=-0.05):
