@@ -98,6 +98,8 @@ void PhysicsWorld::Impl::Attach(int slot) {
         BodyRecord& b = Bodies[size_t(body)];
         b.Triggers.push_back(slot);
         r.Local = PoseOf(b.R->GetTransform()).inverse() * r.Object->getWorldTransform();
+        // Parts of one body do not trigger each other, so the narrowphase need not meet them.
+        r.Object->setIgnoreCollisionCheck(b.Body.get(), true);
     }
     World.addCollisionObject(r.Object.get(), Group(r.Layer), Mask(r.Layer));
     if (c.IsTrigger()) ++TriggerObjects;

@@ -7,6 +7,8 @@
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <utility>
 
 namespace Platform {
@@ -324,6 +326,135 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Ve
     return hit;
 }
 
+namespace {
+
+// What the bounds of a shape alone tell about a query shape meeting it. Both answers are exact
+// (the shape lies inside its bounds), so only the cases in between go to the narrowphase, whose
+// convex tests cost thousands of instructions a pair (a zombie deep inside the box around the car
+// takes the slow penetration solver).
+enum class BoundsVerdict { Inside, Apart, Unsure };
+
+BoundsVerdict JudgeBounds(const btCollisionShape& query, const btTransform& pose, const btVector3& lo,
+                          const btVector3& hi, bool mayAcceptInside) {
+    if (!(lo.x() <= hi.x() && lo.y() <= hi.y() && lo.z() <= hi.z())) return BoundsVerdict::Unsure;
+    const btVector3 centre = (lo + hi) * 0.5f;
+    const btVector3 extent = (hi - lo) * 0.5f;
+    if (query.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const auto& box = static_cast<const btBoxShape&>(query);
+        // The box's edges are rounded by its margin: only its core is surely solid.
+        const btVector3 half = box.getHalfExtentsWithMargin();
+        const btVector3 core = box.getHalfExtentsWithoutMargin();
+        const btMatrix3x3& axes = pose.getBasis();
+        const btVector3 offset = centre - pose.getOrigin();
+        bool inside = mayAcceptInside;
+        for (int i = 0; i < 3; ++i) {
+            const btVector3 axis = axes.getColumn(i);
+            const btScalar d = std::abs(axis.dot(offset));
+            const btScalar r = extent.dot(axis.absolute());
+            if (d > half[i] + r) return BoundsVerdict::Apart;
+            if (d + r > core[i]) inside = false;
+        }
+        for (int j = 0; j < 3; ++j) {
+            const btScalar reach = half.dot(axes.getRow(j).absolute());
+            if (std::abs(offset[j]) > extent[j] + reach) return BoundsVerdict::Apart;
+        }
+        return inside ? BoundsVerdict::Inside : BoundsVerdict::Unsure;
+    }
+    if (query.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        const btScalar radius = static_cast<const btSphereShape&>(query).getRadius();
+        const btVector3 p = pose.getOrigin();
+        btVector3 nearest, farthest;
+        for (int i = 0; i < 3; ++i) {
+            nearest[i] = std::clamp(p[i], lo[i], hi[i]);
+            farthest[i] = p[i] < centre[i] ? hi[i] : lo[i];
+        }
+        if ((nearest - p).length2() > radius * radius) return BoundsVerdict::Apart;
+        if (mayAcceptInside && (farthest - p).length2() <= radius * radius) return BoundsVerdict::Inside;
+    }
+    return BoundsVerdict::Unsure;
+}
+
+// The squared distance from the segment a..b to the box of half extents `half` about the origin.
+// Along the segment the distance is convex and, between the points where the segment crosses the
+// box's face planes, a quadratic: each piece's lowest point is found exactly.
+btScalar SegmentToBox2(const btVector3& a, const btVector3& b, const btVector3& half) {
+    const btVector3 d = b - a;
+    std::array<btScalar, 8> cuts{};
+    size_t n = 0;
+    cuts[n++] = 0;
+    cuts[n++] = 1;
+    for (int i = 0; i < 3; ++i) {
+        if (d[i] == btScalar(0)) continue;
+        for (const btScalar plane : {-half[i], half[i]})
+            if (const btScalar t = (plane - a[i]) / d[i]; t > 0 && t < 1) cuts[n++] = t;
+    }
+    for (size_t i = 1; i < n; ++i)  // a handful of values: insertion sort
+        for (size_t j = i; j > 0 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
+    auto outside2 = [&](btScalar t) {
+        btScalar sum = 0;
+        for (int i = 0; i < 3; ++i) {
+            const btScalar over = std::abs(a[i] + d[i] * t) - half[i];
+            if (over > 0) sum += over * over;
+        }
+        return sum;
+    };
+    btScalar best = outside2(0);
+    for (size_t k = 0; k + 1 < n; ++k) {
+        const btScalar t0 = cuts[k], t1 = cuts[k + 1], mid = (t0 + t1) / 2;
+        btScalar quadratic = 0, linear = 0;  // of the squared distance in t, on this piece
+        for (int i = 0; i < 3; ++i) {
+            const btScalar p = a[i] + d[i] * mid;
+            if (std::abs(p) <= half[i]) continue;
+            const btScalar e = a[i] - (p > 0 ? half[i] : -half[i]);
+            quadratic += d[i] * d[i];
+            linear += 2 * d[i] * e;
+        }
+        const btScalar t = quadratic > 0 ? std::clamp(-linear / (2 * quadratic), t0, t1) : t1;
+        best = std::min(best, std::min(outside2(t), outside2(t1)));
+    }
+    return best;
+}
+
+// A sphere or capsule against a query box or sphere, solved exactly: each is a point or segment
+// grown by a radius (a box by its margin about its core), as Bullet's convex tests see them.
+// Returns false for any other pair of shapes.
+bool RoundShapesMeet(const btCollisionShape& query, const btTransform& pose, const btCollisionShape& other,
+                     const btTransform& otherPose, bool& hit) {
+    btVector3 a, b;
+    btScalar radius;
+    if (other.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        a = b = otherPose.getOrigin();
+        radius = static_cast<const btSphereShape&>(other).getRadius();
+    } else if (other.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(other);
+        btVector3 end(0, 0, 0);
+        end[capsule.getUpAxis()] = capsule.getHalfHeight();
+        a = otherPose(end);
+        b = otherPose(-end);
+        radius = capsule.getRadius();
+    } else {
+        return false;
+    }
+    if (query.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        const btScalar reach = radius + static_cast<const btSphereShape&>(query).getRadius();
+        const btVector3 ab = b - a, c = pose.getOrigin();
+        const btScalar length2 = ab.length2();
+        const btScalar t = length2 > 0 ? std::clamp((c - a).dot(ab) / length2, btScalar(0), btScalar(1)) : 0;
+        hit = (a + ab * t - c).length2() <= reach * reach;
+        return true;
+    }
+    if (query.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const auto& box = static_cast<const btBoxShape&>(query);
+        const btScalar reach = radius + box.getMargin();
+        const btTransform inverse = pose.inverse();
+        hit = SegmentToBox2(inverse(a), inverse(b), box.getHalfExtentsWithoutMargin()) <= reach * reach;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::Overlap(btCollisionShape& shape, const btTransform& pose, uint32_t mask, bool triggers) {
     OverlapHits.clear();
     btCollisionObject query;
@@ -340,6 +471,7 @@ void PhysicsWorld::Impl::Overlap(btCollisionShape& shape, const btTransform& pos
 
     auto touches = [&](const btCollisionObject* other, const btCollisionShape* otherShape, const btTransform& otherPose,
                        int index) {
+        if (bool hit = false; RoundShapesMeet(shape, pose, *otherShape, otherPose, hit)) return hit;
         btCollisionObjectWrapper wa(nullptr, &shape, &query, pose, -1, -1);
         btCollisionObjectWrapper wb(nullptr, otherShape, other, otherPose, -1, index);
         btCollisionAlgorithm* algo = Dispatcher.findAlgorithm(&wa, &wb, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
@@ -352,9 +484,16 @@ void PhysicsWorld::Impl::Overlap(btCollisionShape& shape, const btTransform& pos
     };
 
     for (const btCollisionObject* o : Candidates) {
+        // The bounds of the shape where it is now (the broadphase's may be a step old).
+        const btCollisionShape& own = *o->getCollisionShape();
+        btVector3 ownLo, ownHi;
+        own.getAabb(o->getWorldTransform(), ownLo, ownHi);
+        const BoundsVerdict verdict = JudgeBounds(shape, pose, ownLo, ownHi, own.isConvex() || own.isCompound());
+        if (verdict == BoundsVerdict::Apart) continue;
+        const bool inside = verdict == BoundsVerdict::Inside;
         if (KindOf(o) == ObjectKind::Collider) {
             const ColliderRecord& r = Colliders[size_t(o->getUserIndex())];
-            if (r.C && touches(o, o->getCollisionShape(), o->getWorldTransform(), -1))
+            if (r.C && (inside || touches(o, o->getCollisionShape(), o->getWorldTransform(), -1)))
                 OverlapHits.emplace_back(r.Serial, r.C);
             continue;
         }
@@ -362,7 +501,9 @@ void PhysicsWorld::Impl::Overlap(btCollisionShape& shape, const btTransform& pos
         for (size_t i = 0; i < b.Solids.size(); ++i) {
             const ColliderRecord& r = Colliders[size_t(b.Solids[i])];
             bool hit;
-            if (b.Compound)
+            if (inside)
+                hit = true;
+            else if (b.Compound)
                 hit = touches(o, b.Compound->getChildShape(int(i)),
                               o->getWorldTransform() * b.Compound->getChildTransform(int(i)), int(i));
             else

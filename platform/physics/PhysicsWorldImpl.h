@@ -189,6 +189,24 @@ void DeliverContact(Collider& self, const Collision& c, ContactEvent event);
 
 }  // namespace PhysicsInternal
 
+namespace PhysicsInternal {
+
+/// The dynamics world. Its bounds refresh before each step's collision detection leaves out static
+/// colliders and triggers: only the sync moves those, and it refreshes their bounds as it does.
+class StepWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            constexpr int syncedOnly = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            if (o->isActive() && !(o->getCollisionFlags() & syncedOnly)) updateSingleAabb(o);
+        }
+    }
+};
+
+}  // namespace PhysicsInternal
+
 struct PhysicsWorld::Impl {
     using ColliderRecord = PhysicsInternal::ColliderRecord;
     using BodyRecord = PhysicsInternal::BodyRecord;
@@ -199,7 +217,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher Dispatcher{&Config};
     btDbvtBroadphase Broadphase;
     btSequentialImpulseConstraintSolver Solver;
-    btDiscreteDynamicsWorld World{&Dispatcher, &Broadphase, &Solver, &Config};
+    PhysicsInternal::StepWorld World{&Dispatcher, &Broadphase, &Solver, &Config};
 
     // Before the records, which hold their shapes and bodies.
     PhysicsInternal::ShapeCache Shapes;

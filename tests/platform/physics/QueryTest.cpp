@@ -8,8 +8,12 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <random>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace {
@@ -316,6 +320,138 @@ TEST_F(QueryTest, SphereCastsStopWhereTheSweptSphereFirstTouchesBoxFacesEdgesAnd
     }
     EXPECT_FALSE(World().SphereCast(at({0, 5, 0}), radius, Vectors::Up, PhysicsWorld::Unlimited, ground))
         << "moving away from everything";
+}
+
+// Overlaps against many shapes placed at random, checked against the shapes' exact geometry.
+// Shapes within a tenth of a unit of touching are left out: Bullet rounds box edges by its margin.
+TEST_F(PhysicsTest, OverlapsAgreeWithTheExactShapesWhereverTheyAreClearlyInOrOut) {
+    World().SetGravity({0, 0, 0});
+    enum class Kind { Sphere, Box, Capsule };
+    struct Solid {
+        std::string Name;
+        Kind Shape;
+        Vec3 Centre;
+        Quat Rotation;
+        Vec3 Half;  // box half extents; x is the radius of a sphere or capsule, y a capsule's half segment
+    };
+    std::mt19937 random(12345);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    auto anyRotation = [&] {
+        return glm::normalize(Quat{uniform(-1, 1), uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)});
+    };
+    auto anywhere = [&] { return Vec3{uniform(-8, 8), uniform(-8, 8), uniform(-8, 8)}; };
+    std::vector<Solid> solids;
+    for (int i = 0; i < 36; ++i) {
+        Solid s{"S" + std::to_string(i), Kind(i % 3), anywhere(), anyRotation(), {}};
+        SceneObject& o = MakeObject(s.Name, s.Centre);
+        o.GetTransform().SetRotation(s.Rotation);
+        if (s.Shape == Kind::Sphere) {
+            s.Half = Vec3{uniform(0.2f, 1.5f), 0, 0};
+            o.AddComponent<SphereCollider>().SetRadius(s.Half.x);
+        } else if (s.Shape == Kind::Box) {
+            s.Half = Vec3{uniform(0.2f, 2), uniform(0.2f, 2), uniform(0.2f, 2)};
+            o.AddComponent<BoxCollider>().SetSize(s.Half * 2.f);
+        } else {
+            s.Half = Vec3{uniform(0.2f, 0.8f), uniform(0.2f, 1.5f), 0};
+            auto& capsule = o.AddComponent<CapsuleCollider>();
+            capsule.SetRadius(s.Half.x);
+            capsule.SetHeight(2 * (s.Half.x + s.Half.y));
+        }
+        if (i % 4 == 1) o.AddComponent<Rigidbody>().SetKinematic(true);  // a body of one collider
+        solids.push_back(s);
+    }
+    // Two bodies of two boxes each (compound shapes).
+    for (int i = 0; i < 2; ++i) {
+        SceneObject& body = MakeObject("K" + std::to_string(i), anywhere());
+        body.GetTransform().SetRotation(anyRotation());
+        for (const char* part : {"a", "b"}) {
+            SceneObject& child = SceneObject::Create(body.Name() + part, &body.GetTransform());
+            child.GetTransform().SetLocalPosition({uniform(-1.5f, 1.5f), uniform(-1.5f, 1.5f), uniform(-1.5f, 1.5f)});
+            child.GetTransform().SetLocalRotation(anyRotation());
+            const Vec3 half{uniform(0.3f, 1.2f), uniform(0.3f, 1.2f), uniform(0.3f, 1.2f)};
+            child.AddComponent<BoxCollider>().SetSize(half * 2.f);
+            solids.push_back(
+                {child.Name(), Kind::Box, child.GetTransform().Position(), child.GetTransform().Rotation(), half});
+        }
+        body.AddComponent<Rigidbody>().SetKinematic(true);
+    }
+    StepFrames(1, 0.02f);
+
+    // Signed distance from a point to a box (negative inside).
+    auto toBox = [](Vec3 p, Vec3 centre, Quat rotation, Vec3 half) {
+        const Vec3 local = glm::inverse(rotation) * (p - centre);
+        const Vec3 out = glm::max(glm::abs(local) - half, Vec3(0));
+        if (out != Vec3(0)) return glm::length(out);
+        const Vec3 in = half - glm::abs(local);
+        return -std::min(in.x, std::min(in.y, in.z));
+    };
+    // Largest separation of two boxes over the separating axes (at most 0 when they overlap).
+    auto boxesApart = [](Vec3 ca, Quat ra, Vec3 ha, Vec3 cb, Quat rb, Vec3 hb) {
+        const std::array<Vec3, 3> a{ra * Vec3{1, 0, 0}, ra * Vec3{0, 1, 0}, ra * Vec3{0, 0, 1}};
+        const std::array<Vec3, 3> b{rb * Vec3{1, 0, 0}, rb * Vec3{0, 1, 0}, rb * Vec3{0, 0, 1}};
+        std::vector<Vec3> axes(a.begin(), a.end());
+        axes.insert(axes.end(), b.begin(), b.end());
+        for (const Vec3& x : a)
+            for (const Vec3& y : b)
+                if (glm::length(glm::cross(x, y)) > 1e-3f) axes.push_back(glm::normalize(glm::cross(x, y)));
+        float apart = -1e9f;
+        for (const Vec3& axis : axes) {
+            float reach = 0;
+            for (int i = 0; i < 3; ++i)
+                reach +=
+                    ha[i] * std::abs(glm::dot(a[size_t(i)], axis)) + hb[i] * std::abs(glm::dot(b[size_t(i)], axis));
+            apart = std::max(apart, std::abs(glm::dot(cb - ca, axis)) - reach);
+        }
+        return apart;
+    };
+    auto segment = [](const Solid& s, float t) { return s.Centre + s.Rotation * Vec3{0, s.Half.y * t, 0}; };
+    // How far a solid is from a query sphere or box (negative when they overlap).
+    auto gapToSphere = [&](const Solid& s, Vec3 c, float r) {
+        if (s.Shape == Kind::Box) return toBox(c, s.Centre, s.Rotation, s.Half) - r;
+        if (s.Shape == Kind::Sphere) return glm::distance(c, s.Centre) - s.Half.x - r;
+        const Vec3 a = segment(s, -1), b = segment(s, 1);
+        const float t = std::clamp(glm::dot(c - a, b - a) / glm::dot(b - a, b - a), 0.f, 1.f);
+        return glm::distance(c, a + (b - a) * t) - s.Half.x - r;
+    };
+    auto gapToBox = [&](const Solid& s, Vec3 c, Quat q, Vec3 h) {
+        if (s.Shape == Kind::Box) return boxesApart(s.Centre, s.Rotation, s.Half, c, q, h);
+        if (s.Shape == Kind::Sphere) return toBox(s.Centre, c, q, h) - s.Half.x;
+        float nearest = 1e9f;  // the signed distance is convex along the segment: fine samples suffice
+        for (int i = 0; i <= 400; ++i) nearest = std::min(nearest, toBox(segment(s, i / 200.f - 1), c, q, h));
+        return nearest - s.Half.x;
+    };
+
+    int checked = 0, found = 0;
+    for (int q = 0; q < 300; ++q) {
+        const bool box = q % 2 == 0;
+        const Vec3 c = anywhere();
+        const Quat rotation = anyRotation();
+        const Vec3 half{uniform(0.2f, 4), uniform(0.2f, 4), uniform(0.2f, 4)};
+        const std::vector<Collider*> hits =
+            box ? World().OverlapBox(c, half, rotation) : World().OverlapSphere(c, half.x);
+        for (const Solid& s : solids) {
+            const float gap = box ? gapToBox(s, c, rotation, half) : gapToSphere(s, c, half.x);
+            if (std::abs(gap) < 0.1f) continue;
+            const bool hit = std::any_of(hits.begin(), hits.end(), [&](Collider* h) { return h->Name() == s.Name; });
+            EXPECT_EQ(hit, gap < 0) << (box ? "box " : "sphere ") << q << " and " << s.Name << ", gap " << gap;
+            ++checked;
+            found += hit;
+        }
+    }
+    EXPECT_GT(checked, 9000);
+    EXPECT_GT(found, 300) << "the queries meet many of the shapes";
+}
+
+TEST_F(PhysicsTest, BoxOverlapMeetsACapsuleNearerInItsMiddleThanAtItsEnds) {
+    // A capsule lying across a box's edge, from (3, 1.2) to (1.2, 3): its middle passes 1.56 from
+    // the box (1.61 from the box's core inside its rounded edges), its ends 2 away.
+    SceneObject& o = MakeObject("Across", {2.1f, 2.1f, 0});
+    o.GetTransform().SetRotation(glm::angleAxis(glm::radians(45.f), Vec3{0, 0, 1}));
+    auto& capsule = o.AddComponent<CapsuleCollider>();
+    capsule.SetRadius(1.7f);
+    capsule.SetHeight(2 * (1.7f + 1.2728f));
+    EXPECT_EQ(World().OverlapBox({0, 0, 0}, {1, 1, 1}).size(), 1u);
+    EXPECT_TRUE(World().OverlapBox({-0.1f, -0.1f, 0}, {1, 1, 1}).empty()) << "0.14 farther off";
 }
 
 }  // namespace
