@@ -15,6 +15,7 @@ SceneObject::~SceneObject() = default;
 
 namespace {
 uint64_t g_layerChanges = 0;
+uint64_t g_componentAttaches = 0;
 }  // namespace
 
 SceneObject& SceneObject::Create(std::string name, Transform* parent) {
@@ -30,6 +31,10 @@ void SceneObject::SetLayer(int layer) {
 
 uint64_t SceneObject::LayerChangeCount() {
     return g_layerChanges;
+}
+
+uint64_t SceneObject::ComponentAttachCount() {
+    return g_componentAttaches;
 }
 
 void SceneObject::SetActive(bool active) {
@@ -76,6 +81,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, const TypeI
     c._object = this;
     c._type = &type;
     _components.push_back(std::move(component));
+    ++g_componentAttaches;
     bool constructing = false;
     for (const Transform* t = &_transform; t; t = t->Parent())
         if (t->GetObject()._constructing) constructing = true;

@@ -70,6 +70,9 @@ public:
     /// Grows whenever any object's layer changes, so that a system keeping layers (physics) reads
     /// them again only after a change.
     [[nodiscard]] static uint64_t LayerChangeCount();
+    /// Grows whenever a component is attached to any object, so that what a system worked out
+    /// about objects' components (who hears triggers) is kept until then.
+    [[nodiscard]] static uint64_t ComponentAttachCount();
 
     [[nodiscard]] bool ActiveSelf() const { return _activeSelf; }
     [[nodiscard]] bool ActiveInHierarchy() const { return _activeInHierarchy; }

@@ -82,6 +82,8 @@ void PhysicsWorld::Impl::UpdateTriggers() {
             if (contacts) w.CollectContact(*m);
             continue;
         }
+        // Pairs nobody hears are not kept (their manifolds are not brought up to date either).
+        if (!w.TriggerPairHeard(a, b)) continue;
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > 0.f) continue;
@@ -127,6 +129,48 @@ void PhysicsWorld::Impl::UpdateTriggers() {
     std::sort(w.Pairs.begin(), w.Pairs.end(), byKey);
     // The two lists trade places every step: both keep the larger room.
     w.TriggerKept.reserve(w.Pairs.capacity());
+}
+
+bool PhysicsWorld::Impl::HearsTriggers(ColliderRecord& r) const {
+    // Trigger hooks go to every component not destroyed, enabled or not: only a component attached
+    // since (or the collider joining another body) can make a collider heard.
+    const uint64_t attaches = SceneObject::ComponentAttachCount();
+    if (r.HearsTriggersAttaches == attaches && r.HearsTriggersBody == r.Body) return r.HearsTriggers;
+    r.HearsTriggersAttaches = attaches;
+    r.HearsTriggersBody = r.Body;
+    auto hears = [](const SceneObject& o) {
+        for (size_t i = 0; i < o.ComponentCount(); ++i) {
+            const Component& c = o.ComponentAt(i);
+            if (c.IsAlive() && (c.Type().Hooks() & HookTrigger)) return true;
+        }
+        return false;
+    };
+    r.HearsTriggers = hears(r.C->GetObject());
+    if (!r.HearsTriggers && r.Body >= 0) {
+        const SceneObject& body = Bodies[size_t(r.Body)].R->GetObject();
+        r.HearsTriggers = &body != &r.C->GetObject() && hears(body);
+    }
+    return r.HearsTriggers;
+}
+
+bool PhysicsWorld::Impl::TriggerPairHeard(const btCollisionObject* a, const btCollisionObject* b) {
+    auto heard = [&](const btCollisionObject* o) {
+        if (KindOf(o) == ObjectKind::Collider) {
+            ColliderRecord& r = Colliders[size_t(o->getUserIndex())];
+            return r.C && HearsTriggers(r);
+        }
+        const BodyRecord& body = Bodies[size_t(o->getUserIndex())];
+        for (int c : body.Solids)
+            if (ColliderRecord& r = Colliders[size_t(c)]; r.C && HearsTriggers(r)) return true;
+        return false;
+    };
+    return heard(a) || heard(b);
+}
+
+bool PhysicsWorld::Impl::StepDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+    if (!IsTriggerObject(a) && !IsTriggerObject(b)) return true;
+    return World.TriggerPairHeard(a, b);
 }
 
 // ---------------------------------------------------------------- contacts

@@ -92,6 +92,10 @@ struct ColliderRecord {
     uint64_t HearsGeneration = ~uint64_t(0);
     int HearsBody = -1;
     bool Hears = false;
+    // The same for the trigger hooks, by SceneObject::ComponentAttachCount.
+    uint64_t HearsTriggersAttaches = ~uint64_t(0);
+    int HearsTriggersBody = -1;
+    bool HearsTriggers = false;
 };
 
 // The fields each step reads and writes for every body come first, so that the walks over a
@@ -213,8 +217,17 @@ struct PhysicsWorld::Impl {
     using TriggerPair = PhysicsInternal::TriggerPair;
     using ContactPair = PhysicsInternal::ContactPair;
 
+    /// The narrowphase's dispatcher: a pair with a trigger is worked on only while a component on
+    /// either side has a trigger hook (coins lying on the ground, or a house's volume round its own
+    /// walls, are heard by nobody).
+    struct StepDispatcher final : btCollisionDispatcher {
+        StepDispatcher(btCollisionConfiguration* config, Impl& world) : btCollisionDispatcher(config), World(world) {}
+        bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+        Impl& World;
+    };
+
     btDefaultCollisionConfiguration Config;
-    btCollisionDispatcher Dispatcher{&Config};
+    StepDispatcher Dispatcher{&Config, *this};
     btDbvtBroadphase Broadphase;
     btSequentialImpulseConstraintSolver Solver;
     PhysicsInternal::StepWorld World{&Dispatcher, &Broadphase, &Solver, &Config};
@@ -298,6 +311,10 @@ struct PhysicsWorld::Impl {
     /// Whether a component on the collider's object, or its body's object, hears contacts.
     [[nodiscard]] bool HearsContacts(ColliderRecord& r) const;
     [[nodiscard]] bool FindsContactHook(const ColliderRecord& r) const;
+    /// Whether a component on the collider's object, or its body's object, has a trigger hook.
+    [[nodiscard]] bool HearsTriggers(ColliderRecord& r) const;
+    /// Whether anyone hears trigger events of a pair of Bullet objects (a body for all its colliders).
+    [[nodiscard]] bool TriggerPairHeard(const btCollisionObject* a, const btCollisionObject* b);
     /// The velocity of a collider's body at a world point as the last step began (0 when static).
     [[nodiscard]] btVector3 VelocityAt(const ColliderRecord& r, const btVector3& point) const;
     /// The contact as side A (first) or side B hears of it.

@@ -123,6 +123,24 @@ TEST_F(TriggerTest, TwoTriggersMeetAndStaticCollidersTriggerToo) {
 
 namespace {
 
+TEST_F(TriggerTest, PairsNobodyHearsAreNotKeptAndAListenerAttachedLaterHearsThemBegin) {
+    SceneObject& zone = MakeObject("Quiet", {20, 0, 0});
+    zone.AddComponent<BoxCollider>().SetSize({2, 2, 2});
+    zone.GetComponent<BoxCollider>()->SetTrigger(true);
+    SceneObject& crate = MakeObject("Crate", {20, 0, 0});
+    crate.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+    StepFrames(3, 0.02f);
+    ASSERT_THAT(g_events, IsEmpty());
+
+    crate.AddComponent<TriggerRecorder>();
+    StepFrames(1, 0.02f);
+    EXPECT_THAT(g_events, ElementsAre("Crate enter Quiet"));
+    g_events.clear();
+    crate.GetTransform().SetPosition({24, 0, 0});
+    StepFrames(1, 0.02f);
+    EXPECT_THAT(g_events, ElementsAre("Crate exit Quiet"));
+}
+
 TEST_F(TriggerTest, TriggerOnABodysChildMovesWithItAndTellsTheBodyObject) {
     // A vehicle whose trigger volume is a child object; a crate stands in its way.
     SceneObject& crate = MakeObject("Crate", {5, 0, 0});
