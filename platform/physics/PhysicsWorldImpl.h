@@ -197,9 +197,19 @@ namespace PhysicsInternal {
 
 /// The dynamics world. Its bounds refresh before each step's collision detection leaves out static
 /// colliders and triggers: only the sync moves those, and it refreshes their bounds as it does.
+/// Its motion prediction leaves out sleeping bodies, which stand still (Bullet damped and
+/// integrated each of them every step, with two powers and a turn of quaternions apiece).
 class StepWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void predictUnconstraintMotion(btScalar step) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+            body->applyDamping(step);
+            body->predictIntegratedTransform(step, body->getInterpolationWorldTransform());
+        }
+    }
     void updateAabbs() override {
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* o = m_collisionObjects[i];

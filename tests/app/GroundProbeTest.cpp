@@ -87,7 +87,10 @@ TEST_F(GroundProbeTest, PlanesAndOtherGroundAreAnsweredAsTheRay) {
     };
     const Case cases[] = {
         {"a flat plane",
-         [] { MakeObject("Yard", {0, 0, 0}, GroundLayer()).AddComponent<PlaneCollider>().SetSize({40, 40}); }, false},
+         [] {
+             MakeObject("Yard", {0, 0, 0}, GroundLayer()).AddComponent<PlaneCollider>().SetSize({40, 40});
+         },
+         false},
         {"a tilted plane",
          [] {
              SceneObject& o = MakeObject("Slope", {0, 0, 0}, GroundLayer());
@@ -96,7 +99,11 @@ TEST_F(GroundProbeTest, PlanesAndOtherGroundAreAnsweredAsTheRay) {
          },
          true},
         {"a mesh", [] { (void)MakeGround(8.f); }, true},
-        {"a sphere", [] { MakeObject("Mound", {3, 0, 3}, GroundLayer()).AddComponent<SphereCollider>(); }, true},
+        {"a sphere",
+         [] {
+             MakeObject("Mound", {3, 0, 3}, GroundLayer()).AddComponent<SphereCollider>();
+         },
+         true},
     };
     for (const Case& c : cases) {
         for (Transform* root : Engine().ActiveScene().Roots()) Platform::Destroy(root->GetObject());
