@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 PLATFORM_REGISTER_TYPE(Platform::AnimationStateMachine);
@@ -24,6 +26,30 @@ bool ModeFits(AnimatorParameterType type, AnimatorConditionMode mode) {
             return mode == M::Greater || mode == M::Less || mode == M::Equals || mode == M::NotEqual;
     }
     return false;
+}
+
+AnimationStateMachine::CompiledTrack CompileTrack(const PoseTrack& track) {
+    AnimationStateMachine::CompiledTrack out;
+    for (const PoseKeyframe& k : track.Keys)
+        out.Keys.push_back({k.Time, k.Position, Rotations::Euler(k.Rotation), k.Scale});
+    out.Constant = true;
+    for (size_t i = 0; i + 1 < out.Keys.size(); ++i) {
+        AnimationStateMachine::CompiledKey& a = out.Keys[i];
+        const AnimationStateMachine::CompiledKey& b = out.Keys[i + 1];
+        // The same choices as glm::slerp: the shorter way round, and a linear blend where the
+        // sine would be too small to divide by.
+        float cosine = glm::dot(a.Rotation, b.Rotation);
+        if (cosine < 0.f) {
+            a.SpanSign = -1.f;
+            cosine = -cosine;
+        }
+        if (cosine <= 1.f - std::numeric_limits<float>::epsilon()) {
+            a.SpanAngle = std::acos(cosine);
+            a.SpanInverseSin = 1.f / std::sin(a.SpanAngle);
+        }
+        if (a.Position != b.Position || a.Rotation != b.Rotation || a.Scale != b.Scale) out.Constant = false;
+    }
+    return out;
 }
 
 }  // namespace
@@ -83,9 +109,7 @@ void AnimationStateMachine::Prepare() {
             int target = static_cast<int>(std::find(c.Targets.begin(), c.Targets.end(), t.Target) - c.Targets.begin());
             if (cs.TrackOfTarget[target] >= 0) fail(fmt::format("state '{}' animates '{}' twice", s.Name, t.Target));
             cs.TrackOfTarget[target] = static_cast<int>(ti);
-            std::vector<Quat> rotations;
-            for (const PoseKeyframe& k : t.Keys) rotations.push_back(Rotations::Euler(k.Rotation));
-            cs.KeyRotations.push_back(std::move(rotations));
+            cs.Tracks.push_back(CompileTrack(t));
         }
         if (s.Length < 0.f) fail(fmt::format("state '{}' has a negative length", s.Name));
         cs.Length = s.Length > 0.f ? s.Length : (lastKey > 0.f ? lastKey : 1.f);

@@ -160,14 +160,33 @@ public:
         bool CanTransitionToSelf = false;
         std::vector<CompiledCondition> Conditions;
     };
+    /// A key ready to sample: its rotation as a quaternion, and what the slerp towards the next
+    /// key needs (worked out once here rather than with an acos per sample).
+    struct CompiledKey {
+        float Time = 0.f;
+        Vec3 Position{0, 0, 0};
+        Quat Rotation{1, 0, 0, 0};
+        Vec3 Scale{1, 1, 1};
+        /// The angle to the next key's rotation (radians) and 1 / its sine; 0 and 0 when the two
+        /// are so close that they are blended linearly.
+        float SpanAngle = 0.f;
+        float SpanInverseSin = 0.f;
+        /// -1 when the next key's rotation is negated to take the shorter way round, else 1.
+        float SpanSign = 1.f;
+    };
+    struct CompiledTrack {
+        std::vector<CompiledKey> Keys;
+        /// Every key holds the same pose: the track samples to its first key at any time.
+        bool Constant = false;
+    };
     struct CompiledState {
         float Length = 1.f;
         /// For each machine target, the index of this state's track that animates it, or -1.
         std::vector<int> TrackOfTarget;
         /// Indices into Compiled().Transitions, in authored order.
         std::vector<int> Transitions;
-        /// For each track, the rotation of each key (its Euler angles turned into a quaternion once).
-        std::vector<std::vector<Quat>> KeyRotations;
+        /// The state's tracks in authored order, ready to sample.
+        std::vector<CompiledTrack> Tracks;
     };
     struct Compiled {
         std::vector<CompiledState> States;

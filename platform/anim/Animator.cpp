@@ -3,9 +3,15 @@
 #include "platform/log/Log.h"
 #include "platform/loop/Time.h"
 #include "platform/object/SceneObject.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderService.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <stdexcept>
 
 PLATFORM_REGISTER_TYPE(Platform::Animator);
@@ -38,6 +44,12 @@ Transform* FindPath(Transform& root, std::string_view path) {
     return t;
 }
 
+// A pose may swing parts out beyond the rest bounds (an arm raised, a body lying down): the view
+// test grows them by this factor. The margin (metres) covers the camera moving after the
+// animators have run, and shadows that fall beside the object.
+constexpr float PoseReach = 2.f;
+constexpr float ViewMargin = 1.5f;
+
 }  // namespace
 
 void Animator::SetStateMachine(Ref<AnimationStateMachine> machine) {
@@ -59,6 +71,13 @@ void Animator::Reset() {
     _values.clear();
     _targets.clear();
     _rest.clear();
+    _keyCursor.clear();
+    _alwaysPosed.clear();
+    _viewTested = false;
+    _inView = true;
+    _posedState = -1;
+    _stalePose = _heldValid = false;
+    _held.clear();
     _state = -1;
     _stateSeconds = 0.f;
     _fadeFrom.clear();
@@ -86,7 +105,7 @@ bool Animator::EnsureParameters() {
     return true;
 }
 
-bool Animator::EnsureBound() {
+bool Animator::Bind() {
     if (!EnsureParameters()) return false;
     if (_targetsBound) return true;
     AnimationStateMachine& machine = *_stateMachine;
@@ -106,8 +125,75 @@ bool Animator::EnsureBound() {
     }
     _targets = std::move(targets);
     _rest = std::move(rest);
+    _keyCursor.assign(_targets.size(), 0);
+    PrepareViewTest();
     _targetsBound = true;
     return true;
+}
+
+void Animator::PrepareViewTest() {
+    _alwaysPosed.assign(_targets.size(), 0);
+    _anyAlwaysPosed = false;
+    bool someOnlyDraw = false;
+    for (size_t i = 0; i < _targets.size(); ++i) {
+        bool other = false;
+        _targets[i]->ForEachComponentInChildren<Component>(
+            [&](Component& c) {
+                if (!dynamic_cast<MeshFilter*>(&c) && !dynamic_cast<MeshRenderer*>(&c)) other = true;
+            },
+            true);
+        _alwaysPosed[i] = other ? 1 : 0;
+        someOnlyDraw = someOnlyDraw || !other;
+        _anyAlwaysPosed = _anyAlwaysPosed || other;
+    }
+
+    // The drawn parts' bounding spheres at rest, in the object's own space.
+    _viewTested = false;
+    _inView = true;
+    const Mat4& rootToWorld = GetTransform().LocalToWorld();
+    if (!someOnlyDraw || std::abs(glm::determinant(rootToWorld)) < 1e-12f) return;
+    const Mat4 worldToRoot = Inverse(rootToWorld);
+    struct Sphere {
+        Vec3 Centre;
+        float Radius;
+    };
+    std::vector<Sphere> parts;
+    Vec3 low{std::numeric_limits<float>::max()}, high{-std::numeric_limits<float>::max()};
+    GetObject().ForEachComponentInChildren<MeshRenderer>(
+        [&](MeshRenderer& r) {
+            const MeshFilter* filter = r.Filter();
+            std::shared_ptr<const Mesh> mesh;
+            try {
+                mesh = filter ? filter->SharedMesh() : nullptr;
+            } catch (const std::exception&) {
+                mesh = nullptr;  // the renderer reports a broken mesh; it draws nothing to see
+            }
+            if (!mesh) return;
+            const Mat4 m = worldToRoot * r.GetTransform().LocalToWorld();
+            const Vec3 localCentre = (mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f;
+            const float scale = std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
+                                                    glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+            const Sphere s{TransformPoint(m, localCentre), glm::length(mesh->BoundsMax() - localCentre) * scale};
+            low = glm::min(low, s.Centre - Vec3(s.Radius));
+            high = glm::max(high, s.Centre + Vec3(s.Radius));
+            parts.push_back(s);
+        },
+        true);
+    if (parts.empty()) return;  // nothing drawn: whatever it animates matters for something else
+    _boundsCentre = (low + high) * 0.5f;
+    _boundsRadius = 0.f;
+    for (const Sphere& s : parts) _boundsRadius = std::max(_boundsRadius, Distance(s.Centre, _boundsCentre) + s.Radius);
+    _viewTested = true;
+}
+
+bool Animator::InView() const {
+    if (!_viewTested) return true;
+    RenderService* render = RenderService::Find();
+    if (!render) return true;
+    const Mat4& m = GetTransform().LocalToWorld();
+    const float scale = std::sqrt(std::max(
+        {glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+    return render->MainViewSees(TransformPoint(m, _boundsCentre), _boundsRadius * scale * PoseReach + ViewMargin);
 }
 
 int Animator::Parameter(std::string_view name, AnimatorParameterType type, const char* operation) {
@@ -179,6 +265,7 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
     if (state < 0)
         throw std::invalid_argument(fmt::format("Animator.Play: state machine {} has no state '{}' ({})",
                                                 machine.Describe(), stateName, Path()));
+    HoldPose();
     _fadeFrom.clear();
     _fadeDuration = _fadeElapsed = 0.f;
     const float length = machine.CompiledView().States[static_cast<size_t>(state)].Length;
@@ -229,6 +316,7 @@ void Animator::Enter(int state, float seconds) {
         _state >= 0 ? machine.States[static_cast<size_t>(_state)].SubMachine : std::string();
     _state = state;
     _stateSeconds = seconds;
+    std::fill(_keyCursor.begin(), _keyCursor.end(), 0u);
     // Callbacks may Play another state or drop the machine: copy what they could invalidate, and
     // stop raising this entry's events once a nested entry has superseded it.
     const std::string name = def.Name;
@@ -276,7 +364,7 @@ bool Animator::ConditionsHold(const AnimationStateMachine::CompiledTransition& t
 bool Animator::TryTransition() {
     AnimationStateMachine& machine = *_stateMachine;
     const auto& compiled = machine.CompiledView();
-    const float normalized = NormalizedTime();
+    const float normalized = _stateSeconds / compiled.States[static_cast<size_t>(_state)].Length;
     auto consider = [&](int index, bool anyState) {
         const auto& t = compiled.Transitions[static_cast<size_t>(index)];
         if (anyState && t.To == _state && !t.CanTransitionToSelf) return false;
@@ -285,13 +373,15 @@ bool Animator::TryTransition() {
         for (const auto& c : t.Conditions)
             if (machine.Parameters[static_cast<size_t>(c.Parameter)].Type == AnimatorParameterType::Trigger)
                 _values[static_cast<size_t>(c.Parameter)].Bool = false;
-        // Fade from the pose held now, so that an interrupted fade does not jump.
-        _fadeFrom.clear();
-        _fadeDuration = _fadeElapsed = 0.f;
-        if (t.Duration > 0.f) {
-            for (size_t i = 0; i < _targets.size(); ++i) _fadeFrom.push_back(ReadPose(static_cast<int>(i)));
-            _fadeDuration = t.Duration;
-        }
+        // Fade from the pose held now (out of view: the pose it would show), so that an
+        // interrupted fade does not jump.
+        HoldPose();
+        _nextFadeFrom.clear();
+        if (t.Duration > 0.f)
+            for (size_t i = 0; i < _targets.size(); ++i) _nextFadeFrom.push_back(HeldPose(i));
+        std::swap(_fadeFrom, _nextFadeFrom);
+        _fadeDuration = t.Duration > 0.f ? t.Duration : 0.f;
+        _fadeElapsed = 0.f;
         Enter(t.To, 0.f);
         return true;
     };
@@ -305,73 +395,124 @@ bool Animator::TryTransition() {
     return false;
 }
 
-Animator::LocalPose Animator::ReadPose(int target) const {
-    if (SceneObject* o = _targets[static_cast<size_t>(target)].Get()) {
+Animator::LocalPose Animator::ReadPose(size_t target) const {
+    if (SceneObject* o = _targets[target].Get()) {
         const Transform& t = o->GetTransform();
         return {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
     }
-    return _rest[static_cast<size_t>(target)];
+    return _rest[target];
 }
 
-Animator::LocalPose Animator::Sample(int state, int target) const {
-    const AnimationStateMachine& machine = *_stateMachine;
-    const LocalPose& rest = _rest[static_cast<size_t>(target)];
-    const auto& cs = machine.CompiledView().States[static_cast<size_t>(state)];
-    const int track = cs.TrackOfTarget[static_cast<size_t>(target)];
-    if (track < 0) return rest;
-    const AnimatorState& def = machine.States[static_cast<size_t>(state)];
-    const std::vector<PoseKeyframe>& keys = def.Tracks[static_cast<size_t>(track)].Keys;
+void Animator::HoldPose() {
+    if (!_stalePose || _heldValid) return;
+    const auto& state = _stateMachine->CompiledView().States[static_cast<size_t>(_posedState)];
+    const float t = CycleSeconds(*_stateMachine, _posedState, _posedSeconds);
+    const float w = FadeWeight(_posedFadeElapsed, _posedFadeDuration);
+    _held.resize(_targets.size());
+    for (size_t i = 0; i < _targets.size(); ++i) _held[i] = _alwaysPosed[i] ? ReadPose(i) : Pose(state, i, t, w);
+    _heldValid = true;
+}
 
-    float t = _stateSeconds;
-    if (def.Loop) {
-        t = std::fmod(t, cs.Length);
-        if (t < 0.f) t += cs.Length;
-    } else {
-        t = std::clamp(t, 0.f, cs.Length);
-    }
-    auto after =
-        std::upper_bound(keys.begin(), keys.end(), t, [](float x, const PoseKeyframe& k) { return x < k.Time; });
-    size_t ia, ib;
+Animator::LocalPose Animator::HeldPose(size_t target) const {
+    return _stalePose && _heldValid && !_alwaysPosed[target] ? _held[target] : ReadPose(target);
+}
+
+float Animator::CycleSeconds(const AnimationStateMachine& machine, int state, float seconds) {
+    const float length = machine.CompiledView().States[static_cast<size_t>(state)].Length;
+    if (seconds >= 0.f && seconds < length) return seconds;
+    if (!machine.States[static_cast<size_t>(state)].Loop) return std::clamp(seconds, 0.f, length);
+    float t = std::fmod(seconds, length);
+    return t < 0.f ? t + length : t;
+}
+
+float Animator::FadeWeight(float elapsed, float duration) {
+    return duration > 0.f ? std::clamp(elapsed / duration, 0.f, 1.f) : 1.f;
+}
+
+Animator::LocalPose Animator::Sample(const AnimationStateMachine::CompiledState& state, size_t target, float t) {
+    const LocalPose& rest = _rest[target];
+    const int track = state.TrackOfTarget[target];
+    if (track < 0) return rest;
+    const AnimationStateMachine::CompiledTrack& compiled = state.Tracks[static_cast<size_t>(track)];
+    const std::vector<AnimationStateMachine::CompiledKey>& keys = compiled.Keys;
+
+    // The last key at or before t (the first key before it starts), searched from where the last
+    // sample stopped; a loop that wrapped starts over.
+    size_t ia = 0, ib = 0;
     float w = 0.f;
-    if (after == keys.begin()) {
-        ia = ib = 0;
-    } else if (after == keys.end()) {
-        ia = ib = keys.size() - 1;
-    } else {
-        ib = static_cast<size_t>(after - keys.begin());
-        ia = ib - 1;
-        float span = keys[ib].Time - keys[ia].Time;
-        w = span > 0.f ? (t - keys[ia].Time) / span : 1.f;
+    if (!compiled.Constant && keys[0].Time <= t) {
+        size_t c = _keyCursor[target];
+        if (c >= keys.size() || keys[c].Time > t) c = 0;
+        while (c + 1 < keys.size() && keys[c + 1].Time <= t) ++c;
+        _keyCursor[target] = static_cast<uint32_t>(c);
+        ia = ib = c;
+        if (c + 1 < keys.size()) {
+            ib = c + 1;
+            w = (t - keys[ia].Time) / (keys[ib].Time - keys[ia].Time);
+        }
     }
-    const PoseKeyframe* a = &keys[ia];
-    const PoseKeyframe* b = &keys[ib];
-    const std::vector<Quat>& rotations = cs.KeyRotations[static_cast<size_t>(track)];
+    const AnimationStateMachine::CompiledKey& a = keys[ia];
     LocalPose p;
-    p.Position = rest.Position + glm::mix(a->Position, b->Position, w);
-    const Quat turn = (ia == ib || w <= 0.f) ? rotations[ia] : Rotations::Slerp(rotations[ia], rotations[ib], w);
+    if (ia == ib || w <= 0.f) {
+        p.Position = rest.Position + a.Position;
+        p.Rotation = rest.Rotation * a.Rotation;
+        p.Scale = rest.Scale * a.Scale;
+        return p;
+    }
+    const AnimationStateMachine::CompiledKey& b = keys[ib];
+    const Quat to = b.Rotation * a.SpanSign;
+    Quat turn;
+    if (a.SpanInverseSin == 0.f)
+        turn = Quat(glm::mix(a.Rotation.w, to.w, w), glm::mix(a.Rotation.x, to.x, w), glm::mix(a.Rotation.y, to.y, w),
+                    glm::mix(a.Rotation.z, to.z, w));
+    else
+        turn = (std::sin((1.f - w) * a.SpanAngle) * a.Rotation + std::sin(w * a.SpanAngle) * to) * a.SpanInverseSin;
+    p.Position = rest.Position + glm::mix(a.Position, b.Position, w);
     p.Rotation = rest.Rotation * turn;
-    p.Scale = rest.Scale * glm::mix(a->Scale, b->Scale, w);
+    p.Scale = rest.Scale * glm::mix(a.Scale, b.Scale, w);
+    return p;
+}
+
+Animator::LocalPose Animator::Pose(const AnimationStateMachine::CompiledState& state, size_t target, float t,
+                                   float fadeWeight) {
+    LocalPose p = Sample(state, target, t);
+    if (fadeWeight < 1.f && target < _fadeFrom.size()) {
+        const LocalPose& from = _fadeFrom[target];
+        p.Position = glm::mix(from.Position, p.Position, fadeWeight);
+        p.Rotation = Rotations::Slerp(from.Rotation, p.Rotation, fadeWeight);
+        p.Scale = glm::mix(from.Scale, p.Scale, fadeWeight);
+    }
     return p;
 }
 
 void Animator::ApplyPose() {
-    const float w = _fadeDuration > 0.f ? std::clamp(_fadeElapsed / _fadeDuration, 0.f, 1.f) : 1.f;
-    for (size_t i = 0; i < _targets.size(); ++i) {
-        SceneObject* o = _targets[i].Get();
-        if (!o) continue;
-        LocalPose p = Sample(_state, static_cast<int>(i));
-        if (w < 1.f && i < _fadeFrom.size()) {
-            const LocalPose& from = _fadeFrom[i];
-            p.Position = glm::mix(from.Position, p.Position, w);
-            p.Rotation = Rotations::Slerp(from.Rotation, p.Rotation, w);
-            p.Scale = glm::mix(from.Scale, p.Scale, w);
-        }
-        // One change mark per bone and frame (each mark walks the bone's children).
-        o->GetTransform().SetLocalPose(p.Position, p.Rotation, p.Scale);
+    const float w = FadeWeight(_fadeElapsed, _fadeDuration);
+    // Out of view (only ever so with some target that only draws) the pose is left unwritten.
+    if (_inView || _anyAlwaysPosed) {
+        const AnimationStateMachine& machine = *_stateMachine;
+        PoseTargets(machine.CompiledView().States[static_cast<size_t>(_state)],
+                    CycleSeconds(machine, _state, _stateSeconds), w);
     }
     if (w >= 1.f) {
         _fadeFrom.clear();
         _fadeDuration = _fadeElapsed = 0.f;
+    }
+    _posedState = _state;
+    _posedSeconds = _stateSeconds;
+    _posedFadeElapsed = _fadeElapsed;
+    _posedFadeDuration = _fadeDuration;
+    _stalePose = !_inView;
+    _heldValid = false;
+}
+
+void Animator::PoseTargets(const AnimationStateMachine::CompiledState& state, float cycleSeconds, float fadeWeight) {
+    for (size_t i = 0; i < _targets.size(); ++i) {
+        if (!_inView && !_alwaysPosed[i]) continue;
+        SceneObject* o = _targets[i].Get();
+        if (!o) continue;
+        const LocalPose p = Pose(state, i, cycleSeconds, fadeWeight);
+        // Most bones hold still in most states: one that already holds its pose is not marked changed.
+        (void)o->GetTransform().ChangeLocalPose(p.Position, p.Rotation, p.Scale);
     }
 }
 
@@ -387,6 +528,7 @@ void Animator::Update(float deltaSeconds) {
         ~Guard() { Flag = false; }
     } guard{_updating};
 
+    _inView = InView();
     if (_state < 0) {
         Enter(_stateMachine->CompiledView().DefaultState, 0.f);
         if (!IsAlive() || !EnsureBound() || _state < 0) return;
@@ -402,6 +544,18 @@ void Animator::Update(float deltaSeconds) {
 
 void Animator::OnFrame() {
     Update(Time::DeltaTime());
+}
+
+void Animator::OnDisable() {
+    // Frozen out of view, the bones must still show the pose it stopped in (a ragdoll starts from it).
+    if (!_stalePose || !IsAlive() || !_targetsBound || _stateMachine.GetHandle() != _boundHandle ||
+        !_stateMachine.Get())
+        return;
+    HoldPose();
+    for (size_t i = 0; i < _targets.size(); ++i)
+        if (SceneObject* o = _targets[i].Get(); o && !_alwaysPosed[i])
+            (void)o->GetTransform().ChangeLocalPose(_held[i].Position, _held[i].Rotation, _held[i].Scale);
+    _stalePose = _heldValid = false;
 }
 
 }  // namespace Platform

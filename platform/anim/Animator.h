@@ -2,6 +2,9 @@
 // state and its time, and each frame (game time) moves through transitions and writes the
 // state's pose into the animated child transforms. Disabling the component freezes the pose
 // where it is (a ragdoll takes over the bones that way); parameters can still be set.
+// While the object's drawn parts are out of the main camera's view, the clock, transitions and
+// entry events run as ever, but bones that only draw are not posed until the object is seen again
+// (it then shows the current pose at once); bones that carry anything else are always posed.
 #pragma once
 
 #include "platform/anim/AnimationStateMachine.h"
@@ -74,6 +77,7 @@ public:
     void Update(float deltaSeconds);
 
     void OnFrame() override;
+    void OnDisable() override;
 
 private:
     struct ParameterValue {
@@ -90,16 +94,38 @@ private:
     /// Prepares the machine and fills the parameter values; false when there is no usable machine.
     bool EnsureParameters();
     /// Also resolves the animated targets and records their rest pose; false when unusable.
-    bool EnsureBound();
+    bool EnsureBound() { return (_targetsBound && _stateMachine.GetHandle() == _boundHandle) || Bind(); }
+    bool Bind();
     void Reset();
     /// The parameter's index when it exists with that type, else logs once and gives -1.
     int Parameter(std::string_view name, AnimatorParameterType type, const char* operation);
     void Enter(int state, float seconds);
     bool TryTransition();
     [[nodiscard]] bool ConditionsHold(const AnimationStateMachine::CompiledTransition& t) const;
-    [[nodiscard]] LocalPose Sample(int state, int target) const;
+    /// Seconds into the cycle of `state` after `seconds` in it: wrapped for a looping state, held
+    /// at the end otherwise.
+    [[nodiscard]] static float CycleSeconds(const AnimationStateMachine& machine, int state, float seconds);
+    [[nodiscard]] static float FadeWeight(float elapsed, float duration);
+    /// The current state's keys for `target` at `cycleSeconds`, over its rest pose.
+    [[nodiscard]] LocalPose Sample(const AnimationStateMachine::CompiledState& state, size_t target,
+                                   float cycleSeconds);
+    /// Sample blended with the fade's starting pose by `fadeWeight` (1: the state alone).
+    [[nodiscard]] LocalPose Pose(const AnimationStateMachine::CompiledState& state, size_t target, float cycleSeconds,
+                                 float fadeWeight);
+    /// Writes the pose into the targets; while unseen only into the targets that must stay posed.
     void ApplyPose();
-    [[nodiscard]] LocalPose ReadPose(int target) const;
+    void PoseTargets(const AnimationStateMachine::CompiledState& state, float cycleSeconds, float fadeWeight);
+    [[nodiscard]] LocalPose ReadPose(size_t target) const;
+    /// Before the state or the fade changes while targets hold an old pose: works out the pose that
+    /// they would show now (once), for a fade to start from or a frozen animator to show.
+    void HoldPose();
+    /// The pose target `target` shows, or would show had it been posed out of view.
+    [[nodiscard]] LocalPose HeldPose(size_t target) const;
+    /// Works out, once the targets are bound, which targets must be posed even off screen and the
+    /// bounds that are tested against the camera's view.
+    void PrepareViewTest();
+    /// Whether the main camera may see the object this update (true when no view test applies).
+    [[nodiscard]] bool InView() const;
 
     Ref<AnimationStateMachine> _stateMachine;
     float _speed = 1.f;
@@ -116,7 +142,29 @@ private:
     std::vector<LocalPose> _rest;
     int _state = -1;
     float _stateSeconds = 0.f;
+    // Per target: the key the last sample started from (play moves forward, so the next search
+    // starts there), and whether something besides drawing hangs below it (a collider, a camera,
+    // an effect), so that it is posed even while the object is out of view.
+    std::vector<uint32_t> _keyCursor;
+    std::vector<uint8_t> _alwaysPosed;
+    bool _anyAlwaysPosed = false;
+    // Off screen, the bones that only draw keep their last pose until the object is seen again. The
+    // bounds are a sphere in the object's own space around its drawn parts at rest.
+    bool _viewTested = false;
+    bool _inView = true;
+    Vec3 _boundsCentre{0, 0, 0};
+    float _boundsRadius = 0.f;
+    // What the last pose was worked out from (written or, out of view, not), and whether some
+    // targets were left holding an older one; _held is that pose once worked out by HoldPose.
+    int _posedState = -1;
+    float _posedSeconds = 0.f;
+    float _posedFadeElapsed = 0.f;
+    float _posedFadeDuration = 0.f;
+    bool _stalePose = false;
+    bool _heldValid = false;
+    std::vector<LocalPose> _held;
     std::vector<LocalPose> _fadeFrom;
+    std::vector<LocalPose> _nextFadeFrom;
     float _fadeDuration = 0.f;
     float _fadeElapsed = 0.f;
     std::set<std::string, std::less<>> _warned;

@@ -46,6 +46,16 @@ void Transform::SetLocalPose(Vec3 p, Quat q, Vec3 s) {
     MarkChanged();
 }
 
+bool Transform::ChangeLocalPose(Vec3 p, Quat q, Vec3 s) {
+    q = glm::normalize(q);
+    if (p == _localPosition && q == _localRotation && s == _localScale) return false;
+    _localPosition = p;
+    _localRotation = q;
+    _localScale = s;
+    MarkChanged();
+    return true;
+}
+
 // A root's world values are its local ones: read without building the world matrix, which a
 // body moved every step would otherwise rebuild at each read.
 Vec3 Transform::Position() const {

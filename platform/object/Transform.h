@@ -28,6 +28,9 @@ public:
     void SetLocalPositionAndRotation(Vec3 p, Quat q);
     /// Sets position, rotation and scale together, marking the transform (and its children) changed once.
     void SetLocalPose(Vec3 p, Quat q, Vec3 s);
+    /// SetLocalPose for code that sets a pose again and again: leaves the transform, its children
+    /// and its change stamp alone when it already holds exactly these values. True when it wrote.
+    bool ChangeLocalPose(Vec3 p, Quat q, Vec3 s);
 
     [[nodiscard]] Vec3 Position() const;
     [[nodiscard]] Quat Rotation() const;

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DebugLines.h"
 #include "platform/render/Font.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -90,27 +91,6 @@ ImmediateBatch& BatchAtEnd(ImmediateList& list, std::string_view texture) {
     }
     return list.Next(texture, BlendMode::Alpha, false, false);
 }
-
-// The six planes of a view-projection's clip volume, pointing inwards.
-struct Frustum {
-    Vec4 Planes[6];
-
-    explicit Frustum(const Mat4& m) {
-        auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-        const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-        const Vec4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-        for (int i = 0; i < 6; ++i) {
-            const float len = glm::length(Vec3(p[i]));
-            Planes[i] = len > 0.f ? p[i] / len : p[i];
-        }
-    }
-    /// False when the sphere lies wholly outside one of the planes.
-    [[nodiscard]] bool Sees(Vec3 centre, float radius) const {
-        for (const Vec4& pl : Planes)
-            if (glm::dot(Vec3(pl), centre) + pl.w < -radius) return false;
-        return true;
-    }
-};
 
 // Text laid out in a plane spanned by `right` and `up` around `origin`; lines split at '\n'.
 // `glyphs` is working storage kept by the caller, so that steady frames allocate nothing.
@@ -335,9 +315,22 @@ void RenderService::Remove(MeshRenderer& r) {
 }
 void RenderService::Add(Camera& c) {
     AddTo(_cameras, c);
+    _mainViewFrame = -1;
 }
 void RenderService::Remove(Camera& c) {
     RemoveFrom(_cameras, c);
+    _mainViewFrame = -1;
+}
+
+bool RenderService::MainViewSees(Vec3 centre, float radius) {
+    const int64_t frame = Time::FrameCount();
+    if (frame != _mainViewFrame) {
+        _mainViewFrame = frame;
+        const Camera* main = Camera::Main();
+        _hasMainView = main != nullptr;
+        if (main) _mainView = Frustum(main->ProjectionMatrix() * main->ViewMatrix());
+    }
+    return !_hasMainView || _mainView.Sees(centre, radius);
 }
 void RenderService::Add(Light& l) {
     AddTo(_lights, l);

@@ -7,6 +7,7 @@
 
 #include "platform/loop/EngineService.h"
 #include "platform/math/MathTypes.h"
+#include "platform/render/Frustum.h"
 
 #include <array>
 #include <cstdint>
@@ -80,7 +81,10 @@ public:
     void StopGpu();
     [[nodiscard]] bool HasGpu() const { return _gpu != nullptr; }
     /// The size of the default framebuffer in pixels (set by the window backend).
-    void SetFramebufferSize(Vec2Int size) { _framebufferSize = size; }
+    void SetFramebufferSize(Vec2Int size) {
+        _framebufferSize = size;
+        _mainViewFrame = -1;
+    }
     [[nodiscard]] Vec2Int FramebufferSize() const { return _framebufferSize; }
     /// Reads the last drawn frame back (empty without a GPU).
     [[nodiscard]] PixelImage ReadPixels() const;
@@ -107,6 +111,10 @@ public:
     [[nodiscard]] const std::vector<Camera*>& Cameras() const;
     /// The first enabled directional light, or null.
     [[nodiscard]] Light* MainLight() const;
+    /// Whether a world sphere (centre, radius in metres) lies at least partly inside the main
+    /// camera's view volume, for work that only shows on screen. The view is the camera's placement
+    /// at the first question of the frame; true when there is no main camera.
+    [[nodiscard]] bool MainViewSees(Vec3 centre, float radius);
     /// Keeps a material made by code alive for the engine's lifetime.
     Material& Adopt(std::unique_ptr<Material> material);
 
@@ -149,6 +157,11 @@ private:
 
     struct FrameScratch;
     std::unique_ptr<FrameScratch> _scratch;
+
+    // The main camera's view volume as it stood at the first MainViewSees of frame _mainViewFrame.
+    int64_t _mainViewFrame = -1;
+    bool _hasMainView = false;
+    Frustum _mainView;
 
     std::unique_ptr<GlRenderer> _gpu;
     Vec2Int _framebufferSize{540, 960};

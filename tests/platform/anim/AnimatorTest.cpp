@@ -1,12 +1,18 @@
 // Animation state machines: transitions on parameter changes, trigger consumption, entry
 // callbacks, procedural poses and cross-fades, Play at a normalised time, disabling, and the
-// handling of undeclared parameters and faulty definitions.
+// handling of undeclared parameters and faulty definitions; characters out of the camera's view.
 #include "platform/anim/AnimationStateMachine.h"
 #include "platform/anim/Animator.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "tests/support/EngineTest.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -327,6 +333,148 @@ TEST_F(AnimatorTest, MissingTargetIsReportedOnceAndTheAnimatorStaysInert) {
     a.SetBool("Moving", true);  // inert: no second report, no crash
     StepFrames(1);
     EXPECT_EQ(Log.Count("Body/Tail"), 1);
+}
+
+TEST_F(AnimatorTest, SampledRotationsFollowTheShorterArcAtAnyTimeAndAfterAJumpBack) {
+    // Turns about X: a plain arc, one whose quaternions point apart (taken the shorter way), and
+    // two keys so close that they blend linearly.
+    const float angles[] = {0.f, 100.f, 260.f, 20.f, 20.001f};
+    PoseTrack track{"Body/Arm", {}};
+    for (int k = 0; k < 5; ++k) track.Keys.push_back({0.25f * float(k), {0, float(k), 0}, {angles[k], 0, 0}});
+    machine->States[1].Tracks = {track};
+    machine->States[1].Length = 1.f;
+    Animator& a = MakeZombie();
+    a.SetBool("Moving", true);
+    Transform& arm = this->arm->GetTransform();
+    auto expectAt = [&](float cycle, const char* label) {
+        const int k = std::min(3, int(cycle / 0.25f));
+        const float w = (cycle - 0.25f * float(k)) / 0.25f;
+        const Quat want = glm::slerp(Rotations::Euler(angles[k], 0, 0), Rotations::Euler(angles[k + 1], 0, 0), w);
+        EXPECT_NEAR(Rotations::Angle(arm.LocalRotation(), want), 0.f, 0.02f) << label << " at " << cycle;
+        EXPECT_NEAR(arm.LocalPosition().y, float(k) + w, 1e-4f) << label << " at " << cycle;
+    };
+    a.Play("Walk", 0.f);
+    a.Update(0.f);
+    expectAt(0.f, "start");
+    for (float cycle : {0.1f, 0.3f, 0.55f, 0.8f, 0.95f, 0.2f /* wrapped into the next cycle */, 0.6f}) {
+        a.Update(std::fmod(cycle - std::fmod(a.NormalizedTime(), 1.f) + 1.f, 1.f));
+        expectAt(cycle, "playing on");
+    }
+    a.Play("Walk", 0.7f);  // forward into the last span, then back to the first
+    a.Update(0.f);
+    expectAt(0.7f, "played");
+    a.Play("Walk", 0.05f);
+    a.Update(0.f);
+    expectAt(0.05f, "played back");
+}
+
+TEST_F(AnimatorTest, BoneThatHoldsStillIsNotMarkedChangedEveryFrame) {
+    Animator& a = MakeZombie();
+    a.SetBool("Moving", true);
+    StepFrames(10);
+    const uint64_t walking = arm->GetTransform().ChangeStamp();
+    StepFrames(1);
+    EXPECT_NE(arm->GetTransform().ChangeStamp(), walking) << "the walking arm moves";
+    a.SetBool("Moving", false);
+    StepFrames(2);  // back in Idle: the arm rests
+    const uint64_t resting = arm->GetTransform().ChangeStamp();
+    StepFrames(5);
+    EXPECT_EQ(arm->GetTransform().ChangeStamp(), resting);
+    EXPECT_NEAR(Distance(arm->GetTransform().LocalPosition(), {1, 0, 0}), 0.f, 1e-6f);
+}
+
+// A camera at the origin looking along +Z, and characters before it, behind it, and one with
+// nothing drawn (so never left unposed) that plays the same script as a reference.
+class AnimatorViewTest : public AnimatorTest {
+protected:
+    AnimatorViewTest() {
+        camera = &SceneObject::Create("Camera");
+        camera->SetTag("MainCamera");
+        camera->AddComponent<Camera>();
+        machine->Transitions[0].Duration = 0.2f;  // Idle -> Walk
+        machine->Transitions[1].Duration = 0.5f;  // Walk -> Idle
+    }
+
+    // A zombie whose arm draws a box.
+    Animator& DrawnZombie(Vec3 position) {
+        Animator& a = MakeZombie();
+        a.GetTransform().SetPosition(position);
+        SceneObject& mesh = SceneObject::Create("ArmMesh", &arm->GetTransform());
+        mesh.AddComponent<MeshFilter>().SetShape(PrimitiveShape::Box);
+        mesh.AddComponent<MeshRenderer>();
+        return a;
+    }
+    static Transform& Arm(Animator& a) { return *a.GetTransform().Find("Body")->Find("Arm"); }
+    static void ExpectSamePose(Transform& got, Transform& want, const char* when) {
+        EXPECT_NEAR(Distance(got.LocalPosition(), want.LocalPosition()), 0.f, 1e-5f) << when;
+        EXPECT_NEAR(Rotations::Angle(got.LocalRotation(), want.LocalRotation()), 0.f, 0.01f) << when;
+    }
+
+    SceneObject* camera = nullptr;
+};
+
+TEST_F(AnimatorViewTest, OutOfViewAnimatorRunsItsMachineAndShowsTheCurrentPoseWhenSeen) {
+    Animator& hidden = DrawnZombie({0, 0, -10});
+    Animator& reference = MakeZombie();
+    reference.GetTransform().SetPosition({0, 0, -30});
+    std::vector<std::string> hiddenEntries, referenceEntries;
+    hidden.OnStateEntered.Subscribe([&](Animator&, const std::string& s) { hiddenEntries.push_back(s); });
+    reference.OnStateEntered.Subscribe([&](Animator&, const std::string& s) { referenceEntries.push_back(s); });
+    auto both = [&](auto&& f) {
+        f(hidden);
+        f(reference);
+    };
+
+    both([](Animator& a) { a.SetBool("Moving", true); });
+    StepFrames(30);
+    EXPECT_EQ(hidden.CurrentStateName(), "Walk");
+    EXPECT_EQ(Arm(hidden).LocalPosition(), Vec3(1, 0, 0)) << "out of view the drawn arm is left alone";
+    EXPECT_GT(Arm(reference).LocalPosition().y, 0.2f) << "nothing drawn: posed wherever it is";
+
+    // A fade begun out of view, interrupted by a Play and another fade, seen half way through.
+    both([](Animator& a) { a.SetBool("Moving", false); });
+    StepFrames(10);
+    both([](Animator& a) { a.Play("Walk", 0.3f); });
+    StepFrames(3);
+    both([](Animator& a) { a.SetBool("Moving", false); });
+    StepFrames(1);
+    both([](Animator& a) { a.SetBool("Moving", true); });
+    StepFrames(4);
+    ASSERT_TRUE(hidden.IsInTransition());
+    camera->GetTransform().SetRotation(Rotations::Euler(0, 180, 0));
+    StepFrames(1);
+    ExpectSamePose(Arm(hidden), Arm(reference), "seen again during a fade");
+    StepFrames(20);
+    ExpectSamePose(Arm(hidden), Arm(reference), "seen after the fade");
+    EXPECT_EQ(hiddenEntries, referenceEntries);
+    EXPECT_FLOAT_EQ(hidden.NormalizedTime(), reference.NormalizedTime());
+}
+
+TEST_F(AnimatorViewTest, DisabledOutOfViewShowsThePoseItStoppedIn) {
+    Animator& hidden = DrawnZombie({0, 0, -10});
+    Animator& reference = MakeZombie();
+    for (Animator* a : {&hidden, &reference}) a->SetBool("Moving", true);
+    StepFrames(25);
+    hidden.SetEnabled(false);  // a ragdoll taking over starts from this pose
+    reference.SetEnabled(false);
+    ExpectSamePose(Arm(hidden), Arm(reference), "frozen");
+    EXPECT_GT(Arm(hidden).LocalPosition().y, 0.2f);
+}
+
+TEST_F(AnimatorViewTest, BoneCarryingMoreThanDrawingIsPosedOutOfView) {
+    machine->States[1].Tracks.push_back({"Body/Leg", {{0.f, {0, 0, 0}}, {1.f, {0, 2, 0}}}});
+    Animator& a = MakeZombie();
+    SceneObject& leg = SceneObject::Create("Leg", a.GetTransform().Find("Body"));
+    SceneObject& legMesh = SceneObject::Create("LegMesh", &leg.GetTransform());
+    legMesh.AddComponent<MeshFilter>().SetShape(PrimitiveShape::Box);
+    legMesh.AddComponent<MeshRenderer>();
+    SceneObject& hitBox = SceneObject::Create("HitBox", &arm->GetTransform());
+    hitBox.AddComponent<BoxCollider>();
+    a.GetTransform().SetPosition({0, 0, -10});
+    a.SetBool("Moving", true);
+    StepFrames(30);
+    EXPECT_GT(arm->GetTransform().LocalPosition().y, 0.2f) << "the arm carries a hit box";
+    EXPECT_EQ(leg.GetTransform().LocalPosition(), Vec3(0, 0, 0)) << "the leg only draws";
 }
 
 struct BadMachineCase {
