@@ -62,7 +62,9 @@ std::vector<std::string> ContentRoot::ListFiles(std::string_view folder, std::st
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         if (!extension.empty() && it->path().extension() != extension) continue;
-        out.push_back(std::filesystem::relative(it->path(), base, ec).generic_string());
+        // The walk's paths begin with the root's very parts, so comparing the parts is enough
+        // (relative() would resolve every path on the disk, a few system calls per file).
+        out.push_back(it->path().lexically_relative(base).generic_string());
     }
     std::sort(out.begin(), out.end());
     return out;
