@@ -134,7 +134,7 @@ std::optional<std::vector<std::byte>> DerivedCache::Read(std::string_view kind, 
         view.size() != size)
         return damaged("cut short");
     std::vector<std::byte> data(size);
-    std::memcpy(data.data(), view.data(), size);
+    if (size > 0) std::memcpy(data.data(), view.data(), size);
     if (PayloadHash(data) != storedHash) return damaged("its contents do not match their hash");
     return data;
 }
@@ -153,7 +153,7 @@ bool DerivedCache::Write(std::string_view kind, const Hash128& key, std::span<co
     const Hash128 hash = PayloadHash(data);
     Put(bytes, hash.High);
     Put(bytes, hash.Low);
-    bytes.append(reinterpret_cast<const char*>(data.data()), data.size());
+    if (!data.empty()) bytes.append(reinterpret_cast<const char*>(data.data()), data.size());
 
     std::error_code ec;
     std::filesystem::create_directories(file->parent_path(), ec);
