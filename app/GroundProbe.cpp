@@ -53,9 +53,9 @@ bool SegmentMeetsBox(Platform::Vec3 a, Platform::Vec3 b, Platform::Vec3 lo, Plat
 }  // namespace
 
 void GroundProbe::Refresh() {
-    std::vector<Level*> levels;
-    Platform::Engine::Current().FindAllOfType(levels);
-    Level* level = levels.empty() ? nullptr : levels.front();
+    _levels.clear();
+    Platform::Engine::Current().FindAllOfType(_levels);
+    Level* level = _levels.empty() ? nullptr : _levels.front();
     bool stale = !_read || level != _level.Get();
     for (const Shape& s : _shapes) {
         const Platform::Collider* c = s.Collider.Get();

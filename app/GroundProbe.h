@@ -55,6 +55,8 @@ private:
     // Some ground is of a kind the shapes do not answer for (a mesh, a sphere, a moving body).
     bool _rayOnly = false;
     std::vector<Shape> _shapes;
+    // Kept between frames so that the look-up of the level allocates nothing.
+    std::vector<Level*> _levels;
     mutable long _raysCast = 0;
 };
 
