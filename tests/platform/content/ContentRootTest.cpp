@@ -36,8 +36,7 @@ TEST_F(ContentRootTest, ListsContentPathsWhateverTheFolderIsCalled) {
         ContentRoot::SetDir(name);
         EXPECT_THAT(ContentRoot::ListFiles("scenes"), ElementsAre("scenes/A.json", "scenes/deep/B.json")) << name;
         EXPECT_THAT(ContentRoot::ListFiles("scenes/"), ElementsAre("scenes/A.json", "scenes/deep/B.json")) << name;
-        EXPECT_THAT(ContentRoot::ListFiles("", ""),
-                    ElementsAre("scenes/A.json", "scenes/deep/B.json", "sounds/c.wav"))
+        EXPECT_THAT(ContentRoot::ListFiles("", ""), ElementsAre("scenes/A.json", "scenes/deep/B.json", "sounds/c.wav"))
             << name;
         EXPECT_TRUE(ContentRoot::ListFiles("missing").empty()) << name;
     }
