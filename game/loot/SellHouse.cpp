@@ -106,14 +106,10 @@ void SellHouse::SelledItem(int moneyCount) {
 
 void SellHouse::SellEffect() {
     const int claimed = _claimedMoney;
-    // A window that follows closely on the last one adds to the sale's text, which is still
-    // counting; otherwise a new text starts the count.
-    AddMoneyText* counting = _saleText.Get();
-    if (!counting || !counting->AddToCount(claimed))
-        if (Core::Pool* texts = _addMoneyPool.Get())
-            _saleText = texts->Get<AddMoneyText>(std::function<void(AddMoneyText*)>([claimed](AddMoneyText* text) {
-                if (text) text->StartEffect(claimed);
-            }));
+    if (Core::Pool* texts = _addMoneyPool.Get())
+        (void)texts->Get<AddMoneyText>(std::function<void(AddMoneyText*)>([claimed](AddMoneyText* text) {
+            if (text) text->StartEffect(claimed);
+        }));
     if (Core::Pool* blood = _fxBloodExplosionPool.Get())
         if (Platform::SceneObject* point = _sellPoint.Get()) {
             const Platform::Transform& p = point->GetTransform();

@@ -1,13 +1,11 @@
 // SellHouse: the house on the start platform that buys the cargo. While the vehicle is inside it
 // takes pickups off the top of the cargo in batches (sized so any cargo sells in about _sellTime)
 // and flies them to its sell point, where each one pays on arrival. The sales of each short window
-// are shown as one blood burst and one haptic tap, and added to the sale's money text, which
-// counts them until the sale pauses.
+// are shown as one rising money text, one blood burst and one haptic tap.
 #pragma once
 
 #include "core/runtime/pools/Pool.h"
 #include "core/runtime/timers/Timer.h"
-#include "game/loot/AddMoneyText.h"
 #include "game/loot/PlatformHouse.h"
 #include "platform/loop/Event.h"
 #include "platform/object/Ref.h"
@@ -33,7 +31,7 @@ public:
 
     /// Raised for every pickup that has arrived and paid, with its money (for sounds).
     Platform::Event<int> OnItemSold;
-    /// Raised at the end of each effect window with the window's sum, as it reaches the money text.
+    /// Raised at the end of each effect window with the window's sum, as its money text appears.
     Platform::Event<int> OnSellEffect;
 
     /// Wires the timers and the enter and exit events, and takes the gameplay page's cursor.
@@ -49,8 +47,7 @@ public:
     void StartSellItem();
     /// A pickup arrived and paid moneyCount: opens an effect window if none is open and adds to it.
     void SelledItem(int moneyCount);
-    /// End of an effect window: the window's sum goes to the sale's money text (a new one when
-    /// the last has stopped counting), one blood burst, one tap.
+    /// End of an effect window: one money text with the window's sum, one blood burst, one tap.
     void SellEffect();
 
     /// The batch size for a cargo of n pickups: (_sellDelay × n) ÷ _sellTime, at least 1, truncated.
@@ -59,8 +56,6 @@ public:
     [[nodiscard]] bool IsSelling() const { return _sellTimer.IsStarted(); }
     [[nodiscard]] int ClaimedMoney() const { return _claimedMoney; }
     [[nodiscard]] Platform::SceneObject* SellPoint() const { return _sellPoint.Get(); }
-    /// The money text of the present (or last) sale, or null before the first.
-    [[nodiscard]] AddMoneyText* SaleText() const { return _saleText.Get(); }
 
     /// Tests and code-built houses: the sell point, the two effect pools and the cargo to sell from
     /// (the world vehicle's when none is given).
@@ -87,7 +82,6 @@ private:
     Core::Timer _effectTimer;
     Platform::Ref<Crushline::TutorialCursor> _tutorialCursor;
     int _claimedMoney = 0;
-    Platform::Ref<AddMoneyText> _saleText;
     bool _isSubscribed = false;
     Platform::Ref<CollectableContainer> _cargoOverride;
 };

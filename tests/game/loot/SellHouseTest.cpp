@@ -1,7 +1,6 @@
 // Selling at the sell house with real loot pickups: batch sizes, money paid on arrival, leaving and
 // coming back, a vehicle entering with two colliders, an empty cargo and the upgrade hint's flag,
-// the short window that sums a burst of sales into one blood burst, and the one money text that
-// counts a whole sale.
+// and the short window that sums a burst of sales into one money text and one blood burst.
 #include "core/runtime/pools/PoolsContainer.h"
 #include "core/runtime/pools/PoolsManager.h"
 #include "core/runtime/prefs/PrefsContainer.h"
@@ -19,8 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <string>
 #include <vector>
 
 namespace {
@@ -190,16 +187,12 @@ TEST_F(SellHouseTest, AnEmptyCargoSellsNothingStartsNoTimerAndStoresTheUpgradeHi
     EXPECT_EQ(Core::PrefsContainer::Money(), 0);
 }
 
-TEST_F(SellHouseTest, ASaleIsCountedByOneTextWithItsTotalAndOneBurstPerWindow) {
+TEST_F(SellHouseTest, ABurstOfSalesShowsOneTextWithItsSumAndOneBurst) {
     Load(100);
     std::vector<int> effects;
     house->OnSellEffect.Subscribe([&](int sum) { effects.push_back(sum); });
     house->StartInteract();
-    size_t mostTexts = 0;
-    for (int i = 0; i < 200; ++i) {
-        StepFrames(1);
-        mostTexts = std::max(mostTexts, texts->ActiveItems().Size());
-    }
+    StepFrames(200);
     ASSERT_EQ(Core::PrefsContainer::Money(), 100 * MoneyPerPickup());
     int total = 0;
     for (int sum : effects) total += sum;
@@ -209,23 +202,9 @@ TEST_F(SellHouseTest, ASaleIsCountedByOneTextWithItsTotalAndOneBurstPerWindow) {
     EXPECT_LE(effects.size(), 25u);
     EXPECT_EQ(bursts->ActiveItems().Size(), effects.size()) << "one burst per window";
     EXPECT_EQ(house->ClaimedMoney(), 0);
-    // The windows follow each other closely, so one text counts them all instead of a pile.
-    EXPECT_EQ(mostTexts, 1u);
-    ASSERT_NE(house->SaleText(), nullptr);
-    EXPECT_EQ(house->SaleText()->Count(), total);
-    EXPECT_EQ(house->SaleText()->Text()->Text(), "+" + std::to_string(total));
-    // Once it has risen away, the next sale starts a text of its own.
-    StepFrames(90);
-    EXPECT_EQ(texts->ActiveItems().Size(), 0u);
-    house->StopInteract();
-    Load(3);
-    house->StartInteract();
-    StepFrames(60);
-    ASSERT_NE(house->SaleText(), nullptr);
-    EXPECT_EQ(house->SaleText()->Count(), 3 * MoneyPerPickup());
 }
 
-TEST_F(SellHouseTest, TheMoneyTextHoldsWhileSumsComeThenRisesAndGoesBackToItsPool) {
+TEST_F(SellHouseTest, TheMoneyTextRisesOverTheVehicleAndGoesBackToItsPool) {
     AddMoneyText* text = texts->Get<AddMoneyText>();
     text->StartEffect(7);
     EXPECT_EQ(text->Text()->Text(), "+7");
@@ -234,25 +213,14 @@ TEST_F(SellHouseTest, TheMoneyTextHoldsWhileSumsComeThenRisesAndGoesBackToItsPoo
     EXPECT_LE(std::hypot(start.x, start.z), AddMoneyText::MaxOffset + 1e-4f);
     EXPECT_FLOAT_EQ(text->Text()->Color().a, 0.f) << "fades in from nothing";
     EXPECT_EQ(text->Shadow()->Text(), "+7");
-    StepFrames(20);  // 0.33 s
+    StepFrames(20);
     EXPECT_GT(text->Text()->Color().a, 0.9f);
     EXPECT_FLOAT_EQ(text->Shadow()->Color().a, text->Text()->Color().a) << "the shadow fades with the text";
-    ASSERT_TRUE(text->AddToCount(3));
-    EXPECT_EQ(text->Text()->Text(), "+10");
-    EXPECT_EQ(text->Shadow()->Text(), "+10");
-    // The sum starts the hold again: the text stays put and counting for the whole hold.
-    StepFrames(int(AddMoneyText::HoldSeconds * 60) - 2);
-    EXPECT_TRUE(text->IsCounting());
-    EXPECT_NEAR(text->GetTransform().Position().y, start.y, 1e-4f);
-    StepFrames(4);
-    EXPECT_FALSE(text->IsCounting());
-    EXPECT_FALSE(text->AddToCount(5)) << "a text that has begun to leave takes no further sum";
-    EXPECT_EQ(text->Count(), 10);
-    StepFrames(int(AddMoneyText::RiseSeconds * 60) - 4);
+    StepFrames(20);  // 0.67 s
     EXPECT_TRUE(text->GetObject().ActiveSelf());
     EXPECT_NEAR(text->GetTransform().Position().y, start.y + AddMoneyText::RiseHeight, 0.1f);
     EXPECT_LT(text->Text()->Color().a, 0.5f) << "fading out as it ends its rise";
-    StepFrames(6);
+    StepFrames(4);
     EXPECT_FALSE(text->GetObject().ActiveSelf());
     EXPECT_EQ(texts->ActiveItems().Size(), 0u);
 }
