@@ -106,13 +106,17 @@ void PhysicsWorld::Impl::Attach(int slot) {
 }
 
 void PhysicsWorld::Impl::WakeStatic(int slot) {
-    Colliders[size_t(slot)].Object->setActivationState(ACTIVE_TAG);
-    WokenStatics.push_back(slot);
+    ColliderRecord& r = Colliders[size_t(slot)];
+    r.Object->setActivationState(ACTIVE_TAG);
+    // Once per slot, however often it moves or syncs before the step.
+    if (!r.Woken) WokenStatics.push_back(slot);
+    r.Woken = true;
 }
 
 void PhysicsWorld::Impl::RestStatics() {
     for (int slot : WokenStatics) {
         ColliderRecord& r = Colliders[size_t(slot)];
+        r.Woken = false;
         if (r.C && r.Object && r.Body < 0 && !IsTriggerObject(r.Object.get()))
             r.Object->setActivationState(ISLAND_SLEEPING);
     }

@@ -96,6 +96,8 @@ struct ColliderRecord {
     uint64_t HearsTriggersAttaches = ~uint64_t(0);
     int HearsTriggersBody = -1;
     bool HearsTriggers = false;
+    // Whether the slot is in the world's list of static colliders awake for the next step.
+    bool Woken = false;
 };
 
 // The fields each step reads and writes for every body come first, so that the walks over a
