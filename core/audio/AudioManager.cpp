@@ -124,6 +124,17 @@ AudioStream& AudioManager::Play(SoundType soundType, const std::string& keyText,
     return *stream;
 }
 
+const std::string& AudioManager::WriteKeyText(const Platform::EnumInfo& info, int64_t value) {
+    _keyText.assign("Core.");
+    _keyText += info.Name();
+    _keyText += '.';
+    if (const std::string* name = info.FindName(value))
+        _keyText += *name;
+    else
+        _keyText += std::to_string(value);
+    return _keyText;
+}
+
 void AudioManager::StopPlayingGroup(SoundType soundType) {
     Group(soundType).StopAll();
 }

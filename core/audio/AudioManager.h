@@ -46,11 +46,11 @@ public:
     /// Core; the clip is the one authored under "Core.<EnumName>.<Member>". Default settings when none.
     template <class Key>
     AudioStream& PlaySound(Key soundKey, std::optional<SoundSettings> soundSettings = std::nullopt) {
-        return Play(SoundType::Sound, KeyText(soundKey), soundSettings);
+        return Play(SoundType::Sound, KeyTextInBuffer(soundKey), soundSettings);
     }
     template <class Key>
     AudioStream& PlayMusic(Key soundKey, std::optional<SoundSettings> soundSettings = std::nullopt) {
-        return Play(SoundType::Music, KeyText(soundKey), soundSettings);
+        return Play(SoundType::Music, KeyTextInBuffer(soundKey), soundSettings);
     }
     /// Plays the clip under the key text in the given group. Throws std::out_of_range naming the key
     /// when no clip is authored under it (nothing is played).
@@ -83,7 +83,16 @@ public:
     void OnDestroy() override;
 
 private:
+    // KeyText written into _keyText, which keeps its memory: a sound started during play builds no
+    // string. Valid until the next sound is started.
+    template <class Key>
+    const std::string& KeyTextInBuffer(Key key) {
+        return WriteKeyText(EnumInfoOf(static_cast<Key*>(nullptr)), static_cast<int64_t>(key));
+    }
+    const std::string& WriteKeyText(const Platform::EnumInfo& info, int64_t value);
+
     Platform::Ref<Pool> _poolAudioSources;
+    std::string _keyText;
     std::map<std::string, Platform::Ref<Platform::AudioClip>, std::less<>> _enumToAudioClip;
     std::map<SoundType, std::unique_ptr<AudioStreamGroup>> _soundTypeToAudioStreamGroup;
     bool _initialised = false;

@@ -1,8 +1,11 @@
 #include "core/audio/AudioStream.h"
 
+#include "core/audio/AudioStreamGroup.h"
 #include "core/runtime/pools/PoolableElement.h"
 
 #include "platform/object/SceneObject.h"
+
+#include <utility>
 
 namespace Core {
 
@@ -60,10 +63,14 @@ void AudioStream::OnFrame() {
 }
 
 void AudioStream::Complete() {
+    if (auto group = std::exchange(_group, {}).lock()) (*group)->Remove(*this);
     // Callbacks run once; the list is cleared before they run so that one may start a new sound.
     std::vector<std::function<void()>> callbacks;
     callbacks.swap(_onCompleteAction);
     for (auto& c : callbacks) c();
+    // The list's memory is kept for the next sound unless a callback began a new list.
+    callbacks.clear();
+    if (_onCompleteAction.empty()) _onCompleteAction.swap(callbacks);
     _isPlaying = false;
     if (Core::PoolableElement* element = PoolableElement()) element->Return();
 }

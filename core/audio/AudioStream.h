@@ -9,10 +9,12 @@
 #include "platform/object/Component.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Core {
 
+class AudioStreamGroup;
 class PoolableElement;
 
 class AudioStream : public Platform::Component {
@@ -34,6 +36,9 @@ public:
     void Stop();
     /// The group's volume reached this stream.
     void UpdateVolume(float volume);
+    /// The group the current sound plays in (by AudioStreamGroup::Play): the stream leaves it when
+    /// the sound completes, before the completion callbacks run, if the group still exists.
+    void JoinGroup(std::weak_ptr<AudioStreamGroup*> group) { _group = std::move(group); }
 
     [[nodiscard]] Platform::AudioSource* AudioSource() const { return _audioSource.Get(); }
     /// The pool element of this stream's object (found on first use).
@@ -48,6 +53,7 @@ private:
     Platform::Ref<Core::PoolableElement> _poolableElement;
     Platform::Ref<Platform::AudioSource> _audioSource;
     std::vector<std::function<void()>> _onCompleteAction;
+    std::weak_ptr<AudioStreamGroup*> _group;
     bool _isPlaying = false;
 };
 

@@ -18,12 +18,7 @@ void AudioStreamGroup::Play(Platform::Ref<Platform::AudioClip> audioClip, AudioS
     _onVolumeChanged.Subscribe(&audioStream, &AudioStream::UpdateVolume);
     audioStream.Play(audioClip, soundSettings);
     audioStream.SetVolume(_groupVolume);
-    std::weak_ptr<AudioStreamGroup*> group = _self;
-    Platform::Ref<AudioStream> stream = audioStream;
-    audioStream.OnComplete([group, stream] {
-        if (auto g = group.lock())
-            if (AudioStream* s = stream.Get()) (*g)->Remove(*s);
-    });
+    audioStream.JoinGroup(_self);
 }
 
 void AudioStreamGroup::Remove(AudioStream& stream) {

@@ -31,6 +31,7 @@ public:
     [[nodiscard]] std::vector<AudioStream*> PlayingAudioStreams() const;
 
 private:
+    friend class AudioStream;  // a completed stream leaves its group
     void Remove(AudioStream& stream);
 
     std::vector<Platform::Ref<AudioStream>> _playingAudioStreams;

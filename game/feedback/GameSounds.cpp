@@ -10,6 +10,7 @@
 #include "platform/ui/EventSystem.h"
 
 #include <algorithm>
+#include <limits>
 
 PLATFORM_REGISTER_TYPE(Crushline::GameSounds);
 
@@ -74,6 +75,13 @@ void GameSounds::ButtonClicked(Platform::Button&) {
 
 void GameSounds::OnCreate() {
     _isDuplicate = !Instances::Claim(*this, false);
+    // Every cue has its entries from the start, so that a cue first heard during play adds none:
+    // never played reads as played at minus infinity.
+    for (const auto& member : EnumInfoOf(static_cast<Core::Sfx*>(nullptr)).Members()) {
+        const auto cue = static_cast<Core::Sfx>(member.Value);
+        _lastPlayed.emplace(cue, -std::numeric_limits<double>::infinity());
+        _playCounts.emplace(cue, 0);
+    }
 }
 
 void GameSounds::OnStart() {

@@ -46,40 +46,55 @@ void MoneyCollectable::LocalJump(Platform::Transform& parent, Platform::Vec3 loc
     t.SetParent(&parent, true);
     // The spin and an unfinished landing stop here; the hop starts from where the pickup is.
     (void)Platform::Tweens::Kill(t);
+    _onJumpDone = std::move(onComplete);
     Platform::Ref<MoneyCollectable> self(this);
     (void)Platform::Tweens::JumpLocal(t, localPosition, jumpPower, 1, duration)
         .SetEase(Platform::Ease::Linear)
-        .OnComplete([self, onComplete = std::move(onComplete)] {
-            if (MoneyCollectable* pickup = self.Get(); pickup && onComplete) onComplete(*pickup);
+        .OnComplete([self] {
+            if (MoneyCollectable* pickup = self.Get()) pickup->JumpDone();
         });
+}
+
+void MoneyCollectable::JumpDone() {
+    // Taken out first: what it does may start the next hop, which keeps a callback of its own.
+    std::function<void(ICollectable&)> done = std::move(_onJumpDone);
+    _onJumpDone = nullptr;
+    if (done) done(*this);
 }
 
 void MoneyCollectable::Collect(Platform::Transform& parent, float size, Platform::Vec3 localPosition,
                                std::function<void(ICollectable&)> onComplete) {
     SetColliderEnabled(false);
-    LocalJump(parent, localPosition, 3.f, CollectSeconds, [onComplete = std::move(onComplete)](ICollectable& pickup) {
-        (void)GameSounds::Play(Core::Sfx::LootLanded);
-        if (onComplete) onComplete(pickup);
-    });
+    _onCollected = std::move(onComplete);
+    LocalJump(parent, localPosition, 3.f, CollectSeconds, [this](ICollectable&) { Landed(); });
     Platform::Transform& t = GetTransform();
     (void)Platform::Tweens::RotateLocal(t, Platform::Vec3(0.f, 90.f, 0.f), CollectSeconds);
     (void)Platform::Tweens::Scale(t, size, CollectSeconds);
 }
 
+void MoneyCollectable::Landed() {
+    (void)GameSounds::Play(Core::Sfx::LootLanded);
+    std::function<void(ICollectable&)> done = std::move(_onCollected);
+    _onCollected = nullptr;
+    if (done) done(*this);
+}
+
 void MoneyCollectable::Sell(Platform::Transform& parent, std::function<void(int)> onSelled) {
-    Platform::Ref<MoneyCollectable> self(this);
-    LocalJump(parent, Platform::Vec3{0.f}, 1.5f, SellSeconds, [self, onSelled = std::move(onSelled)](ICollectable&) {
-        MoneyCollectable* pickup = self.Get();
-        if (!pickup) return;
-        const int money = pickup->_moneyCount;
-        if (MoneyManager* wallet = MoneyManager::Instance()) wallet->AddMoney(money);
-        (void)GameSounds::Play(Core::Sfx::SaleTick);
-        if (onSelled) onSelled(money);
-        if (Core::PoolableElement* element = pickup->_poolableElement.Get())
-            element->Return();
-        else
-            pickup->GetObject().SetActive(false);
-    });
+    _onSold = std::move(onSelled);
+    LocalJump(parent, Platform::Vec3{0.f}, 1.5f, SellSeconds, [this](ICollectable&) { Sold(); });
+}
+
+void MoneyCollectable::Sold() {
+    const int money = _moneyCount;
+    if (MoneyManager* wallet = MoneyManager::Instance()) wallet->AddMoney(money);
+    (void)GameSounds::Play(Core::Sfx::SaleTick);
+    std::function<void(int)> done = std::move(_onSold);
+    _onSold = nullptr;
+    if (done) done(money);
+    if (Core::PoolableElement* element = _poolableElement.Get())
+        element->Return();
+    else
+        GetObject().SetActive(false);
 }
 
 }  // namespace Crushline

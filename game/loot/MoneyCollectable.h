@@ -59,6 +59,10 @@ public:
 
 private:
     void SetColliderEnabled(bool enabled);
+    // The ends of a hop, of the hop into the cargo and of the hop to the sell point.
+    void JumpDone();
+    void Landed();
+    void Sold();
 
     int _moneyCount = 1;
     Platform::Ref<Platform::Collider> _collider;
@@ -66,6 +70,11 @@ private:
     Platform::Vec3 _offsetPositionFromGround{0.f, 1.f, 0.f};
     Platform::Ref<Core::PoolableElement> _poolableElement;
     Platform::Quat _startRotation = Platform::Rotations::Identity();
+    // The callers' callbacks of the hop under way, kept here so that the tweens' own callbacks stay
+    // small enough to take no memory from the heap.
+    std::function<void(ICollectable&)> _onJumpDone;
+    std::function<void(ICollectable&)> _onCollected;
+    std::function<void(int)> _onSold;
 };
 
 }  // namespace Crushline

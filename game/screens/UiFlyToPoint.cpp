@@ -19,6 +19,11 @@ float UiFlyToPoint::TotalSeconds() const {
     return _flightSeconds + _stagger * static_cast<float>(n > 0 ? n - 1 : 0);
 }
 
+void UiFlyToPoint::OnCreate() {
+    _starts.reserve(_pieces.size());
+    _colors.reserve(_pieces.size());
+}
+
 void UiFlyToPoint::OnEnable() {
     // The pool sets the position in its get callback, after activation: the flight starts with
     // the next frame, from the position given by then.

@@ -37,6 +37,9 @@ public:
     /// Code-built effects and tests: the pieces.
     void EditorSetPieces(std::vector<Platform::Ref<Platform::Image>> pieces) { _pieces = std::move(pieces); }
 
+    /// Sizes the flight's buffers for the pieces, so that a flight started during play takes no
+    /// memory from the heap.
+    void OnCreate() override;
     void OnEnable() override;
     void OnFrame() override;
 

@@ -45,15 +45,15 @@ void UpgradeAnimator::Upgraded(UpgradeType, std::optional<UpgradeKey> upgradeKey
     Platform::Transform& t = GetTransform();
     if (!_startSize) _startSize = t.LocalScale();
     (void)Platform::Tweens::Kill(t);
-    const Platform::Vec3 rest = *_startSize;
-    const float half = _animationDuration * 0.5f;
-    const Platform::Ease outEase = _outEase;
-    Platform::Tweens::Scale(t, rest * _scaleAnimationMultiplier, half)
+    Platform::Tweens::Scale(t, *_startSize * _scaleAnimationMultiplier, _animationDuration * 0.5f)
         .SetEase(_inEase)
-        .OnComplete([self = Platform::Ref<UpgradeAnimator>(this), rest, half, outEase] {
-            if (UpgradeAnimator* a = self.Get())
-                Platform::Tweens::Scale(a->GetTransform(), rest, half).SetEase(outEase);
+        .OnComplete([self = Platform::Ref<UpgradeAnimator>(this)] {
+            if (UpgradeAnimator* a = self.Get()) a->ScaleBack();
         });
+}
+
+void UpgradeAnimator::ScaleBack() {
+    if (_startSize) Platform::Tweens::Scale(GetTransform(), *_startSize, _animationDuration * 0.5f).SetEase(_outEase);
 }
 
 }  // namespace Crushline

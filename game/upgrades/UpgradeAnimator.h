@@ -33,6 +33,8 @@ public:
     void OnDestroy() override;
 
 private:
+    // The second half of the pulse: back to the start size.
+    void ScaleBack();
     std::vector<UpgradeKey> _keys;
     Platform::Vec3 _scaleAnimationMultiplier{1.f, 1.f, 1.f};
     float _animationDuration = 0.5f;

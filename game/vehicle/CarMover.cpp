@@ -157,10 +157,12 @@ void CarMover::UpdateByUpgradeWheels() {
     IWheels* wheels = nullptr;
     Platform::Component* component = nullptr;
     if (set) {
-        for (Platform::Component* c : set->GetComponents<Platform::Component>()) {
-            if (auto* w = dynamic_cast<IWheels*>(c)) {
+        for (size_t i = 0; i < set->ComponentCount(); ++i) {
+            Platform::Component& c = set->ComponentAt(i);
+            if (!c.IsAlive()) continue;
+            if (auto* w = dynamic_cast<IWheels*>(&c)) {
                 wheels = w;
-                component = c;
+                component = &c;
                 break;
             }
         }
@@ -265,13 +267,20 @@ void CarMover::ChangedBotWeaponEntry(Bot& bot, bool isEntry) {
     const PlayerWeapon* weapon = _weapon.Get();
     // What a zombie takes on entry is given back on exit, even if an upgrade bought while it was in
     // the box changed its slow-down since; the factor never rises above 1.
+    const Platform::Handle handle = bot.GetHandle();
+    auto it = std::find_if(_slowDownTaken.begin(), _slowDownTaken.end(),
+                           [&](const std::pair<Platform::Handle, float>& e) { return e.first == handle; });
     if (isEntry) {
         const float m = bot.GetSlowDownMultiplierByResist(weapon ? weapon->BreakResist() : 0.f);
-        _slowDownTaken[bot.GetHandle()] += m;
+        if (it != _slowDownTaken.end())
+            it->second += m;
+        else
+            _slowDownTaken.emplace_back(handle, m);
         _slowDownSpeedMultiplier -= m;
-    } else if (auto it = _slowDownTaken.find(bot.GetHandle()); it != _slowDownTaken.end()) {
+    } else if (it != _slowDownTaken.end()) {
         _slowDownSpeedMultiplier = std::min(1.f, _slowDownSpeedMultiplier + it->second);
-        _slowDownTaken.erase(it);
+        *it = _slowDownTaken.back();
+        _slowDownTaken.pop_back();
     }
     const float c = std::max(_slowDownSpeedMultiplier, _minSlowDownMultiplier);
     _load = 1.f - (c - _minSlowDownMultiplier) / (1.f - _minSlowDownMultiplier);

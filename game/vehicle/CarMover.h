@@ -12,7 +12,7 @@
 
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Core {
@@ -92,8 +92,9 @@ private:
     Platform::Ref<Joystick> _joystick;
     Platform::Vec3 _movementVelocity{0.f};
     float _slowDownSpeedMultiplier = 1.f;
-    /// The slow-down each zombie in the roller's box took when it entered, to give back on exit.
-    std::unordered_map<Platform::Handle, float> _slowDownTaken;
+    /// The slow-down each zombie in the roller's box took when it entered, to give back on exit (a
+    /// handful at a time, so a list).
+    std::vector<std::pair<Platform::Handle, float>> _slowDownTaken;
     float _load = 0.f;
     Platform::Ref<Platform::Component> _usingWheelsComponent;
     bool _isUpgrading = false;

@@ -16,6 +16,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 
+#include <algorithm>
+#include <span>
 #include <stdexcept>
 
 PLATFORM_REGISTER_TYPE(Crushline::Player);
@@ -120,13 +122,18 @@ void Player::FindCollectableItems() {
     Crushline::CollectableContainer* container = _boneContainer.Get();
     if (!body || !container) return;
     const uint32_t mask = Platform::Layers::MaskOf(Platform::Layers::NameToLayer("Collectable"));
-    const std::vector<Platform::Collider*> colliders = Platform::PhysicsWorld::Instance().OverlapSphere(
-        body->Position(), PickupRadius(), mask, Platform::QueryTriggers::Collide);
+    // Into buffers kept between steps; a full buffer may have missed some, so it grows and asks again.
+    Platform::PhysicsWorld& world = Platform::PhysicsWorld::Instance();
+    size_t found = 0;
+    while ((found = size_t(world.OverlapSphere(body->Position(), PickupRadius(), std::span(_pickupColliders), mask,
+                                               Platform::QueryTriggers::Collide))) == _pickupColliders.size()) {
+        _pickupColliders.resize(std::max<size_t>(16, _pickupColliders.size() * 2));
+        _pickupObjects.reserve(_pickupColliders.size());
+    }
     // Collider pointers are transient: take the objects before any pickup runs.
-    std::vector<Platform::Ref<Platform::SceneObject>> objects;
-    objects.reserve(colliders.size());
-    for (Platform::Collider* c : colliders) objects.emplace_back(&c->GetObject());
-    for (const auto& objectRef : objects) {
+    _pickupObjects.clear();
+    for (size_t i = 0; i < found; ++i) _pickupObjects.emplace_back(&_pickupColliders[i]->GetObject());
+    for (const auto& objectRef : _pickupObjects) {
         Platform::SceneObject* object = objectRef.Get();
         if (!object) continue;
         auto* collectable = object->GetComponent<ICollectable>();
@@ -141,7 +148,11 @@ void Player::OnTriggerEnter(Platform::Collider& other) {
     auto* interactable = object.GetComponent<IInteractable>();
     if (!interactable) return;
     // Each of the vehicle's colliders meets the house's volume: only the first one in starts.
-    if (_interactionContacts[object.GetHandle()]++ == 0) interactable->StartInteract();
+    const Platform::Handle house = object.GetHandle();
+    auto it = std::find_if(_interactionContacts.begin(), _interactionContacts.end(),
+                           [&](const std::pair<Platform::Handle, int>& e) { return e.first == house; });
+    if (it == _interactionContacts.end()) it = _interactionContacts.insert(it, {house, 0});
+    if (it->second++ == 0) interactable->StartInteract();
 }
 
 void Player::OnTriggerExit(Platform::Collider& other) {
@@ -149,7 +160,9 @@ void Player::OnTriggerExit(Platform::Collider& other) {
     if (object.Tag() != "Interactable") return;
     auto* interactable = object.GetComponent<IInteractable>();
     if (!interactable) return;
-    auto it = _interactionContacts.find(object.GetHandle());
+    const Platform::Handle house = object.GetHandle();
+    auto it = std::find_if(_interactionContacts.begin(), _interactionContacts.end(),
+                           [&](const std::pair<Platform::Handle, int>& e) { return e.first == house; });
     if (it == _interactionContacts.end()) return;
     if (--it->second > 0) return;
     _interactionContacts.erase(it);

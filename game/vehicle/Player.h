@@ -14,7 +14,8 @@
 #include "platform/physics/Rigidbody.h"
 
 #include <optional>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace Crushline {
 
@@ -70,8 +71,12 @@ private:
     Platform::Ref<Platform::Rigidbody> _rigidbody;
     Platform::Ref<Crushline::CarMover> _carMover;
     bool _isLevelSubscribed = false;
-    /// Colliders of the vehicle inside each house's volume, by the house's object.
-    std::unordered_map<Platform::Handle, int> _interactionContacts;
+    /// Colliders of the vehicle inside each house's volume, by the house's object (a few houses, so
+    /// a list that keeps its memory).
+    std::vector<std::pair<Platform::Handle, int>> _interactionContacts;
+    // FindCollectableItems' buffers, kept between physics steps.
+    std::vector<Platform::Collider*> _pickupColliders;
+    std::vector<Platform::Ref<Platform::SceneObject>> _pickupObjects;
 };
 
 }  // namespace Crushline

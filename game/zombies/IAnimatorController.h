@@ -29,10 +29,14 @@ public:
     virtual void Call(Platform::Animator& animator, T trigger, V value) = 0;
 };
 
-/// The parameter name a key member stands for: the member's own name ("OnGround").
+/// The parameter name a key member stands for: the member's own name ("OnGround"), without a copy;
+/// a value that is no member is written into `scratch` as its number, and the view is of that.
 template <Platform::ReflectedEnum T>
-[[nodiscard]] std::string AnimatorParamName(T key) {
-    return EnumInfoOf(static_cast<T*>(nullptr)).NameOf(static_cast<int64_t>(key));
+[[nodiscard]] std::string_view AnimatorParamName(T key, std::string& scratch) {
+    const Platform::EnumInfo& info = EnumInfoOf(static_cast<T*>(nullptr));
+    if (const std::string* name = info.FindName(static_cast<int64_t>(key))) return *name;
+    scratch = info.NameOf(static_cast<int64_t>(key));
+    return scratch;
 }
 
 /// The key type's full C++ name with its namespaces ("Core::ZombieAnimationBool"), for log lines.
@@ -45,7 +49,8 @@ template <Platform::ReflectedEnum T, class V>
 class AnimatorFloatController final : public IAnimatorController<T, V> {
 public:
     void Call(Platform::Animator& animator, T trigger, V value) override {
-        const std::string name = AnimatorParamName(trigger);
+        std::string scratch;
+        const std::string_view name = AnimatorParamName(trigger, scratch);
         animator.SetFloat(name, static_cast<float>(value));
         if (Settings::OtherSettings::CoreDebugLog())
             Platform::Log::Info("AnimatorController: called float {0} with value {1}", name, value);
@@ -56,7 +61,8 @@ template <Platform::ReflectedEnum T, class V>
 class AnimatorIntController final : public IAnimatorController<T, V> {
 public:
     void Call(Platform::Animator& animator, T trigger, V value) override {
-        const std::string name = AnimatorParamName(trigger);
+        std::string scratch;
+        const std::string_view name = AnimatorParamName(trigger, scratch);
         animator.SetInt(name, static_cast<int>(value));
         if (Settings::OtherSettings::CoreDebugLog())
             Platform::Log::Info("AnimatorController: called int {0} with value {1}", name, value);
@@ -67,7 +73,8 @@ template <Platform::ReflectedEnum T, class V>
 class AnimatorBoolController final : public IAnimatorController<T, V> {
 public:
     void Call(Platform::Animator& animator, T trigger, V value) override {
-        const std::string name = AnimatorParamName(trigger);
+        std::string scratch;
+        const std::string_view name = AnimatorParamName(trigger, scratch);
         animator.SetBool(name, static_cast<bool>(value));
         if (Settings::OtherSettings::CoreDebugLog())
             Platform::Log::Info("AnimatorController: called bool {0} with value {1}", name, value ? "True" : "False");
@@ -79,7 +86,8 @@ template <Platform::ReflectedEnum T, class V>
 class AnimatorTriggerController final : public IAnimatorController<T, V> {
 public:
     void Call(Platform::Animator& animator, T trigger, V value) override {
-        const std::string name = AnimatorParamName(trigger);
+        std::string scratch;
+        const std::string_view name = AnimatorParamName(trigger, scratch);
         if (value)
             animator.SetTrigger(name);
         else

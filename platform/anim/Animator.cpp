@@ -127,6 +127,8 @@ bool Animator::Bind() {
     _rest = std::move(rest);
     _keyCursor.assign(_targets.size(), 0);
     PrepareViewTest();
+    // A fade's start pose is taken into this at each transition: sized once here, not at the first.
+    _fadeFrom.reserve(_targets.size());
     _targetsBound = true;
     return true;
 }
@@ -311,24 +313,31 @@ Event<Animator&>& Animator::OnSubMachineEnter(std::string_view subMachineName) {
 
 void Animator::Enter(int state, float seconds) {
     AnimationStateMachine& machine = *_stateMachine;
-    const AnimatorState& def = machine.States[static_cast<size_t>(state)];
-    const std::string previousGroup =
-        _state >= 0 ? machine.States[static_cast<size_t>(_state)].SubMachine : std::string();
+    const size_t index = static_cast<size_t>(state);
+    const AnimatorState& def = machine.States[index];
+    const bool groupEntered = !def.SubMachine.empty() &&
+                              (_state < 0 || machine.States[static_cast<size_t>(_state)].SubMachine != def.SubMachine);
     _state = state;
     _stateSeconds = seconds;
     std::fill(_keyCursor.begin(), _keyCursor.end(), 0u);
-    // Callbacks may Play another state or drop the machine: copy what they could invalidate, and
-    // stop raising this entry's events once a nested entry has superseded it.
-    const std::string name = def.Name;
-    const std::string group = def.SubMachine;
+    // Callbacks may Play another state or drop the machine: the state is looked up again in the
+    // machine asset after each one (the asset outlives this animator's hold on it; nothing is copied),
+    // and this entry's events stop once a nested entry has superseded it.
+    const Ref<AnimationStateMachine> held = _stateMachine;
     const uint64_t entry = ++_entrySerial;
-    auto superseded = [&] { return _entrySerial != entry || !IsAlive(); };
-    if (!group.empty() && group != previousGroup)
-        if (auto it = _subMachineEvents.find(group); it != _subMachineEvents.end()) it->second.Raise(*this);
-    if (superseded()) return;
-    if (auto it = _stateEvents.find(name); it != _stateEvents.end()) it->second.Raise(*this);
-    if (superseded()) return;
-    OnStateEntered.Raise(*this, name);
+    auto current = [&]() -> const AnimatorState* {
+        if (_entrySerial != entry || !IsAlive()) return nullptr;
+        const AnimationStateMachine* m = held.Get();
+        return m && index < m->States.size() ? &m->States[index] : nullptr;
+    };
+    if (groupEntered)
+        if (auto it = _subMachineEvents.find(def.SubMachine); it != _subMachineEvents.end()) it->second.Raise(*this);
+    const AnimatorState* now = current();
+    if (!now) return;
+    if (auto it = _stateEvents.find(now->Name); it != _stateEvents.end()) it->second.Raise(*this);
+    now = current();
+    if (!now) return;
+    OnStateEntered.Raise(*this, now->Name);
 }
 
 bool Animator::ConditionsHold(const AnimationStateMachine::CompiledTransition& t) const {

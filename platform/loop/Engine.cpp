@@ -111,9 +111,11 @@ void Engine::DestroyEverything() {
         }
         RunTeardown();
     }
-    for (auto& [id, r] : _routines)
-        if (r->Top) r->Top.destroy();
+    for (auto& r : _routines)
+        if (r->Id && r->Top) r->Top.destroy();
     _routines.clear();
+    _freeRoutineSlots.clear();
+    _liveRoutines = 0;
     _objects.clear();
     // Services go in reverse order of creation, so later ones may rely on earlier ones.
     _serviceOrder.clear();
@@ -175,7 +177,10 @@ void Engine::RunFrame(float realDeltaSeconds) {
 
 void Engine::RunStarts() {
     if (_pendingStart.empty()) return;
-    std::vector<Component*> batch;
+    // The batch and the pending list trade buffers, so that starting the objects a pool hands out
+    // takes no memory from the heap once both have grown.
+    std::vector<Component*> batch = std::move(_startBatch);
+    batch.clear();
     batch.swap(_pendingStart);
     for (Component* c : batch) {
         c->_pendingStart = false;
@@ -184,6 +189,8 @@ void Engine::RunStarts() {
         CallHook(*c, &Component::OnStart, "OnStart");
         if (c->IsAlive() && c->_effectiveActive) AddToHooks(*c);
     }
+    batch.clear();
+    _startBatch = std::move(batch);
 }
 
 void Engine::RunPhysicsSteps() {
@@ -708,14 +715,25 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
         top.destroy();
         return {};
     }
-    auto record = std::make_unique<RoutineRecord>();
-    RoutineRecord& r = *record;
-    r.Id = _nextRoutineId++;
+    uint32_t slot = 0;
+    if (_freeRoutineSlots.empty()) {
+        slot = static_cast<uint32_t>(_routines.size());
+        _routines.push_back(std::make_unique<RoutineRecord>());
+    } else {
+        slot = _freeRoutineSlots.back();
+        _freeRoutineSlots.pop_back();
+    }
+    RoutineRecord& r = *_routines[slot];
+    if (++r.Uses == 0) r.Uses = 1;  // an id is never 0
+    r.Id = (static_cast<uint64_t>(r.Uses) << 32) | slot;
     r.Owner = &owner;
     r.Top = top;
+    r.State = RoutineState{};
     r.State.Current = top;
+    r.Running = false;
+    r.StopRequested = false;
     top.promise().State = &r.State;
-    _routines.emplace(r.Id, std::move(record));
+    ++_liveRoutines;
     owner._mayHaveRoutines = true;
     uint64_t id = r.Id;
     Resume(r);
@@ -779,9 +797,9 @@ void Engine::ResumeRoutines(std::vector<uint64_t>& list, bool endOfFrame) {
     } clear{batch};
     const int64_t frame = _clock.FrameCount;
     for (uint64_t id : batch) {
-        auto it = _routines.find(id);
-        if (it == _routines.end()) continue;
-        RoutineRecord& r = *it->second;
+        RoutineRecord* found = FindRoutine(id);
+        if (!found) continue;
+        RoutineRecord& r = *found;
         if (!r.Owner->IsAlive()) {
             FinishRoutine(id);
             continue;
@@ -823,11 +841,18 @@ void Engine::ResumeRoutines(std::vector<uint64_t>& list, bool endOfFrame) {
     }
 }
 
+Engine::RoutineRecord* Engine::FindRoutine(uint64_t id) const {
+    const uint64_t slot = id & 0xffffffffu;
+    if (id == 0 || slot >= _routines.size()) return nullptr;
+    RoutineRecord* r = _routines[slot].get();
+    return r->Id == id ? r : nullptr;
+}
+
 void Engine::StopRoutine(RoutineHandle handle) {
-    auto it = _routines.find(handle.Id);
-    if (it == _routines.end()) return;
-    if (it->second->Running)
-        it->second->StopRequested = true;
+    RoutineRecord* r = FindRoutine(handle.Id);
+    if (!r) return;
+    if (r->Running)
+        r->StopRequested = true;
     else
         FinishRoutine(handle.Id);
 }
@@ -835,18 +860,27 @@ void Engine::StopRoutine(RoutineHandle handle) {
 void Engine::StopRoutinesOf(const Component& owner) {
     // Most components never start a routine; those need no walk over every routine.
     if (!owner._mayHaveRoutines) return;
-    std::vector<uint64_t> ids;
-    for (auto& [id, r] : _routines)
-        if (r->Owner == &owner) ids.push_back(id);
-    for (uint64_t id : ids) StopRoutine({id});
+    // The ids go into a shared buffer, after those of a stop under way further up (ending a routine
+    // may stop others); this call's part is taken off again at the end.
+    const size_t first = _stoppingRoutines.size();
+    for (const auto& r : _routines)
+        if (r->Id && r->Owner == &owner) _stoppingRoutines.push_back(r->Id);
+    for (size_t i = first; i < _stoppingRoutines.size(); ++i) StopRoutine({_stoppingRoutines[i]});
+    _stoppingRoutines.resize(first);
 }
 
 void Engine::FinishRoutine(uint64_t id) {
-    auto it = _routines.find(id);
-    if (it == _routines.end()) return;
-    std::unique_ptr<RoutineRecord> r = std::move(it->second);
-    _routines.erase(it);
-    if (r->Top) r->Top.destroy();
+    RoutineRecord* r = FindRoutine(id);
+    if (!r) return;
+    // Off the live set before the frame goes (its locals' destructors may start or stop routines);
+    // the slot is free for reuse only once the frame is gone.
+    const Routine::Handle top = std::exchange(r->Top, {});
+    r->Id = 0;
+    r->Owner = nullptr;
+    r->State.Condition = nullptr;
+    --_liveRoutines;
+    if (top) top.destroy();
+    _freeRoutineSlots.push_back(static_cast<uint32_t>(id & 0xffffffffu));
 }
 
 // ---------------------------------------------------------------- shorthands

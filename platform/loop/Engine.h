@@ -126,7 +126,7 @@ public:
     RoutineHandle StartRoutine(Component& owner, Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopRoutinesOf(const Component& owner);
-    [[nodiscard]] size_t RoutineCount() const { return _routines.size(); }
+    [[nodiscard]] size_t RoutineCount() const { return _liveRoutines; }
 
     // ---- services ----
     template <class T, class... A>
@@ -181,7 +181,8 @@ private:
         std::vector<Component*> Items;
     };
     struct RoutineRecord {
-        uint64_t Id = 0;
+        uint64_t Id = 0;  // 0: the slot is free
+        uint32_t Uses = 0;
         Component* Owner = nullptr;
         Routine::Handle Top;
         RoutineState State;
@@ -217,6 +218,8 @@ private:
     void Resume(RoutineRecord& r);
     void QueueRoutine(RoutineRecord& r);
     void FinishRoutine(uint64_t id);
+    // The live record of a routine id, or null.
+    [[nodiscard]] RoutineRecord* FindRoutine(uint64_t id) const;
     void MarkDestroyed(SceneObject& object);
     void RunTeardown();
     void Teardown(SceneObject& object);
@@ -238,6 +241,7 @@ private:
     HookList _afterFrameHooks;
     HookList _physicsHooks;
     std::vector<Component*> _pendingStart;
+    std::vector<Component*> _startBatch;  // RunStarts' buffer
 
     std::vector<std::unique_ptr<LiveList>> _liveLists;
     std::unordered_map<const TypeInfo*, size_t> _liveListOf;
@@ -245,11 +249,15 @@ private:
     int _collisionListeners = 0;
     uint64_t _collisionListenerGeneration = 0;
 
-    std::unordered_map<uint64_t, std::unique_ptr<RoutineRecord>> _routines;
-    std::vector<uint64_t> _frameWaits;  // next frame, seconds and until waits
+    // Routine records by slot: an id is the slot's index in its low 32 bits and a count of the
+    // slot's uses above them, so a stale id finds nothing. Ended records stay for the next routine.
+    std::vector<std::unique_ptr<RoutineRecord>> _routines;
+    std::vector<uint32_t> _freeRoutineSlots;
+    size_t _liveRoutines = 0;
+    std::vector<uint64_t> _stoppingRoutines;  // StopRoutinesOf's ids
+    std::vector<uint64_t> _frameWaits;        // next frame, seconds and until waits
     std::vector<uint64_t> _endOfFrameWaits;
     std::vector<uint64_t> _frameBatch, _endOfFrameBatch;  // ResumeRoutines' buffers
-    uint64_t _nextRoutineId = 1;
 
     std::vector<Transform*> _activeWalk;  // the children RefreshActive still has to visit
     std::vector<SceneObject*> _destroyQueue;

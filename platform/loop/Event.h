@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -109,7 +110,10 @@ public:
 
     [[nodiscard]] size_t Count() const { return _entries ? _entries->size() : 0; }
     [[nodiscard]] bool Empty() const { return Count() == 0; }
-    void Clear() { _entries.reset(); }
+    void Clear() {
+        _entries.reset();
+        _spare.reset();
+    }
 
 private:
     using MethodKey = std::array<unsigned char, 2 * sizeof(void*)>;
@@ -168,10 +172,19 @@ private:
     }
 
     std::vector<Entry>& Writable() {
-        if (!_entries)
+        if (!_entries) {
             _entries = std::make_shared<std::vector<Entry>>();
-        else if (_entries.use_count() > 1)
-            _entries = std::make_shared<std::vector<Entry>>(*_entries);  // a raise holds the old list
+        } else if (_entries.use_count() > 1) {
+            // A raise holds the list: change a copy. The list the last such change left behind is
+            // reused once no raise holds it, so subscribing and unsubscribing during raises (a timer
+            // that ends itself) takes no memory from the heap once both lists have grown.
+            if (_spare && _spare.use_count() == 1) {
+                *_spare = *_entries;
+                std::swap(_spare, _entries);
+            } else {
+                _spare = std::exchange(_entries, std::make_shared<std::vector<Entry>>(*_entries));
+            }
+        }
         return *_entries;
     }
 
@@ -189,6 +202,8 @@ private:
     }
 
     std::shared_ptr<std::vector<Entry>> _entries;
+    // The list before the last change made during a raise, kept for the next such change.
+    std::shared_ptr<std::vector<Entry>> _spare;
 };
 
 }  // namespace Platform

@@ -72,9 +72,14 @@ std::optional<int64_t> EnumInfo::ValueOf(std::string_view memberName) const {
 }
 
 std::string EnumInfo::NameOf(int64_t value) const {
-    for (const Member& m : _members)
-        if (m.Value == value) return m.Name;
+    if (const std::string* name = FindName(value)) return *name;
     return std::to_string(value);
+}
+
+const std::string* EnumInfo::FindName(int64_t value) const {
+    for (const Member& m : _members)
+        if (m.Value == value) return &m.Name;
+    return nullptr;
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view name) const {

@@ -45,6 +45,8 @@ public:
     [[nodiscard]] std::optional<int64_t> ValueOf(std::string_view memberName) const;
     /// The member's name, or the number as text when no member has that value.
     [[nodiscard]] std::string NameOf(int64_t value) const;
+    /// The name of the member with that value, or null when none has it (a lookup that copies nothing).
+    [[nodiscard]] const std::string* FindName(int64_t value) const;
 
 private:
     std::string _name;

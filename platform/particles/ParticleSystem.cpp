@@ -83,6 +83,10 @@ void ParticleSystem::Emit(int count) {
     const int room = std::max(0, _maxParticles - static_cast<int>(_particles.size()));
     count = std::min(count, room);
     if (count <= 0) return;
+    // A burst takes its room at once (the list keeps it for the next bursts) instead of doubling
+    // again and again on its way; a steady stream still grows the list by doubling.
+    if (const size_t need = _particles.size() + static_cast<size_t>(count); need > _particles.capacity())
+        _particles.reserve(std::max(need, _particles.capacity() * 2));
     const Vec3 origin = GetTransform().Position();
     const float directionLength = glm::length(_direction);
     for (int i = 0; i < count; ++i) {

@@ -392,10 +392,13 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     // Keep the motion for when the body comes back.
     rb._velocity = FromBt(b.Body->getLinearVelocity());
     rb._angularVelocity = FromBt(b.Body->getAngularVelocity());
-    std::vector<int> members = b.Solids;
+    std::vector<int>& members = w.RemovedBodyMembers;
+    const size_t first = members.size();
+    members.insert(members.end(), b.Solids.begin(), b.Solids.end());
     members.insert(members.end(), b.Triggers.begin(), b.Triggers.end());
-    for (int c : members) {
-        ColliderRecord& r = w.Colliders[size_t(c)];
+    const size_t end = members.size();
+    for (size_t i = first; i < end; ++i) {
+        ColliderRecord& r = w.Colliders[size_t(members[i])];
         w.DropOwnObject(r);
         r.Body = -1;
         r.Child = -1;
@@ -404,8 +407,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     rb._world = nullptr;
     rb._slot = -1;
     // Its colliders fall back to a body further up, or become static.
-    for (int c : members)
-        if (w.Colliders[size_t(c)].C) w.Attach(c);
+    for (size_t i = first; i < end; ++i)
+        if (w.Colliders[size_t(members[i])].C) w.Attach(members[i]);
+    members.resize(first);
 }
 
 void PhysicsWorld::RefreshBody(Rigidbody& rb) {

@@ -339,6 +339,9 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<uint32_t, RaycastHit>> RayHits;  // by collider serial
     std::vector<const btCollisionObject*> Candidates;
     std::vector<std::pair<uint32_t, Collider*>> OverlapHits;  // by collider serial
+    // RemoveBody's colliders of the body going; each call uses the part after those of a call
+    // further up and takes it off again, so the buffer keeps its memory.
+    std::vector<int> RemovedBodyMembers;
     [[nodiscard]] float CastLength(Vec3 origin, float maxDistance, float radius);
     /// Fills RayHits: the nearest hit on each collider, nearest first.
     void RayAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t mask, bool triggers);

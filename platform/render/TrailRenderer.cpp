@@ -4,6 +4,8 @@
 #include "platform/object/SceneObject.h"
 #include "platform/render/RenderService.h"
 
+#include <algorithm>
+
 namespace Platform {
 
 PLATFORM_REGISTER_TYPE(Platform::TrailRenderer);
@@ -23,6 +25,9 @@ TrailRenderer::~TrailRenderer() {
 }
 
 void TrailRenderer::OnEnable() {
+    // Room for a point a frame over a point's life at up to 120 frames a second, so that a faster
+    // car does not grow the list during play.
+    _points.reserve(static_cast<size_t>(std::max(_time, 0.f) * 120.f) + 8);
     RenderService::Instance().Add(*this);
     _registered = true;
 }
@@ -34,10 +39,18 @@ void TrailRenderer::OnDisable() {
 
 void TrailRenderer::OnAfterFrame() {
     const double now = Time::GameTime();
-    while (!_points.empty() && now - _points.front().Time > _time) _points.pop_front();
+    while (_head < _points.size() && now - _points[_head].Time > _time) ++_head;
+    if (_head == _points.size()) {
+        _points.clear();
+        _head = 0;
+    } else if (_head * 2 >= _points.size()) {
+        _points.erase(_points.begin(), _points.begin() + static_cast<std::ptrdiff_t>(_head));
+        _head = 0;
+    }
     if (!_emitting) return;
     Vec3 p = GetTransform().Position();
-    if (_points.empty() || Distance(_points.back().Position, p) >= _minVertexDistance) _points.push_back({p, now});
+    if (_head == _points.size() || Distance(_points.back().Position, p) >= _minVertexDistance)
+        _points.push_back({p, now});
 }
 
 }  // namespace Platform

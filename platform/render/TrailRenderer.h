@@ -5,7 +5,8 @@
 
 #include "platform/object/Component.h"
 
-#include <deque>
+#include <span>
+#include <vector>
 
 namespace Platform {
 
@@ -25,9 +26,12 @@ public:
     void OnAfterFrame() override;
 
     /// Forgets every recorded point (used when an object is teleported or reused from a pool).
-    void Clear() { _points.clear(); }
-    /// The recorded points, oldest first.
-    [[nodiscard]] const std::deque<Point>& Points() const { return _points; }
+    void Clear() {
+        _points.clear();
+        _head = 0;
+    }
+    /// The recorded points, oldest first; valid until the next frame or Clear.
+    [[nodiscard]] std::span<const Point> Points() const { return std::span<const Point>(_points).subspan(_head); }
     /// Seconds a point lives.
     [[nodiscard]] float Time() const { return _time; }
     void SetTime(float seconds) { _time = seconds; }
@@ -48,7 +52,10 @@ private:
     Rgba _color = Rgba::White();
     float _minVertexDistance = 0.1f;
     bool _emitting = true;
-    std::deque<Point> _points;
+    // The points from _head on are live; the dropped ones before it are cut off in one move once they
+    // are half of the list, so the list grows to the trail's length and then takes no more memory.
+    std::vector<Point> _points;
+    size_t _head = 0;
     bool _registered = false;
 };
 

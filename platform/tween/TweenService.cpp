@@ -12,24 +12,58 @@ namespace {
 uint64_t g_nextTweenId = 1;
 }  // namespace
 
+TweenService::TweenService() {
+    // The lists of kept records have their full room from the start, so keeping one takes nothing.
+    _spare.reserve(MaxSpareRecords);
+    _spareSequences.reserve(MaxSpareRecords);
+}
+
 TweenService::~TweenService() = default;
 
 TweenService& TweenService::Instance() {
     return Engine::Current().GetOrAddService<TweenService>();
 }
 
-TweenService::Record& TweenService::Create(std::unique_ptr<TweenTrack> track, float duration, bool isSequence) {
+void TweenService::Record::Reset() {
+    Id = 0;
+    IsSequence = false;
+    Duration = 0.f;
+    Delay = 0.f;
+    Easing = Easing::Default;
+    Loops = 1;
+    Loop = LoopType::Restart;
+    RealTime = false;
+    Paused = false;
+    TargetKey = nullptr;
+    Life = Handle{};
+    Track.Reset();
+    OnComplete = nullptr;
+    OnStepComplete = nullptr;
+    OnUpdate = nullptr;
+    Items.clear();
+    LastAppendStart = 0.f;
+    Parent = nullptr;
+    Position = 0.0;
+    CompletedLoops = 0;
+    Begun = false;
+    Done = false;
+    Killed = false;
+}
+
+TweenService::Record& TweenService::Create(float duration, bool isSequence) {
     std::unique_ptr<Record> r;
-    if (_spare.empty()) {
+    std::vector<std::unique_ptr<Record>>& spare = isSequence ? _spareSequences : _spare;
+    if (spare.empty()) {
         r = std::make_unique<Record>();
     } else {
-        r = std::move(_spare.back());
-        _spare.pop_back();
+        r = std::move(spare.back());
+        spare.pop_back();
     }
     r->Id = g_nextTweenId++;
-    r->Track = std::move(track);
     r->Duration = std::max(0.f, duration);
     r->IsSequence = isSequence;
+    // A sequence's timeline gets room for a few items at once instead of growing item by item.
+    if (isSequence) r->Items.reserve(8);
     Record& ref = *r;
     _byId.emplace_back(ref.Id, &ref);
     _fresh.push_back(std::move(r));
@@ -324,11 +358,20 @@ void TweenService::AdvanceAnimations(float gameDelta, float realDelta) {
         if (!r) return true;
         if (!r->Killed && !r->Done) return false;
         Forget(*r);
-        // Finished records are kept for the next tweens (a game makes and ends tweens every frame).
-        *r = Record{};
-        if (_spare.size() < MaxSpareRecords) _spare.push_back(std::move(r));
+        Recycle(std::move(r));
         return true;
     });
+}
+
+void TweenService::Recycle(std::unique_ptr<Record> r) {
+    // Finished records are kept for the next tweens (a game makes and ends tweens every frame), the
+    // nested records of a sequence too.
+    for (Item& item : r->Items)
+        if (item.Child) Recycle(std::move(item.Child));
+    // Sequences are kept apart, so that their item lists keep the memory a sequence needs.
+    std::vector<std::unique_ptr<Record>>& spare = r->IsSequence ? _spareSequences : _spare;
+    r->Reset();
+    if (spare.size() < MaxSpareRecords) spare.push_back(std::move(r));
 }
 
 void TweenService::Shutdown() {
@@ -337,6 +380,7 @@ void TweenService::Shutdown() {
     _fresh.clear();
     _byId.clear();
     _spare.clear();
+    _spareSequences.clear();
 }
 
 }  // namespace Platform

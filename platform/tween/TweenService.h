@@ -41,7 +41,7 @@ public:
         bool Paused = false;
         const void* TargetKey = nullptr;
         Handle Life;
-        std::unique_ptr<TweenTrack> Track;
+        TrackSlot Track;
         std::function<void()> OnComplete;
         std::function<void()> OnStepComplete;
         std::function<void()> OnUpdate;
@@ -54,6 +54,9 @@ public:
         bool Begun = false;
         bool Done = false;
         bool Killed = false;
+
+        /// Back to a new record's state; the track ends, the item list keeps its memory.
+        void Reset();
 
         /// Length of the whole timeline (delay and every loop); infinite for endless loops.
         [[nodiscard]] double TotalLength() const {
@@ -68,14 +71,15 @@ public:
         bool Fired = false;
     };
 
-    TweenService() = default;
+    TweenService();
     ~TweenService() override;
 
     /// The live engine's tween service, added on first use.
     [[nodiscard]] static TweenService& Instance();
 
-    /// Makes a new top-level record; it advances from the next step 6 on.
-    Record& Create(std::unique_ptr<TweenTrack> track, float duration, bool isSequence);
+    /// Makes a new top-level record (its track slot empty, for the caller to fill); it advances from
+    /// the next step 6 on.
+    Record& Create(float duration, bool isSequence);
     /// The live (not killed, not finished) record of that id, or null.
     [[nodiscard]] Record* Find(uint64_t id) const;
     /// Moves a top-level record that has not begun into a sequence at the given start time.
@@ -107,6 +111,8 @@ private:
     void KillTree(Record& r, int& count, const void* key, bool complete);
     void KillTreeBound(Record& r, int& count, const std::vector<Handle>& lives);
     void Forget(Record& r);
+    // Resets a finished record and its nested ones and keeps them for reuse.
+    void Recycle(std::unique_ptr<Record> r);
     // Runs a callback of the record, logging what it throws under the animated object's path.
     static void Call(const Record& r, const std::function<void()>& fn, const char* what);
     static void ReportError(const Record& r, const char* what, const std::exception* error);
@@ -114,7 +120,8 @@ private:
     // Every live record by id, in ascending id order (ids only grow, so a new one goes at the end):
     // a lookup is a binary search and a new tween allocates no map node.
     std::vector<std::pair<uint64_t, Record*>> _byId;
-    std::vector<std::unique_ptr<Record>> _spare;  // finished records, cleared, for reuse
+    std::vector<std::unique_ptr<Record>> _spare;           // finished records, cleared, for reuse
+    std::vector<std::unique_ptr<Record>> _spareSequences;  // the same for sequences
     static constexpr size_t MaxSpareRecords = 256;
     std::vector<Handle> _lives;             // KillWithin's handles, sorted
     std::vector<const SceneObject*> _walk;  // KillWithin's objects still to visit

@@ -9,9 +9,11 @@ namespace Platform::Tweens {
 
 namespace {
 
-template <class T>
-Tween Make(const TweenTarget& target, std::unique_ptr<TweenTrack> track, float seconds) {
-    auto& r = TweenService::Instance().Create(std::move(track), seconds, false);
+// A tween of `target` whose record's slot holds a track of type Track made from `args`.
+template <class Track, class... Args>
+Tween Make(const TweenTarget& target, float seconds, Args&&... args) {
+    auto& r = TweenService::Instance().Create(seconds, false);
+    r.Track.Emplace<Track>(std::forward<Args>(args)...);
     r.TargetKey = target.Key;
     r.Life = target.Life;
     return Tween(r.Id);
@@ -19,7 +21,7 @@ Tween Make(const TweenTarget& target, std::unique_ptr<TweenTrack> track, float s
 
 template <class T>
 Tween MakeValue(const TweenTarget& target, std::function<T()> get, std::function<void(T)> set, T end, float seconds) {
-    return Make<T>(target, std::make_unique<ValueTrack<T>>(std::move(get), std::move(set), end), seconds);
+    return Make<ValueTrack<T>>(target, seconds, std::move(get), std::move(set), end);
 }
 
 // Euler angles: the end is taken relative to the start, each axis the short way round.
@@ -77,7 +79,7 @@ private:
 }  // namespace
 
 Tween Float(float from, float to, float seconds, std::function<void(float)> onValue) {
-    return Make<float>(TweenTarget{}, std::make_unique<ValueTrack<float>>(from, std::move(onValue), to), seconds);
+    return Make<ValueTrack<float>>(TweenTarget{}, seconds, from, std::move(onValue), to);
 }
 
 Tween To(const TweenTarget& target, std::function<float()> get, std::function<void(float)> set, float end,
@@ -106,11 +108,11 @@ Tween MoveLocal(Transform& t, Vec3 end, float seconds) {
 }
 
 Tween Rotate(Transform& t, Vec3 endDegrees, float seconds) {
-    return Make<Vec3>(t, std::make_unique<EulerTrack>(t, endDegrees, false), seconds);
+    return Make<EulerTrack>(t, seconds, t, endDegrees, false);
 }
 
 Tween RotateLocal(Transform& t, Vec3 endDegrees, float seconds) {
-    return Make<Vec3>(t, std::make_unique<EulerTrack>(t, endDegrees, true), seconds);
+    return Make<EulerTrack>(t, seconds, t, endDegrees, true);
 }
 
 Tween Scale(Transform& t, Vec3 end, float seconds) {
@@ -123,21 +125,21 @@ Tween Scale(Transform& t, float end, float seconds) {
 }
 
 Tween Jump(Transform& t, Vec3 end, float power, int jumps, float seconds) {
-    return Make<Vec3>(t, std::make_unique<JumpTrack>(t, end, power, jumps, false), seconds).SetEase(Ease::Linear);
+    return Make<JumpTrack>(t, seconds, t, end, power, jumps, false).SetEase(Ease::Linear);
 }
 
 Tween JumpLocal(Transform& t, Vec3 end, float power, int jumps, float seconds) {
-    return Make<Vec3>(t, std::make_unique<JumpTrack>(t, end, power, jumps, true), seconds).SetEase(Ease::Linear);
+    return Make<JumpTrack>(t, seconds, t, end, power, jumps, true).SetEase(Ease::Linear);
 }
 
 Sequence NewSequence() {
-    auto& r = TweenService::Instance().Create(nullptr, 0.f, true);
+    auto& r = TweenService::Instance().Create(0.f, true);
     r.Easing = Ease::Linear;
     return Sequence(r.Id);
 }
 
 Tween DelayedCall(float seconds, std::function<void()> callback, bool realTime) {
-    auto& r = TweenService::Instance().Create(nullptr, 0.f, false);
+    auto& r = TweenService::Instance().Create(0.f, false);
     r.Delay = std::max(0.f, seconds);
     r.RealTime = realTime;
     r.OnComplete = std::move(callback);

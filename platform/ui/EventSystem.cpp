@@ -5,6 +5,7 @@
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/UiService.h"
 
+#include <array>
 #include <vector>
 
 namespace Platform {
@@ -27,13 +28,23 @@ SceneObject* FindUp(SceneObject& from) {
 // Calls every active handler I on the object; a handler that throws is logged and the rest still run.
 template <class I, class F>
 void CallAll(SceneObject& o, const char* what, F&& call) {
-    std::vector<Ref<Component>> handlers;
+    // The handlers are taken first (a handler may change the object's components); an object has a
+    // few, so they go into a small array on the stack, and into a list only past its end.
+    constexpr size_t Inline = 8;
+    std::array<Ref<Component>, Inline> first;
+    std::vector<Ref<Component>> more;
+    size_t count = 0;
     for (size_t i = 0; i < o.ComponentCount(); ++i) {
         Component& c = o.ComponentAt(i);
-        if (c.IsAlive() && c.IsActiveAndEnabled() && dynamic_cast<I*>(&c)) handlers.emplace_back(c);
+        if (!c.IsAlive() || !c.IsActiveAndEnabled() || !dynamic_cast<I*>(&c)) continue;
+        if (count < Inline)
+            first[count] = Ref<Component>(c);
+        else
+            more.emplace_back(c);
+        ++count;
     }
-    for (const Ref<Component>& h : handlers) {
-        Component* c = h.Get();
+    for (size_t k = 0; k < count; ++k) {
+        Component* c = (k < Inline ? first[k] : more[k - Inline]).Get();
         if (!c || !c->IsActiveAndEnabled()) continue;
         try {
             call(*dynamic_cast<I*>(c));

@@ -39,6 +39,7 @@ public:
     template <PoolKey E>
     [[nodiscard]] Pool& GetPool(E key) {
         const Platform::EnumInfo& info = EnumInfoOf(static_cast<E*>(nullptr));
+        if (const std::string* name = info.FindName(static_cast<int64_t>(key))) return GetPool(info.Name(), *name);
         return GetPool(info.Name(), info.NameOf(static_cast<int64_t>(key)));
     }
     /// The pool of a group and pool name; throws std::out_of_range naming the missing one.
