@@ -655,7 +655,7 @@ AutoplayDriver::Goal AutoplayDriver::ChooseGoal() {
         return Goal::Sell;
     if (const std::optional<int> price = _upgrades.Cheapest; price && _money >= *price && FindHouse("UpgradeHouse"))
         return Goal::Upgrade;
-    if (progression && progression->IsNextLevelUnlocked) {
+    if (progression && progression->IsNextLevelUnlocked && !_options.StayOnLevel) {
         const bool allKilled = progression->EnemiesKilled() >= progression->EnemiesCount();
         if (allKilled || _gameTime - _lastKillTime > LeaveOpenLevelAfter || (_goal == Goal::Hunt && !_target))
             return Goal::NextLevel;

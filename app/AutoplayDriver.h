@@ -37,6 +37,8 @@ struct AutoplayOptions {
     /// Every this many finished levels, one more line: peak and present memory, live objects and
     /// routines, and each pool's size (0: none).
     int ReportEvery = 0;
+    /// Stays on the level it is on: hunts, sells and buys as always but never takes the map house.
+    bool StayOnLevel = false;
 };
 
 /// The figures of one finished level.

@@ -2,7 +2,8 @@
 // by the autoplay driver through the pointer:
 //   RESULT frame_ms_stress         a frame of the stress level (1,000 zombies chasing the vehicle),
 //                                  and allocs_per_frame_stress, the heap allocations of those frames
-//   RESULT allocs_per_frame_steady heap allocations of a frame of level 1 after its first minute
+//   RESULT allocs_per_frame_steady heap allocations of a frame of steady play on level 1's yard after
+//                                  its first minute (see BM_SteadyFrameAllocations)
 //   RESULT draw_calls_level        draw calls of a level 1 frame drawn offscreen
 //   RESULT autoplay_realtime_x     game seconds per wall second over levels 1 to 5, headless (and
 //                                  autoplay_realtime_x_cold, the same from an empty derived-data cache)
@@ -15,6 +16,8 @@
 #include "core/runtime/boot/Initializer.h"
 #include "core/runtime/pause/GamePause.h"
 #include "core/runtime/prefs/PrefsContainer.h"
+#include "game/world/LevelProgression.h"
+#include "game/world/WorldManager.h"
 #include "tests/alloc/AllocationCounter.h"
 
 #include "platform/cache/DerivedCache.h"
@@ -49,8 +52,8 @@ struct PlayedGame {
     Crushline::App::AutoplayDriver Driver;
     std::vector<InputScriptEvent> Events;
 
-    explicit PlayedGame(const std::string& scene = {}, int levels = 0)
-        : Driver(Crushline::App::AutoplayOptions{levels, 300, nullptr}) {
+    explicit PlayedGame(const std::string& scene = {}, int levels = 0, bool stayOnLevel = false)
+        : Driver(Crushline::App::AutoplayOptions{levels, 300, nullptr, 0, stayOnLevel}) {
         World->AddService<Core::GamePause>();
         Core::Settings::Initializer::Initializer::SetIsInitialized(false);
         SceneLoader::Instance().ReloadBuild();
@@ -97,23 +100,42 @@ void BM_StressFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StressFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
 
+// Steady play after the first minute on level 1's yard. Level 1 itself is cleared in about half a
+// minute and its frames after that are a car at rest, so this plays the crowded yard: level 1 as it
+// is with 84 zombies in place of its 20 (tools/make_crowded_yard.py). The driver stays on it, and in
+// the 12 s counted (from 60 s on) it hunts, kills, collects loot, sells and buys as in the first
+// minute; the kills of those frames are shown beside the figure.
 void BM_SteadyFrameAllocations(benchmark::State& state) {
-    PlayedGame game;
-    game.PlayFor(60.0);  // level 1 after its first minute of play
+    PlayedGame game("crowdedyard", 0, true);
+    game.PlayFor(60.0);
+    auto kills = [] {
+        const Crushline::WorldManager* world = Crushline::WorldManager::Instance();
+        const Crushline::LevelProgression* level = world ? world->LevelProgression() : nullptr;
+        return level ? level->EnemiesKilled() : 0;
+    };
+    const int killsBefore = kills();
     uint64_t allocations = 0;
     int64_t frames = 0;
+    // Beside the count: how many of those blocks were given back within the counted frames (made and
+    // thrown away) rather than kept (a pool's new clone, a list grown to a new size).
+    Testing::ChurnScope churn;
     for (auto _ : state) {
+        churn.Pause();
         game.Drive();
+        churn.Resume();
         Testing::AllocationScope scope;
         game.World->RunFrame(FrameSeconds);
         allocations += scope.Count();
         ++frames;
     }
+    churn.Pause();
     const double perFrame = frames ? double(allocations) / double(frames) : 0.0;
     state.counters["allocs_per_frame"] = perFrame;
+    state.counters["given_back_per_frame"] = frames ? double(churn.Returned()) / double(frames) : 0.0;
+    state.counters["kills"] = double(kills() - killsBefore);
     Bench::Record("allocs_per_frame_steady", perFrame);
 }
-BENCHMARK(BM_SteadyFrameAllocations)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SteadyFrameAllocations)->Iterations(720)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelDrawCalls(benchmark::State& state) {
     WindowOptions options;

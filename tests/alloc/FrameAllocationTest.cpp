@@ -1,10 +1,21 @@
-// Steady play allocates nothing: the booted game's headless frames, counted by the replaced
-// operator new, and a frame that does allocate to show the count sees it.
+// Steady play allocates nothing: the booted game's headless frames and a minute of play driven by
+// the autoplay driver, counted by the replaced operator new, and a frame that does allocate to show
+// the count sees it.
 #include "tests/alloc/AllocationCounter.h"
 
+#include "app/AutoplayDriver.h"
+#include "app/GameStart.h"
+#include "core/runtime/boot/Initializer.h"
+#include "core/runtime/pause/GamePause.h"
+#include "core/runtime/pools/PoolsManager.h"
 #include "core/runtime/scenes/SceneManager.h"
+#include "game/world/LevelProgression.h"
+#include "game/world/WorldManager.h"
 #include "platform/content/ContentRoot.h"
 #include "platform/content/SceneLoader.h"
+#include "platform/input/InputScript.h"
+#include "platform/loop/Random.h"
+#include "platform/loop/Time.h"
 #include "platform/object/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -17,6 +28,7 @@
 #include "tests/support/EngineTest.h"
 #include "tests/support/FrameworkStatics.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +70,104 @@ TEST_F(FrameAllocationTest, SteadyFramesOfTheBootedGameAllocateNothing) {
     StepFrames(120);  // tweens, first searches and lazily made buffers settle
     const std::vector<uint64_t> counts = CountFrames(120);
     for (size_t i = 0; i < counts.size(); ++i) EXPECT_EQ(counts[i], 0u) << "frame " << i << " of the steady run";
+}
+
+// The game as the executable runs it, steered by the autoplay driver. No log capture: it would
+// format every debug line, which the game leaves unformatted.
+class SteadyPlayAllocationTest : public ::testing::Test {
+protected:
+    SteadyPlayAllocationTest() {
+        // The generator's own start, as in the executable and the benchmark.
+        Platform::Random::Seed(0x43727573686c696eull);
+        _engine = std::make_unique<Platform::Engine>();
+        Testing::ResetFrameworkStatics();
+        Platform::ContentRoot::ResetDir();
+        Platform::SceneLoader::Instance().ReloadBuild();
+        _engine->AddService<Core::GamePause>();
+        Core::Settings::Initializer::Initializer::SetIsInitialized(false);
+    }
+    ~SteadyPlayAllocationTest() override {
+        _engine.reset();
+        Testing::ResetFrameworkStatics();
+    }
+
+    // Objects held by every pool, in use or not.
+    static size_t PooledObjects() {
+        size_t n = 0;
+        if (const Core::PoolsManager* pools = Core::PoolsManager::Instance())
+            for (const auto& [group, data] : pools->Groups())
+                for (const auto& [name, pool] : data.Pools)
+                    if (const Core::Pool* p = pool.Get()) n += p->AllItems().Size();
+        return n;
+    }
+
+    // The driver's events for the next frame, queued as a finger's would be (the driver is no part
+    // of the game, so its own work is not counted).
+    void Drive(Crushline::App::AutoplayDriver& driver) {
+        _events.clear();
+        driver.Decide(Platform::Time::FrameCount(), _events);
+        for (const Platform::InputScriptEvent& e : _events) Platform::InputScript::Queue(e, _engine->Input());
+    }
+    void RunFrame() { _engine->RunFrame(1.f / 60.f); }
+
+private:
+    std::unique_ptr<Platform::Engine> _engine;
+    std::vector<Platform::InputScriptEvent> _events;
+};
+
+// Level 1's yard with more zombies than the driver kills in its first minute and a half (the
+// crowded yard), played as the game is played. After the first minute the frames hunt, kill, drop
+// and gather loot, sell and buy. Play there still reaches new highs (more loot on the ground than
+// ever): a pool then makes clones, and a list grows to a size it never had. So a frame in which no
+// pool grew must take no memory it gives back within the counted frames: nothing made per frame or
+// per event and thrown away; what it takes is kept.
+TEST_F(SteadyPlayAllocationTest, PlayAfterTheFirstMinuteTakesNoMemoryItGivesBack) {
+    Crushline::App::StartGame("crowdedyard");
+    Crushline::App::AutoplayOptions options;
+    options.StayOnLevel = true;
+    Crushline::App::AutoplayDriver driver(options);
+    while (Platform::Time::GameTime() < 60.0 && !driver.Stuck()) {
+        Drive(driver);
+        RunFrame();
+    }
+    ASSERT_FALSE(driver.Stuck()) << driver.StuckReason();
+    auto level = []() -> const Crushline::LevelProgression* {
+        const Crushline::WorldManager* world = Crushline::WorldManager::Instance();
+        return world ? world->LevelProgression() : nullptr;
+    };
+    ASSERT_NE(level(), nullptr);
+    const int killedBefore = level()->EnemiesKilled();
+    constexpr int Frames = 600;
+    std::vector<bool> poolGrew(Frames, false);
+    uint64_t allocations = 0;
+    Testing::ChurnScope churn;
+    for (int i = 0; i < Frames; ++i) {
+        churn.Pause();
+        Drive(driver);
+        const size_t pooled = PooledObjects();
+        churn.SetTag(i);
+        churn.Resume();
+        Testing::AllocationScope scope;
+        RunFrame();
+        allocations += scope.Count();
+        poolGrew[size_t(i)] = PooledObjects() > pooled;
+    }
+    churn.Pause();
+    ASSERT_FALSE(churn.Overflowed());
+    int grewFrames = 0;
+    for (int i = 0; i < Frames; ++i) {
+        if (poolGrew[size_t(i)]) {
+            ++grewFrames;
+            continue;
+        }
+        EXPECT_EQ(churn.ReturnedOf(i), 0u)
+            << "blocks allocated in frame " << i << " after the first minute and given back by the end";
+    }
+    EXPECT_LT(grewFrames, Frames / 10) << "pools grew in few frames (" << allocations << " blocks taken, "
+                                       << churn.Held() << " kept)";
+    ASSERT_NE(level(), nullptr);
+    EXPECT_GT(level()->EnemiesKilled(), killedBefore) << "the counted frames were play, not a car at rest";
+    EXPECT_LT(level()->EnemiesKilled(), level()->EnemiesCount()) << "zombies were left to hunt to the end";
 }
 
 TEST_F(FrameAllocationTest, AFrameThatAllocatesIsCounted) {

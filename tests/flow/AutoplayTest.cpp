@@ -168,7 +168,7 @@ TEST_F(AutoplayTest, EverySceneOfTheBuildListLoads) {
     ASSERT_TRUE(buildFile);
     const Json build = Json::parse(buildFile);
     std::string output;
-    // Every level index of the level order, then the stress level outside it.
+    // Every level index of the level order, then the stress level and the crowded yard outside it.
     for (int level = 0; level < 8; ++level)
         output +=
             RunGame("level" + std::to_string(level), "--headless --frames 120 --start-level " + std::to_string(level) +
@@ -178,6 +178,10 @@ TEST_F(AutoplayTest, EverySceneOfTheBuildListLoads) {
     EXPECT_EQ(stress.Code, 0) << stress.Output;
     EXPECT_EQ(stress.State["zombies"]["count"], 1000);
     output += stress.Output;
+    const Result yard = RunGame("crowdedyard", "--headless --frames 60 --scene crowdedyard");
+    EXPECT_EQ(yard.Code, 0) << yard.Output;
+    EXPECT_EQ(yard.State["zombies"]["count"], 84);
+    output += yard.Output;
     for (size_t i = 0; i < build["scenes"].size(); ++i) {
         const std::string line =
             "scene loaded: " + std::to_string(i) + " " + build["scenes"][i]["name"].get<std::string>();
