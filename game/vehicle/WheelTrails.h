@@ -12,9 +12,13 @@ namespace Crushline::WheelTrails {
 
 /// Every trail effect below `root`, hidden children included.
 [[nodiscard]] inline std::vector<Platform::Ref<Platform::TrailRenderer>> Collect(const Platform::SceneObject& root) {
+    // Counted first, so that the list is made once at its size (a wheel set is first used at a purchase).
+    size_t count = 0;
+    root.ForEachComponentInChildren<Platform::TrailRenderer>([&](Platform::TrailRenderer&) { ++count; }, true);
     std::vector<Platform::Ref<Platform::TrailRenderer>> out;
-    for (Platform::TrailRenderer* trail : root.GetComponentsInChildren<Platform::TrailRenderer>(true))
-        out.emplace_back(trail);
+    out.reserve(count);
+    root.ForEachComponentInChildren<Platform::TrailRenderer>(
+        [&](Platform::TrailRenderer& trail) { out.emplace_back(&trail); }, true);
     return out;
 }
 

@@ -261,18 +261,26 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     if (collider._world != this || collider._slot < 0) return;
     Impl& w = *_impl;
     const int slot = collider._slot;
-    std::vector<TriggerPair> exits;
+    // Into buffers kept between removals. The pairs are read before any event goes out; the partners
+    // and the ended contacts stay until this removal has told them, after those of a removal further
+    // up (an event may remove another collider), and are taken off again at the end.
+    std::vector<TriggerPair>& exits = w.RemovedExits;
+    exits.clear();
     w.CollectExits(w.Colliders[size_t(slot)].Serial, exits);
     // Resolve the partners now: the record goes before the events are delivered.
-    std::vector<Collider*> partners;
+    std::vector<Collider*>& partners = w.RemovedPartners;
+    const size_t firstPartner = partners.size();
     for (const TriggerPair& p : exits) {
         const int other = p.SlotA == slot ? p.SlotB : p.SlotA;
         const uint32_t serial = p.SlotA == slot ? p.SerialB : p.SerialA;
         partners.push_back(w.Valid(other, serial) ? w.Colliders[size_t(other)].C : nullptr);
     }
-    std::vector<ContactPair> contacts;
+    std::vector<ContactPair>& contacts = w.RemovedContacts;
+    contacts.clear();
     w.CollectContactExits(w.Colliders[size_t(slot)].Serial, contacts);
-    std::vector<std::pair<Collision, Collision>> ended;  // as this collider and as the other hear it
+    // As this collider and as the other hear it.
+    std::vector<std::pair<Collision, Collision>>& ended = w.RemovedContactEnds;
+    const size_t firstEnded = ended.size();
     for (const ContactPair& p : contacts) {
         const bool selfIsA = p.SlotA == slot;
         const int other = selfIsA ? p.SlotB : p.SlotA;
@@ -280,6 +288,16 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
         if (!w.Valid(other, serial)) continue;
         ended.emplace_back(w.CollisionFor(p, selfIsA), w.CollisionFor(p, !selfIsA));
     }
+    const size_t endPartner = partners.size(), endEnded = ended.size();
+    struct Unwind {
+        std::vector<Collider*>& Partners;
+        std::vector<std::pair<Collision, Collision>>& Ended;
+        size_t FirstPartner, FirstEnded;
+        ~Unwind() {
+            Partners.erase(Partners.begin() + static_cast<std::ptrdiff_t>(FirstPartner), Partners.end());
+            Ended.erase(Ended.begin() + static_cast<std::ptrdiff_t>(FirstEnded), Ended.end());
+        }
+    } unwind{partners, ended, firstPartner, firstEnded};
     w.Detach(slot);
     ColliderRecord& r = w.Colliders[size_t(slot)];
     r.Shape.reset();
@@ -292,12 +310,15 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     collider._world = nullptr;
     collider._slot = -1;
     if (w.ShuttingDown) return;
-    for (Collider* other : partners) {
+    for (size_t i = firstPartner; i < endPartner; ++i) {
+        Collider* other = partners[i];
         if (!other) continue;
         DeliverTrigger(collider, *other, TriggerEvent::Exit);
         DeliverTrigger(*other, collider, TriggerEvent::Exit);
     }
-    for (const auto& [self, other] : ended) {
+    for (size_t i = firstEnded; i < endEnded; ++i) {
+        // Copies: a removal set off by an event may move the list.
+        const Collision self = ended[i].first, other = ended[i].second;
         DeliverContact(collider, self, ContactEvent::Exit);
         DeliverContact(*other.ThisCollider, other, ContactEvent::Exit);
     }

@@ -342,6 +342,11 @@ struct PhysicsWorld::Impl {
     // RemoveBody's colliders of the body going; each call uses the part after those of a call
     // further up and takes it off again, so the buffer keeps its memory.
     std::vector<int> RemovedBodyMembers;
+    // RemoveCollider's pairs and what it still has to tell (see there).
+    std::vector<TriggerPair> RemovedExits;
+    std::vector<ContactPair> RemovedContacts;
+    std::vector<Collider*> RemovedPartners;
+    std::vector<std::pair<Collision, Collision>> RemovedContactEnds;
     [[nodiscard]] float CastLength(Vec3 origin, float maxDistance, float radius);
     /// Fills RayHits: the nearest hit on each collider, nearest first.
     void RayAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t mask, bool triggers);
