@@ -13,6 +13,17 @@ PLATFORM_REGISTER_TYPE(Crushline::AddMoneyText);
 
 namespace Crushline {
 
+namespace {
+
+void SetAlpha(Platform::TextMesh* mesh, float a) {
+    if (!mesh) return;
+    Platform::Rgba c = mesh->Color();
+    c.a = a;
+    mesh->SetColor(c);
+}
+
+}  // namespace
+
 void AddMoneyText::StartEffect(int count) {
     if (!_poolableElement) _poolableElement = GetComponent<Core::PoolableElement>();
     Platform::TextMesh* text = _text.Get();
@@ -41,21 +52,16 @@ void AddMoneyText::StartEffect(int count) {
         });
 
     if (!text) return;
-    const auto setAlpha = [](Platform::TextMesh* mesh, float a) {
-        if (!mesh) return;
-        Platform::Rgba c = mesh->Color();
-        c.a = a;
-        mesh->SetColor(c);
-    };
-    setAlpha(text, 0.f);
-    setAlpha(shadow, 0.f);
+    SetAlpha(text, 0.f);
+    SetAlpha(shadow, 0.f);
     Platform::Ref<Platform::TextMesh> label(text), under(shadow);
-    auto fadeTo = [label, under, setAlpha](float alpha, float seconds) {
+    // The setter holds only the two texts, so that it fits in the function's own room.
+    auto fadeTo = [label, under](float alpha, float seconds) {
         return Platform::Tweens::To(
             *label.Get(), std::function<float()>([label] { return label ? label->Color().a : 0.f; }),
-            [label, under, setAlpha](float a) {
-                setAlpha(label.Get(), a);
-                setAlpha(under.Get(), a);
+            [label, under](float a) {
+                SetAlpha(label.Get(), a);
+                SetAlpha(under.Get(), a);
             },
             alpha, seconds);
     };
