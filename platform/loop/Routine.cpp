@@ -1,7 +1,8 @@
 // The routine frame pool: coroutine frames are kept on free lists by size (in steps of 64 bytes, up
 // to 2 KiB) when a routine ends and handed to the next routine of that size, so that starting a
 // routine takes no memory from the heap once the game has run a while. Larger frames go to the
-// heap. Under AddressSanitizer a kept frame is poisoned, so a use after its routine ended is caught.
+// heap. Under AddressSanitizer a kept frame is poisoned past its link to the next one (the link stays
+// readable, so the leak check finds the kept frames), so a use after its routine ended is caught.
 #include "platform/loop/Routine.h"
 
 #include <array>
@@ -32,8 +33,8 @@ public:
         {
             std::lock_guard<std::mutex> lock(_mutex);
             if (FreeFrame* f = _free[c]) {
-                CRUSHLINE_UNPOISON(f, (c + 1) * Step);
                 _free[c] = f->Next;
+                CRUSHLINE_UNPOISON(f + 1, (c + 1) * Step - sizeof(FreeFrame));
                 return f;
             }
         }
@@ -50,7 +51,7 @@ public:
         auto* f = static_cast<FreeFrame*>(frame);
         f->Next = _free[c];
         _free[c] = f;
-        CRUSHLINE_POISON(f, (c + 1) * Step);
+        CRUSHLINE_POISON(f + 1, (c + 1) * Step - sizeof(FreeFrame));
     }
 
 private:
