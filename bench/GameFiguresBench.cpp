@@ -24,6 +24,7 @@
 #include "platform/content/SceneLoader.h"
 #include "platform/input/InputScript.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/Random.h"
 #include "platform/loop/Time.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderService.h"
@@ -54,6 +55,9 @@ struct PlayedGame {
 
     explicit PlayedGame(const std::string& scene = {}, int levels = 0, bool stayOnLevel = false)
         : Driver(Crushline::App::AutoplayOptions{levels, 300, nullptr, 0, stayOnLevel}) {
+        // From the generator's own start (Random.cpp), as a run without --seed: a game is the same
+        // run whichever benchmark played before it in this process.
+        Platform::Random::Seed(0x43727573686c696eull);
         World->AddService<Core::GamePause>();
         Core::Settings::Initializer::Initializer::SetIsInitialized(false);
         SceneLoader::Instance().ReloadBuild();
