@@ -154,10 +154,17 @@ void AnimationStateMachine::Prepare() {
         }
     }
 
+    for (CompiledState& cs : c.States) {
+        auto timed = [&](int index) { return c.Transitions[static_cast<size_t>(index)].HasExitTime; };
+        cs.HasTimedTransition = std::any_of(cs.Transitions.begin(), cs.Transitions.end(), timed) ||
+                                std::any_of(c.AnyStateTransitions.begin(), c.AnyStateTransitions.end(), timed);
+    }
+
     _compiled = std::move(c);
     _parameterIndex = std::move(parameters);
     _stateIndex = std::move(states);
     _prepared = true;
+    ++_revision;
 }
 
 const AnimationStateMachine::Compiled& AnimationStateMachine::GetCompiled() {

@@ -11,6 +11,7 @@
 #include "platform/math/MathTypes.h"
 #include "platform/object/Reflection.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -185,6 +186,9 @@ public:
         std::vector<int> TrackOfTarget;
         /// Indices into Compiled().Transitions, in authored order.
         std::vector<int> Transitions;
+        /// Some transition that may leave this state (its own or an any-state one) waits for an
+        /// exit time, so the state's transitions can fire without a parameter changing.
+        bool HasTimedTransition = false;
         /// The state's tracks in authored order, ready to sample.
         std::vector<CompiledTrack> Tracks;
     };
@@ -209,6 +213,8 @@ public:
     /// The indexed form of a machine already prepared (asserts that it is).
     [[nodiscard]] const Compiled& CompiledView() const;
     [[nodiscard]] bool IsPrepared() const { return _prepared; }
+    /// Grows with every Prepare, so that players of the machine notice a definition made anew.
+    [[nodiscard]] uint64_t Revision() const { return _revision; }
 
     /// Index of the parameter / state with that name, or -1. Valid once prepared.
     [[nodiscard]] int FindParameter(std::string_view name) const;
@@ -222,6 +228,7 @@ private:
     std::map<std::string, int, std::less<>> _parameterIndex;
     std::map<std::string, int, std::less<>> _stateIndex;
     bool _prepared = false;
+    uint64_t _revision = 0;
 };
 
 }  // namespace Platform

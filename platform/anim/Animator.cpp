@@ -73,6 +73,8 @@ void Animator::Reset() {
     _rest.clear();
     _keyCursor.clear();
     _alwaysPosed.clear();
+    _settledStamp.clear();
+    _transitionsQuiet = false;
     _viewTested = false;
     _inView = true;
     _posedState = -1;
@@ -126,9 +128,12 @@ bool Animator::Bind() {
     _targets = std::move(targets);
     _rest = std::move(rest);
     _keyCursor.assign(_targets.size(), 0);
+    _settledStamp.assign(_targets.size(), NotSettled);
     PrepareViewTest();
     // A fade's start pose is taken into this at each transition: sized once here, not at the first.
     _fadeFrom.reserve(_targets.size());
+    _nextFadeFrom.reserve(_targets.size());
+    _held.reserve(_targets.size());
     _targetsBound = true;
     return true;
 }
@@ -219,25 +224,35 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type, const
     return -1;
 }
 
+namespace {
+// Writes a parameter value; true when it differs from the old one.
+template <class T>
+bool Store(T& slot, T value) {
+    const bool changed = !(slot == value);
+    slot = value;
+    return changed;
+}
+}  // namespace
+
 void Animator::SetFloat(std::string_view name, float value) {
     if (int i = Parameter(name, AnimatorParameterType::Float, "SetFloat"); i >= 0)
-        _values[static_cast<size_t>(i)].Float = value;
+        if (Store(_values[static_cast<size_t>(i)].Float, value)) _transitionsQuiet = false;
 }
 void Animator::SetInt(std::string_view name, int value) {
     if (int i = Parameter(name, AnimatorParameterType::Int, "SetInt"); i >= 0)
-        _values[static_cast<size_t>(i)].Int = value;
+        if (Store(_values[static_cast<size_t>(i)].Int, value)) _transitionsQuiet = false;
 }
 void Animator::SetBool(std::string_view name, bool value) {
     if (int i = Parameter(name, AnimatorParameterType::Bool, "SetBool"); i >= 0)
-        _values[static_cast<size_t>(i)].Bool = value;
+        if (Store(_values[static_cast<size_t>(i)].Bool, value)) _transitionsQuiet = false;
 }
 void Animator::SetTrigger(std::string_view name) {
     if (int i = Parameter(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0)
-        _values[static_cast<size_t>(i)].Bool = true;
+        if (Store(_values[static_cast<size_t>(i)].Bool, true)) _transitionsQuiet = false;
 }
 void Animator::ResetTrigger(std::string_view name) {
     if (int i = Parameter(name, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0)
-        _values[static_cast<size_t>(i)].Bool = false;
+        if (Store(_values[static_cast<size_t>(i)].Bool, false)) _transitionsQuiet = false;
 }
 float Animator::GetFloat(std::string_view name) {
     int i = Parameter(name, AnimatorParameterType::Float, "GetFloat");
@@ -320,6 +335,8 @@ void Animator::Enter(int state, float seconds) {
     _state = state;
     _stateSeconds = seconds;
     std::fill(_keyCursor.begin(), _keyCursor.end(), 0u);
+    std::fill(_settledStamp.begin(), _settledStamp.end(), NotSettled);
+    _transitionsQuiet = false;
     // Callbacks may Play another state or drop the machine: the state is looked up again in the
     // machine asset after each one (the asset outlives this animator's hold on it; nothing is copied),
     // and this entry's events stop once a nested entry has superseded it.
@@ -372,6 +389,7 @@ bool Animator::ConditionsHold(const AnimationStateMachine::CompiledTransition& t
 
 bool Animator::TryTransition() {
     AnimationStateMachine& machine = *_stateMachine;
+    if (_transitionsQuiet && _quietRevision == machine.Revision()) return false;
     const auto& compiled = machine.CompiledView();
     const float normalized = _stateSeconds / compiled.States[static_cast<size_t>(_state)].Length;
     auto consider = [&](int index, bool anyState) {
@@ -401,6 +419,9 @@ bool Animator::TryTransition() {
     const std::vector<int>& own = compiled.States[static_cast<size_t>(_state)].Transitions;
     for (int index : own)
         if (consider(index, false)) return true;
+    // Without an exit time to wait for, only a parameter change can make one of them fire.
+    _transitionsQuiet = !compiled.States[static_cast<size_t>(_state)].HasTimedTransition;
+    _quietRevision = machine.Revision();
     return false;
 }
 
@@ -519,9 +540,14 @@ void Animator::PoseTargets(const AnimationStateMachine::CompiledState& state, fl
         if (!_inView && !_alwaysPosed[i]) continue;
         SceneObject* o = _targets[i].Get();
         if (!o) continue;
+        Transform& t = o->GetTransform();
+        const int track = state.TrackOfTarget[i];
+        const bool still = fadeWeight >= 1.f && (track < 0 || state.Tracks[static_cast<size_t>(track)].Constant);
+        if (still && _settledStamp[i] == t.OwnChangeStamp()) continue;
         const LocalPose p = Pose(state, i, cycleSeconds, fadeWeight);
         // Most bones hold still in most states: one that already holds its pose is not marked changed.
-        (void)o->GetTransform().ChangeLocalPose(p.Position, p.Rotation, p.Scale);
+        (void)t.ChangeLocalPose(p.Position, p.Rotation, p.Scale);
+        _settledStamp[i] = still ? t.OwnChangeStamp() : NotSettled;
     }
 }
 
@@ -546,8 +572,8 @@ void Animator::Update(float deltaSeconds) {
         _stateSeconds += deltaSeconds * _speed * stateSpeed;
         if (_fadeDuration > 0.f) _fadeElapsed += deltaSeconds * _speed;
     }
-    TryTransition();
-    if (!IsAlive() || !EnsureBound() || _state < 0) return;
+    // Only a transition's entry callbacks could have destroyed the object or swapped the machine.
+    if (TryTransition() && (!IsAlive() || !EnsureBound() || _state < 0)) return;
     ApplyPose();
 }
 

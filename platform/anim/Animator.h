@@ -100,6 +100,7 @@ private:
     /// The parameter's index when it exists with that type, else logs once and gives -1.
     int Parameter(std::string_view name, AnimatorParameterType type, const char* operation);
     void Enter(int state, float seconds);
+    /// True when a transition fired.
     bool TryTransition();
     [[nodiscard]] bool ConditionsHold(const AnimationStateMachine::CompiledTransition& t) const;
     /// Seconds into the cycle of `state` after `seconds` in it: wrapped for a looping state, held
@@ -148,6 +149,15 @@ private:
     std::vector<uint32_t> _keyCursor;
     std::vector<uint8_t> _alwaysPosed;
     bool _anyAlwaysPosed = false;
+    // Per target: the bone's own change stamp once it holds the still pose of the current state (a
+    // target the state does not animate, or animates with a constant track), else NotSettled; a
+    // settled bone is not posed again until the state changes or something else moves it.
+    static constexpr uint64_t NotSettled = ~uint64_t{0};
+    std::vector<uint64_t> _settledStamp;
+    // The last look at the current state's transitions found none that could fire, and since then
+    // no parameter changed value (nor the state, nor the definition): looking again would find none.
+    bool _transitionsQuiet = false;
+    uint64_t _quietRevision = 0;
     // Off screen, the bones that only draw keep their last pose until the object is seen again. The
     // bounds are a sphere in the object's own space around its drawn parts at rest.
     bool _viewTested = false;

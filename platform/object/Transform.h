@@ -79,6 +79,8 @@ public:
 
     /// Increases whenever the world placement of this transform changes (also by a parent's move).
     /// Read up the parent chain: the latest change of this transform or of an ancestor.
+    /// When this transform's own values (or its parent) were last set, ancestors' moves aside.
+    [[nodiscard]] uint64_t OwnChangeStamp() const { return _changeStamp; }
     [[nodiscard]] uint64_t ChangeStamp() const {
         uint64_t stamp = _changeStamp;
         for (const Transform* p = _parent; p; p = p->_parent) stamp = p->_changeStamp > stamp ? p->_changeStamp : stamp;

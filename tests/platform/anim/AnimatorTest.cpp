@@ -381,6 +381,10 @@ TEST_F(AnimatorTest, BoneThatHoldsStillIsNotMarkedChangedEveryFrame) {
     StepFrames(5);
     EXPECT_EQ(arm->GetTransform().ChangeStamp(), resting);
     EXPECT_NEAR(Distance(arm->GetTransform().LocalPosition(), {1, 0, 0}), 0.f, 1e-6f);
+
+    arm->GetTransform().SetLocalPosition({5, 0, 0});  // moved by other code: the rest pose comes back
+    StepFrames(1);
+    EXPECT_NEAR(Distance(arm->GetTransform().LocalPosition(), {1, 0, 0}), 0.f, 1e-6f);
 }
 
 // A camera at the origin looking along +Z, and characters before it, behind it, and one with
