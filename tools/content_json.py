@@ -12,3 +12,11 @@ def write(path, data):
     with open(full, "w") as f:
         json.dump(data, f, indent=2)
         f.write("\n")
+
+
+def add_to_build(name, path):
+    """Lists a scene in the build (after the levels) unless it is listed already."""
+    build = json.load(open(os.path.join(ROOT, "build.json")))
+    if not any(s["name"] == name for s in build["scenes"]):
+        build["scenes"].append({"name": name, "path": path})
+        write("build.json", build)

@@ -14,7 +14,7 @@ import json
 import math
 import os
 
-from content_json import ROOT, write
+from content_json import ROOT, add_to_build, write
 
 GROUP = 14
 # The ring's radius: every zombie of a group (side 7.4) stands beyond the Simple zombie's chase radius
@@ -44,10 +44,7 @@ def main():
     container = next(c for c in root["children"] if c.get("id") == "zombies")
     container["children"] = [group(i) for i in range(len(ANGLES))]
     write("scenes/CrowdedYard.json", scene)
-    build = json.load(open(os.path.join(ROOT, "build.json")))
-    if not any(s["name"] == "CrowdedYard" for s in build["scenes"]):
-        build["scenes"].append({"name": "CrowdedYard", "path": "scenes/CrowdedYard.json"})
-        write("build.json", build)
+    add_to_build("CrowdedYard", "scenes/CrowdedYard.json")
 
 
 if __name__ == "__main__":

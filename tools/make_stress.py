@@ -11,7 +11,7 @@ import json
 import math
 import os
 
-from content_json import ROOT, write
+from content_json import ROOT, add_to_build, write
 
 HALF = 80
 ZOMBIES = 1000
@@ -85,10 +85,7 @@ def main():
         {"name": "Environment", "children": [ground] + walls},
     ]}
     write("scenes/Stress.json", scene)
-    build = json.load(open(os.path.join(ROOT, "build.json")))
-    if not any(s["name"] == "Stress" for s in build["scenes"]):
-        build["scenes"].append({"name": "Stress", "path": "scenes/Stress.json"})
-        write("build.json", build)
+    add_to_build("Stress", "scenes/Stress.json")
 
 
 if __name__ == "__main__":
