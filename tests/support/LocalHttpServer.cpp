@@ -3,8 +3,10 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <stdexcept>
 
 namespace Testing {
@@ -46,12 +48,24 @@ void LocalHttpServer::Serve() {
     while (!_stopping) {
         int client = accept(_socket, nullptr, nullptr);
         if (client < 0) return;
+        // The test's client may have connected but not yet written its request when the test stops
+        // the server (and so stops driving the client): waits are short so that Stop is not blocked.
+        timeval wait{0, 100 * 1000};
+        setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
         std::string request;
         char buffer[1024];
         while (request.find("\r\n\r\n") == std::string::npos) {
             ssize_t n = recv(client, buffer, sizeof buffer, 0);
-            if (n <= 0) break;
-            request.append(buffer, size_t(n));
+            if (n > 0) {
+                request.append(buffer, size_t(n));
+                continue;
+            }
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && !_stopping) continue;
+            break;
+        }
+        if (_stopping) {
+            close(client);
+            return;
         }
         ++_requests;
         const bool missing = request.rfind("GET /missing", 0) == 0;
