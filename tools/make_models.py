@@ -550,7 +550,7 @@ def sell_house():
     # The coin sign: a gold disc on a pole above the ridge, facing both ways along Z, with a dark
     # slot on each face so it reads as a coin from the front and from the camera behind.
     # It stands high at the left of the ridge, clear of the SELL sign that floats over the right.
-    cx, cy = 0.2, 5.8
+    cx, cy = 0.65, 5.8
     m.add("Houses/SellDark", box(0.14, 2.2, 0.14), pos=(cx, 4.3, 0))
     m.add("Houses/SellSign", cylinder(0.75, 0.16, 20), pos=(cx, cy, 0), rot=(0, 90, 0))
     m.add("Houses/SellTrim", cylinder(0.6, 0.18, 20), pos=(cx, cy, 0), rot=(0, 90, 0))
