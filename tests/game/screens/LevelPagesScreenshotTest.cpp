@@ -15,6 +15,7 @@
 
 #include "platform/content/SceneLoader.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
 #include "tests/game/GameScreenshotFixture.h"
 #include "tests/support/FrameworkStatics.h"
 
@@ -70,6 +71,15 @@ TEST_F(LevelPagesScreenshotTest, UnlockNoticeQuestionBlackScreenAndResultPagesAr
     EXPECT_GT(Near(unlocked, BoxOf(notice, "Body"), {0xFF / 255.f, 0xC9 / 255.f, 0x3C / 255.f, 1}), 2000)
         << "the padlock's gold body";
     EXPECT_GT(Near(unlocked, BoxOf(notice, "Caption"), white), 200) << "the caption";
+    // The notice comes up during play, so it must leave the vehicle and its roller in sight.
+    const Platform::Transform& car = world.Player()->GetTransform();
+    const Platform::UiBox panel = BoxOf(notice, "Panel");
+    for (const float ahead : {0.f, 1.f, 2.f}) {
+        const Platform::Vec3 p = Platform::Camera::Main()->WorldToScreenPoint(car.Position() + car.Forward() * ahead +
+                                                                              Platform::Vec3{0, 0.8f, 0});
+        EXPECT_FALSE(panel.Contains({p.x, p.y}))
+            << "the notice covers the vehicle " << ahead << " m ahead of its centre";
+    }
 
     // In the house: the question slides in.
     StepFrames(6, 0.1f);
