@@ -51,6 +51,7 @@ void CameraController::ChangedLevel() {
 }
 
 void CameraController::SetCameraState(CameraState state) {
+    _state = state;
     if (_cameraStateController) _cameraStateController->SetTrigger(state, true);
 }
 

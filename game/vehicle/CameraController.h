@@ -23,6 +23,10 @@ public:
 
     /// Sets the trigger named after `state` on the rig's state machine.
     void SetCameraState(CameraState state);
+    /// The view last asked for (the rig may still be blending into it); the gameplay view at first.
+    [[nodiscard]] CameraState State() const { return _state; }
+    /// What the rig follows: the vehicle.
+    [[nodiscard]] Platform::SceneObject* Target() const { return _target.Get(); }
     /// The main camera, found at start.
     [[nodiscard]] Platform::Camera* Camera() const { return _camera.Get(); }
     [[nodiscard]] Platform::SceneObject* CameraFollowPoint() const { return _cameraFollowPoint.Get(); }
@@ -52,6 +56,7 @@ private:
     Platform::Vec3 _moveVelocity{0.f};
     std::unique_ptr<Core::AnimatorController> _cameraStateController;
     bool _isLevelSubscribed = false;
+    CameraState _state = CameraState::GameplayView;
 };
 
 }  // namespace Crushline
