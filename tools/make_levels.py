@@ -346,7 +346,52 @@ def level8(rng):  # round arena, radius 45
             paint.append(block(f"Ring{ring + 1}_{s + 1}", [r * math.sin(a), 0.01, r * math.cos(a)],
                                [2 * r * math.tan(math.pi / count) + 0.05, 0.02, 0.35], "Line", rot=round(math.degrees(a), 2),
                                collider=False, shadows=False))
-    return objs + [{"name": "ArenaDetails", "children": paint}]
+    # Under a plain object, like the street's details: not obstacles to the zombie generator.
+    return objs + [{"name": "ArenaDetails", "children": paint + arena_details(segments)}]
+
+
+def arena_details(segments):
+    """A sand track inside the ring wall, painted spokes between the pillars, boards on the wall's
+    inner face with four dark gates, a cap along its top, and plinths, bands, caps and braziers on
+    the pillars. Only the plinths collide (they block as they look); they stand 0.3 m out from the
+    pillars, inside the margin the zombie groups keep from them, so the groups stay where they were."""
+    out = []
+    # The track: a band from 38.4 m out to the wall, lying under the paint and over the floor.
+    track, r = 48, 41.7
+    for s in range(track):
+        a = 2 * math.pi * (s + 0.5) / track
+        out.append(block(f"Track{s + 1}", [r * math.sin(a), 0.005, r * math.cos(a)],
+                         [2 * 45 * math.tan(math.pi / track) + 0.05, 0.01, 6.6], "Sand", rot=round(math.degrees(a), 2),
+                         collider=False, shadows=False))
+    # Spokes of dashes from the inner ring to the outer one, halfway between the pillars.
+    for k in range(6):
+        a = 2 * math.pi * (k + 0.5) / 6
+        for d in range(5):
+            r = 19 + d * 3.6
+            out.append(block(f"Spoke{k + 1}_{d + 1}", [r * math.sin(a), 0.01, r * math.cos(a)], [0.35, 0.02, 2.0], "Line",
+                             rot=round(math.degrees(a), 2), collider=False, shadows=False))
+    # The wall: a board on each segment's inner face, a dark gate at every quarter, a cap on top.
+    boards = ["CarA", "CarB", "CarC", "Rail"]
+    for s in range(segments):
+        a = 2 * math.pi * (s + 0.5) / segments
+        width = 2 * 45.6 * math.tan(math.pi / segments)
+        gate = s % (segments // 4) == 0
+        r = 45.0 - 0.03
+        out.append(block(f"Board{s + 1}", [r * math.sin(a), 0.75, r * math.cos(a)],
+                         [width - 0.5, 1.3 if gate else 0.9, 0.06], "Hull" if gate else boards[s % len(boards)],
+                         rot=round(math.degrees(a), 2), collider=False))
+        r = 45.6
+        out.append(block(f"Cap{s + 1}", [r * math.sin(a), 1.56, r * math.cos(a)], [width + 0.25, 0.12, 1.4], "Kerb",
+                         rot=round(math.degrees(a), 2), collider=False))
+    for k in range(6):
+        a = 2 * math.pi * k / 6
+        x, z = 26 * math.sin(a), 26 * math.cos(a)
+        out += [block(f"Plinth{k + 1}", [x, 0.2, z], [3.1, 0.4, 3.1], "Kerb"),
+                block(f"PillarBand{k + 1}", [x, 1.7, z], [2.56, 0.3, 2.56], "Rail", collider=False),
+                block(f"PillarCap{k + 1}", [x, 2.6, z], [3.0, 0.2, 3.0], "Kerb", collider=False),
+                block(f"Brazier{k + 1}", [x, 2.9, z], [1.2, 0.4, 1.2], "Hull", collider=False),
+                block(f"Flame{k + 1}", [x, 3.15, z], [0.8, 0.2, 0.8], "CarA", collider=False)]
+    return out
 
 
 def far_ground(material, y=-0.05):
