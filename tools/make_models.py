@@ -925,6 +925,14 @@ def icon_unlim_capacity(width, height):
     return _icon(width, height, _rgb("#2E9E6B"), shapes)
 
 
+# The cargo counter's mark for unlimited room: two rings side by side, as a white mask on a 2:1
+# image (the game's font holds printable ASCII only, so the sign cannot be a text).
+@texture("textures/ui/CargoInfinity.png", 128, 64)
+def cargo_infinity(width, height):
+    left, right = _ring_d(-0.47, 0, 0.4, 0.09), _ring_d(0.47, 0, 0.4, 0.09)
+    return _mask(width, height, lambda x, y: min(left(x, y * 0.5), right(x, y * 0.5)))
+
+
 def main(argv):
     listing = "--list" in argv
     prefixes = [a for a in argv if not a.startswith("--")]

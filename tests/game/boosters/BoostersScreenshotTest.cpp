@@ -114,6 +114,9 @@ TEST_F(BoostersScreenshotTest, PopupTimerRingsAndBlastAreDrawn) {
     const float share = float(magnetLeft) / float(unlimLeft);
     EXPECT_GT(share, 0.3f);
     EXPECT_LT(share, 0.65f);
+    // While the cargo has no limit its counter ends in the sign for it.
+    const Platform::SceneObject& fill = ui.GetPage(Core::PageName::GameplayPage).GetObject();
+    EXPECT_GT(Count(timers, BoxOf(fill, "Infinity"), Near(Hex(0x7FE0FF))), 60) << "the cargo counter's infinity sign";
 
     // The blast a few frames after the TNT is used: the frame changes round the blast's point.
     auto& tnt = Place<TntBooster>("TntBooster", {4, 0, 9});
