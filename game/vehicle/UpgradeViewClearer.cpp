@@ -39,7 +39,8 @@ void UpgradeViewClearer::OnStart() {
 }
 
 bool UpgradeViewClearer::IsHidden(const Platform::SceneObject& object) const {
-    return std::any_of(_hidden.begin(), _hidden.end(), [&](const HiddenRenderer& h) { return h.Owner.Get() == &object; });
+    return std::any_of(_hidden.begin(), _hidden.end(),
+                       [&](const HiddenRenderer& h) { return h.Owner.Get() == &object; });
 }
 
 void UpgradeViewClearer::OnAfterFrame() {
@@ -119,7 +120,8 @@ void UpgradeViewClearer::Hide(Platform::SceneObject& owner) {
     owner.ForEachComponentInChildren<Platform::MeshRenderer>([&](Platform::MeshRenderer& renderer) {
         if (!renderer.Enabled()) return;
         renderer.SetEnabled(false);
-        _hidden.push_back({Platform::Ref<Platform::SceneObject>(&owner), Platform::Ref<Platform::MeshRenderer>(&renderer)});
+        _hidden.push_back(
+            {Platform::Ref<Platform::SceneObject>(&owner), Platform::Ref<Platform::MeshRenderer>(&renderer)});
     });
 }
 
@@ -129,6 +131,8 @@ void UpgradeViewClearer::ShowAll() {
     _hidden.clear();
 }
 
-void UpgradeViewClearer::OnDisable() { ShowAll(); }
+void UpgradeViewClearer::OnDisable() {
+    ShowAll();
+}
 
 }  // namespace Crushline
