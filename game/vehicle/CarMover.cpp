@@ -68,8 +68,14 @@ void CarMover::Init(Platform::Rigidbody& rigidbody) {
         input->OnTouched.Subscribe(this, &CarMover::Touched);
         input->OnTouchReleased.Subscribe(this, &CarMover::TouchReleased);
     }
-    for (const auto& wheels : _upgradeWheels)
-        if (Platform::SceneObject* w = wheels.Get()) w->SetActive(false);
+    // Every set is prepared now, with the level, so that the first purchase of a speed level
+    // only switches sets.
+    for (const auto& wheels : _upgradeWheels) {
+        Platform::SceneObject* set = wheels.Get();
+        if (!set) continue;
+        set->SetActive(false);
+        if (Platform::Component* component = WheelsComponentOf(set)) dynamic_cast<IWheels*>(component)->Init();
+    }
 
     UpgradeSystem* upgrades = UpgradeSystem::Instance();
     if (!upgrades) throw std::runtime_error("CarMover: no UpgradeSystem");
@@ -142,6 +148,15 @@ void CarMover::Upgraded(UpgradeType upgradeType, std::optional<UpgradeKey>) {
     UpdateByUpgradeWheels();
 }
 
+Platform::Component* CarMover::WheelsComponentOf(Platform::SceneObject* set) {
+    if (!set) return nullptr;
+    for (size_t i = 0; i < set->ComponentCount(); ++i) {
+        Platform::Component& c = set->ComponentAt(i);
+        if (c.IsAlive() && dynamic_cast<IWheels*>(&c)) return &c;
+    }
+    return nullptr;
+}
+
 void CarMover::UpdateByUpgradeWheels() {
     if (IWheels* old = UsingWheels()) old->SetSelection(false);
     _usingWheelsComponent = nullptr;
@@ -153,20 +168,8 @@ void CarMover::UpdateByUpgradeWheels() {
                                GetObject().Path(), std::clamp(index, 0, last));
         index = std::clamp(index, 0, last);
     }
-    Platform::SceneObject* set = _upgradeWheels[static_cast<size_t>(index)].Get();
-    IWheels* wheels = nullptr;
-    Platform::Component* component = nullptr;
-    if (set) {
-        for (size_t i = 0; i < set->ComponentCount(); ++i) {
-            Platform::Component& c = set->ComponentAt(i);
-            if (!c.IsAlive()) continue;
-            if (auto* w = dynamic_cast<IWheels*>(&c)) {
-                wheels = w;
-                component = &c;
-                break;
-            }
-        }
-    }
+    Platform::Component* component = WheelsComponentOf(_upgradeWheels[static_cast<size_t>(index)].Get());
+    IWheels* wheels = component ? dynamic_cast<IWheels*>(component) : nullptr;
     if (!wheels)
         throw std::runtime_error(
             fmt::format("CarMover: wheel set {0} of {1} has no wheels component", index, GetObject().Path()));

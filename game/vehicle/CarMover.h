@@ -73,6 +73,8 @@ private:
     void SteeringStarted();
     void SteeringStopped();
     void Upgraded(UpgradeType upgradeType, std::optional<UpgradeKey> upgradeKey);
+    // The wheels component of one wheel set, or null.
+    [[nodiscard]] static Platform::Component* WheelsComponentOf(Platform::SceneObject* set);
     void UpdateByUpgradeWheels();
     void MoveToFolowPoint();
     [[nodiscard]] float GetGravity() const;

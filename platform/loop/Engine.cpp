@@ -261,6 +261,41 @@ void Engine::RemoveFrom(HookList& list, const Component& c) {
     ++list.Holes;
 }
 
+namespace {
+
+// Capacity for `count` entries, grown at least twofold so that a run of creations stays cheap.
+template <class T>
+void KeepRoom(std::vector<T>& list, size_t count) {
+    if (list.capacity() < count) list.reserve(std::max(count, list.capacity() * 2));
+}
+
+}  // namespace
+
+void Engine::NoteCreated(Component& c) {
+    const uint32_t hooks = c._type->Hooks();
+    const size_t index = c.GetHandle().Index;
+    for (auto [hook, list] : {std::pair{HookFrame, &_frameHooks}, std::pair{HookAfterFrame, &_afterFrameHooks},
+                              std::pair{HookPhysicsStep, &_physicsHooks}}) {
+        if (!(hooks & hook)) continue;
+        // Holes left by components that went away stay until a quarter of the list is holes.
+        KeepRoom(list->Items, ++list->Created * 2 + 8);
+        if (index >= list->SlotOf.size()) list->SlotOf.resize(std::max<size_t>(index + 1, list->SlotOf.size() * 2), -1);
+    }
+    LiveList& live = LiveListOf(*c._type);
+    KeepRoom(live.Items, ++live.Created);
+    KeepRoom(_pendingStart, ++_createdComponents);
+    KeepRoom(_startBatch, _createdComponents);
+}
+
+void Engine::NoteGone(Component& c) {
+    const uint32_t hooks = c._type->Hooks();
+    if (hooks & HookFrame) --_frameHooks.Created;
+    if (hooks & HookAfterFrame) --_afterFrameHooks.Created;
+    if (hooks & HookPhysicsStep) --_physicsHooks.Created;
+    --LiveListOf(*c._type).Created;
+    --_createdComponents;
+}
+
 void Engine::AddToHooks(Component& c) {
     uint32_t hooks = c._type->Hooks();
     if (hooks & HookFrame) AddTo(_frameHooks, c);
@@ -293,11 +328,15 @@ void Engine::CompactHooks() {
 
 // ---------------------------------------------------------------- live lists
 
+Engine::LiveList& Engine::LiveListOf(const TypeInfo& type) {
+    auto [it, added] = _liveListOf.try_emplace(&type, _liveLists.size());
+    if (added) _liveLists.push_back(std::make_unique<LiveList>());
+    return *_liveLists[it->second];
+}
+
 void Engine::JoinLiveList(Component& c) {
     if (c._liveSlot >= 0) return;
-    auto [it, added] = _liveListOf.try_emplace(c._type, _liveLists.size());
-    if (added) _liveLists.push_back(std::make_unique<LiveList>());
-    std::vector<Component*>& items = _liveLists[it->second]->Items;
+    std::vector<Component*>& items = LiveListOf(*c._type).Items;
     c._liveSlot = static_cast<int32_t>(items.size());
     items.push_back(&c);
     if (c._type->Hooks() & (HookCollision | HookCollisionStay)) {
@@ -506,7 +545,11 @@ void Engine::TeardownComponent(Component& c) {
         LeaveLiveList(c);
         CallHook(c, &Component::OnDisable, "OnDisable");
     }
-    if (c._created) CallHook(c, &Component::OnDestroy, "OnDestroy");
+    if (c._created) {
+        c._created = false;
+        NoteGone(c);
+        CallHook(c, &Component::OnDestroy, "OnDestroy");
+    }
     if (c._mayHaveRoutines) StopRoutinesOf(c);
     if (c._pendingStart)
         _pendingStart.erase(std::remove(_pendingStart.begin(), _pendingStart.end(), &c), _pendingStart.end());
@@ -547,6 +590,7 @@ void Engine::Teardown(SceneObject& root) {
                 Component& c = *o->_components[i];
                 if (c._created) {
                     c._created = false;
+                    NoteGone(c);
                     CallHook(c, &Component::OnDestroy, "OnDestroy");
                 }
             }
@@ -600,6 +644,7 @@ void Engine::CallOnCreate(SceneObject& object) {
         Component& c = *object._components[i];
         if (!c.IsAlive() || c._created) continue;
         c._created = true;
+        NoteCreated(c);
         CallHook(c, &Component::OnCreate, "OnCreate");
     }
     std::vector<Transform*> children = object._transform.Children();

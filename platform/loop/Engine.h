@@ -162,6 +162,12 @@ public:
     /// Log lines written for callback errors (first occurrences and counts) by the live engine.
     [[nodiscard]] int64_t CallbackErrorLines() const { return _errors.LinesWritten(); }
 
+    /// Internal: a component was created (just before its OnCreate). The lists it joins when it
+    /// becomes active keep room for every created component, so that showing an object made
+    /// earlier (a pooled clone, a wheel set) takes no memory then.
+    void NoteCreated(Component& component);
+    /// Internal: the component is being torn down.
+    void NoteGone(Component& component);
     /// Internal: the component's effective active state may have changed.
     void RefreshComponent(Component& component);
     /// Internal: recompute active-in-hierarchy below the object and fire OnEnable/OnDisable.
@@ -176,9 +182,11 @@ private:
         // Position of each component in Items by its handle index, or -1.
         std::vector<int32_t> SlotOf;
         size_t Holes = 0;
+        size_t Created = 0;  // created components with this hook, not gone
     };
     struct LiveList {
         std::vector<Component*> Items;
+        size_t Created = 0;  // created components of this type, not gone
     };
     struct RoutineRecord {
         uint64_t Id = 0;  // 0: the slot is free
@@ -210,6 +218,7 @@ private:
     static void AddTo(HookList& list, Component& c);
     static void RemoveFrom(HookList& list, const Component& c);
     void CompactHooks();
+    LiveList& LiveListOf(const TypeInfo& type);
     void JoinLiveList(Component& c);
     void LeaveLiveList(Component& c);
     // Per live list, whether its type matches the queried one: 0 not known yet, 1 yes, 2 no.
@@ -240,6 +249,7 @@ private:
     HookList _frameHooks;
     HookList _afterFrameHooks;
     HookList _physicsHooks;
+    size_t _createdComponents = 0;  // created and not gone: room for _pendingStart and _startBatch
     std::vector<Component*> _pendingStart;
     std::vector<Component*> _startBatch;  // RunStarts' buffer
 

@@ -88,6 +88,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, const TypeI
     if (!constructing && !IsDormant() && IsAlive()) {
         Engine& engine = Engine::Current();
         c._created = true;
+        engine.NoteCreated(c);
         engine.CallHook(c, &Component::OnCreate, "OnCreate");
         engine.RefreshComponent(c);
     }

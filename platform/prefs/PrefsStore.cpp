@@ -38,10 +38,22 @@ const T* Find(const PrefsValues& values, std::string_view key) {
 
 }  // namespace
 
-PrefsStore::PrefsStore() = default;
+PrefsStore::PrefsStore() {
+    MakeSpareEntries();
+}
 
 PrefsStore::PrefsStore(std::filesystem::path folder) : _folder(std::move(folder)) {
     Load();
+    MakeSpareEntries();
+}
+
+void PrefsStore::MakeSpareEntries() {
+    for (int i = 0; i < SpareEntries; ++i) {
+        std::string key;
+        key.reserve(SpareKeyRoom);
+        key.append("spare.").append(std::to_string(i));
+        _spareEntries.emplace(std::move(key), PrefsValue{0});
+    }
 }
 
 PrefsStore::~PrefsStore() = default;
@@ -111,7 +123,14 @@ void PrefsStore::Put(std::string_view key, PrefsValue value, const char* operati
     }
     auto it = _values.find(key);
     if (it == _values.end()) {
-        _values.emplace(std::string(key), std::move(value));
+        if (!_spareEntries.empty() && key.size() <= SpareKeyRoom) {
+            auto entry = _spareEntries.extract(_spareEntries.begin());
+            entry.key().assign(key);
+            entry.mapped() = std::move(value);
+            _values.insert(std::move(entry));
+        } else {
+            _values.emplace(std::string(key), std::move(value));
+        }
         _dirty = true;
     } else if (it->second != value) {
         it->second = std::move(value);

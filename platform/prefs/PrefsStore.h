@@ -81,12 +81,19 @@ public:
 private:
     void Load();
     void Put(std::string_view key, PrefsValue value, const char* operation);
+    void MakeSpareEntries();
     void Submit();
     void Failed(const FileStatus& status);
     void Succeeded();
 
     std::optional<std::filesystem::path> _folder;
     PrefsValues _values;
+    // Entries made with the store: a key first written during play (an upgrade bought for the
+    // first time) takes one over, its key text overwritten in place, so that the write takes no
+    // memory then. A game writes a dozen keys or so; later ones are made as they come.
+    PrefsValues _spareEntries;
+    static constexpr int SpareEntries = 24;
+    static constexpr size_t SpareKeyRoom = 48;
     std::filesystem::path _setAside;
     bool _dirty = false;
     // Set when an unreadable file could not be set aside: it must then never be overwritten.

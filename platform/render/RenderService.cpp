@@ -356,6 +356,13 @@ void RenderService::Add(TrailRenderer& t) {
 void RenderService::Remove(TrailRenderer& t) {
     RemoveFrom(_trails, t);
 }
+void RenderService::TrailMade() {
+    if (_trails.capacity() <= _trailsMade) _trails.reserve(std::max<size_t>(_trailsMade + 1, _trails.capacity() * 2));
+    ++_trailsMade;
+}
+void RenderService::TrailGone() {
+    if (_trailsMade > 0) --_trailsMade;
+}
 void RenderService::Add(ParticleDrawSource& p) {
     AddTo(_particles, p);
 }

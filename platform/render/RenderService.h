@@ -103,6 +103,10 @@ public:
     void Remove(TextMesh& t);
     void Add(TrailRenderer& t);
     void Remove(TrailRenderer& t);
+    /// A trail was made or went away: the list of shown trails keeps room for every trail made, so
+    /// that showing one made earlier (a wheel set first bought in play) takes no memory then.
+    void TrailMade();
+    void TrailGone();
     /// Particle systems add themselves while enabled and remove themselves before they go away.
     void Add(ParticleDrawSource& p);
     void Remove(ParticleDrawSource& p);
@@ -147,6 +151,7 @@ private:
     std::vector<SpriteRenderer*> _sprites;
     std::vector<TextMesh*> _texts;
     std::vector<TrailRenderer*> _trails;
+    size_t _trailsMade = 0;
     std::vector<ParticleDrawSource*> _particles;
     std::vector<std::unique_ptr<Material>> _ownedMaterials;
 

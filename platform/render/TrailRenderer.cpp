@@ -20,14 +20,27 @@ void TrailRenderer::Reflect(TypeBuilder& b) {
 }
 
 TrailRenderer::~TrailRenderer() {
-    if (_registered)
-        if (RenderService* s = RenderService::Find()) s->Remove(*this);
+    RenderService* s = RenderService::Find();
+    if (!s) return;
+    if (_registered) s->Remove(*this);
+    if (_counted) s->TrailGone();
 }
 
-void TrailRenderer::OnEnable() {
+void TrailRenderer::ReservePoints() {
     // Room for a point a frame over a point's life at up to 120 frames a second, so that a faster
     // car does not grow the list during play.
     _points.reserve(static_cast<size_t>(std::max(_time, 0.f) * 120.f) + 8);
+}
+
+void TrailRenderer::OnCreate() {
+    // Made with its object (a level's load), so a trail first shown in play takes no memory then.
+    ReservePoints();
+    RenderService::Instance().TrailMade();
+    _counted = true;
+}
+
+void TrailRenderer::OnEnable() {
+    ReservePoints();  // for a trail attached in code, whose life was set after its creation
     RenderService::Instance().Add(*this);
     _registered = true;
 }

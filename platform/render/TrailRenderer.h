@@ -21,6 +21,7 @@ public:
     static void Reflect(TypeBuilder& b);
     ~TrailRenderer() override;
 
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnAfterFrame() override;
@@ -47,6 +48,8 @@ public:
     void SetEmitting(bool on) { _emitting = on; }
 
 private:
+    void ReservePoints();
+    bool _counted = false;  // told the render service it was made
     float _time = 0.5f;
     float _width = 0.3f;
     Rgba _color = Rgba::White();

@@ -7,6 +7,7 @@
 #include "app/GameStart.h"
 #include "core/runtime/boot/Initializer.h"
 #include "core/runtime/pause/GamePause.h"
+#include "core/runtime/pools/Pool.h"
 #include "core/runtime/pools/PoolsManager.h"
 #include "core/runtime/scenes/SceneManager.h"
 #include "game/world/LevelProgression.h"
@@ -25,6 +26,7 @@
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/TextMesh.h"
+#include "platform/render/TrailRenderer.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/FrameworkStatics.h"
 
@@ -120,7 +122,8 @@ private:
 // and gather loot, sell and buy. Play there still reaches new highs (more loot on the ground than
 // ever): a pool then makes clones, and a list grows to a size it never had. So a frame in which no
 // pool grew must take no memory it gives back within the counted frames: nothing made per frame or
-// per event and thrown away; what it takes is kept.
+// per event and thrown away, and, as the lists that objects join when shown keep room for every
+// object made, no memory taken at all.
 TEST_F(SteadyPlayAllocationTest, PlayAfterTheFirstMinuteTakesNoMemoryItGivesBack) {
     Crushline::App::StartGame("crowdedyard");
     Crushline::App::AutoplayOptions options;
@@ -139,6 +142,7 @@ TEST_F(SteadyPlayAllocationTest, PlayAfterTheFirstMinuteTakesNoMemoryItGivesBack
     const int killedBefore = level()->EnemiesKilled();
     constexpr int Frames = 600;
     std::vector<bool> poolGrew(Frames, false);
+    std::vector<uint64_t> taken(Frames, 0);
     uint64_t allocations = 0;
     Testing::ChurnScope churn;
     for (int i = 0; i < Frames; ++i) {
@@ -149,6 +153,7 @@ TEST_F(SteadyPlayAllocationTest, PlayAfterTheFirstMinuteTakesNoMemoryItGivesBack
         churn.Resume();
         Testing::AllocationScope scope;
         RunFrame();
+        taken[size_t(i)] = scope.Count();
         allocations += scope.Count();
         poolGrew[size_t(i)] = PooledObjects() > pooled;
     }
@@ -162,6 +167,8 @@ TEST_F(SteadyPlayAllocationTest, PlayAfterTheFirstMinuteTakesNoMemoryItGivesBack
         }
         EXPECT_EQ(churn.ReturnedOf(i), 0u)
             << "blocks allocated in frame " << i << " after the first minute and given back by the end";
+        EXPECT_EQ(taken[size_t(i)], 0u) << "blocks taken in frame " << i
+                                        << ", in which no pool grew (lists are sized when their objects are made)";
     }
     EXPECT_LT(grewFrames, Frames / 10) << "pools grew in few frames (" << allocations << " blocks taken, "
                                        << churn.Held() << " kept)";
@@ -174,6 +181,31 @@ TEST_F(FrameAllocationTest, AFrameThatAllocatesIsCounted) {
     Platform::SceneObject::Create("Careless").AddComponent<AllocatesEachFrame>();
     StepFrames(2);
     for (uint64_t count : CountFrames(5)) EXPECT_GE(count, 1u);
+}
+
+// Clones made at rest with the level and first handed out in play (a new high of loot on the
+// ground): showing them, their trails and per-frame work, and taking them back take no memory.
+TEST_F(FrameAllocationTest, PooledClonesMadeAtRestComeAndGoWithoutMemory) {
+    using namespace Platform;
+    SceneObject& spark = SceneObject::Create("Spark");
+    spark.AddComponent<TrailRenderer>();
+    spark.AddComponent<AllocatesEachFrame>().SetEnabled(false);  // a frame hook that stays quiet
+    constexpr int Count = 40;
+    Core::Pool& pool = Core::Pool::Create(spark, Count, "Sparks", nullptr, Core::PoolType::Default);
+    StepFrames(2);
+    ASSERT_EQ(pool.DisabledItems().Size(), size_t(Count));
+    std::vector<SceneObject*> out;
+    out.reserve(Count);
+    Testing::AllocationScope scope;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < Count; ++i) out.push_back(pool.Get());
+        StepFrames(1);
+        for (SceneObject* o : out) pool.Return(*o);
+        out.clear();
+        StepFrames(1);
+    }
+    EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_EQ(pool.AllItems().Size(), size_t(Count)) << "no clone was made in play";
 }
 
 TEST_F(FrameAllocationTest, GatheringADrawnFrameAllocatesNothingOnceWarm) {

@@ -24,16 +24,23 @@ bool ObjectSet::Contains(Platform::Handle object) const {
     return !object.IsNull() && !_slots.empty() && !_slots[Probe(object)].Key.IsNull();
 }
 
-void ObjectSet::Grow() {
+void ObjectSet::Rehash(size_t slotCount) {
     std::vector<Slot> old = std::move(_slots);
-    _slots.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+    _slots.assign(slotCount, Slot{});
     for (const Slot& s : old)
         if (!s.Key.IsNull()) _slots[Probe(s.Key)] = s;
 }
 
+void ObjectSet::Reserve(size_t count) {
+    _items.reserve(count);
+    size_t slotCount = _slots.empty() ? 16 : _slots.size();
+    while (count * 2 > slotCount) slotCount *= 2;
+    if (slotCount != _slots.size()) Rehash(slotCount);
+}
+
 bool ObjectSet::Add(Platform::Handle object) {
     if (object.IsNull() || Contains(object)) return false;
-    if ((_items.size() + 1) * 2 > _slots.size()) Grow();
+    if ((_items.size() + 1) * 2 > _slots.size()) Rehash(_slots.empty() ? 16 : _slots.size() * 2);
     _slots[Probe(object)] = {object, _items.size()};
     _items.push_back(Platform::Ref<Platform::SceneObject>::FromHandle(object));
     return true;

@@ -18,6 +18,8 @@ public:
     bool Add(Platform::Handle object);
     /// Removes the object; false when it was not there.
     bool Remove(Platform::Handle object);
+    /// Makes room for `count` entries, so that adds up to that size take no memory.
+    void Reserve(size_t count);
     [[nodiscard]] bool Contains(Platform::Handle object) const;
     [[nodiscard]] size_t Size() const { return _items.size(); }
     /// The same as Size.
@@ -35,7 +37,7 @@ private:
         size_t Item = 0;
     };
     [[nodiscard]] size_t Probe(Platform::Handle object) const;
-    void Grow();
+    void Rehash(size_t slotCount);
 
     std::vector<Platform::Ref<Platform::SceneObject>> _items;
     std::vector<Slot> _slots;

@@ -50,6 +50,10 @@ Platform::SceneObject& Pool::MakeClone(bool handedOut) {
     clone.SetName(fmt::format("Pooled_{0}_{1}", pooledTemplate->Name(), _madeCount));
     ++_madeCount;
     _allItems.Add(clone.GetHandle());
+    // Either list can come to hold every clone; making room now keeps hand-outs and returns
+    // free of memory requests during play.
+    _activeItems.Reserve(_allItems.Size());
+    _disabledItems.Reserve(_allItems.Size());
     (handedOut ? _activeItems : _disabledItems).Add(clone.GetHandle());
     return clone;
 }
