@@ -25,6 +25,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/loop/Random.h"
 #include "platform/loop/Time.h"
+#include "platform/loop/WorkerDelay.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/window/Window.h"
@@ -74,6 +75,7 @@ struct Options {
     double StuckAfter = 300;
     bool UntilStartScreen = false;
     int ReportEvery = 0;
+    int WorkerDelayMs = 0;
 };
 
 // The pointer and key events of a run, fed frame by frame: the --input script (or the replayed
@@ -410,6 +412,10 @@ int Main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--until-start-screen", options.UntilStartScreen,
                  "Headless: end the run after the first frame that shows the start screen (boot timing)");
+    cli.add_option("--worker-delay", options.WorkerDelayMs,
+                   "Debugging: hold back every job of the worker threads (crowd update, scene parse, save write) "
+                   "by this many milliseconds, to show that a run does not depend on when they finish")
+        ->check(CLI::NonNegativeNumber);
     auto* logOption = cli.add_option("--log-level", options.LogLevel, "debug, info, warning, error or off");
     cli.add_option("--scene", options.Scene,
                    "Play this scene of the build list as every level (\"stress\": 1,000 zombies chasing the "
@@ -424,6 +430,7 @@ int Main(int argc, char** argv) {
     // The headless autoplay's progress lines are the output: the game's info lines stay out unless asked for.
     if (options.Autoplay && options.Headless && logOption->count() == 0) options.LogLevel = "warning";
     Platform::Log::SetLevel(Platform::Log::ParseLevel(options.LogLevel));
+    Platform::WorkerDelay::Set(options.WorkerDelayMs);
     if (!options.ContentDir.empty()) Platform::ContentRoot::SetDir(options.ContentDir);
     OpenDerivedCache(options);
     if (!options.Tool.empty()) return RunTool(options.Tool, options.Seed);

@@ -4,12 +4,24 @@
 #include "platform/content/ContentRoot.h"
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/WorkerDelay.h"
 
 #include <fmt/format.h>
 
 #include <chrono>
 
 namespace Platform {
+namespace {
+
+// Reading and parsing a scene file touch no engine state, so they run on a thread of their own.
+std::future<ContentDocument> ParseOffThread(const BuildList::Entry& entry) {
+    return std::async(std::launch::async, [file = ContentRoot::Resolve(entry.Path), path = entry.Path] {
+        WorkerDelay::Wait();
+        return ContentDocument::ReadFile(file, path);
+    });
+}
+
+}  // namespace
 
 SceneLoader& SceneLoader::Instance() {
     return Engine::Current().GetOrAddService<SceneLoader>();
@@ -32,9 +44,7 @@ void SceneLoader::Prefetch(int buildIndex) {
     if (!entry || (_prefetchIndex == buildIndex && _prefetchPath == entry->Path)) return;
     _prefetchIndex = buildIndex;
     _prefetchPath = entry->Path;
-    _prefetch = std::async(std::launch::async, [file = ContentRoot::Resolve(entry->Path), path = entry->Path] {
-        return ContentDocument::ReadFile(file, path);
-    });
+    _prefetch = ParseOffThread(*entry);
 }
 
 std::optional<std::future<ContentDocument>> SceneLoader::TakePrefetch(int buildIndex, const BuildList::Entry& entry) {
@@ -82,9 +92,7 @@ std::shared_ptr<SceneOperation> SceneLoader::LoadSceneAsync(int buildIndex, Load
     if (std::optional<std::future<ContentDocument>> parsed = TakePrefetch(buildIndex, entry))
         op->_parsing = std::move(*parsed);
     else
-        op->_parsing = std::async(std::launch::async, [file = ContentRoot::Resolve(entry.Path), path = entry.Path] {
-            return ContentDocument::ReadFile(file, path);
-        });
+        op->_parsing = ParseOffThread(entry);
     _pending.push_back(op);
     return op;
 }

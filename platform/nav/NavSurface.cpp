@@ -4,6 +4,7 @@
 #include "platform/cache/Hasher.h"
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/WorkerDelay.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/object/SceneObject.h"
 #include "platform/physics/Collider.h"
@@ -85,6 +86,7 @@ struct CrowdWorker {
             Wake.wait(hold, [this] { return Busy || Quit; });
             if (Quit) return;
             hold.unlock();
+            WorkerDelay::Wait();
             Crowd->update(Seconds, nullptr);
             hold.lock();
             Busy = false;

@@ -1,5 +1,7 @@
 #include "platform/prefs/PrefsWriter.h"
 
+#include "platform/loop/WorkerDelay.h"
+
 #include <system_error>
 #include <utility>
 
@@ -54,6 +56,7 @@ void PrefsWriter::Run() {
         std::string text = std::move(_pending);
         const uint64_t serial = std::exchange(_pendingSerial, 0);
         lock.unlock();
+        WorkerDelay::Wait();
         std::error_code ec;
         std::filesystem::create_directories(_file.parent_path(), ec);
         FileStatus status = ec ? FileStatus{FileStatus::Kind::Failed,

@@ -55,6 +55,36 @@ TEST_F(ReplayTest, SurfacesAndContentChecksKeptBetweenRunsChangeNothingOfTheRun)
     EXPECT_TRUE(std::filesystem::is_directory(cache + "/contentpass"));
 }
 
+TEST_F(ReplayTest, WorkerThreadsHeldBackChangeNothingOfTheRun) {
+    // Each run is replayed with every worker job made late on purpose, as a loaded machine makes
+    // them now and then: a result used before its thread is done would change the end state.
+    struct Case {
+        const char* Name;
+        std::string Arguments;
+        int DelayMs;
+    };
+    const Case cases[] = {
+        // A level change (the next level's file parsed off the main thread) and saves written
+        // by the save's writer thread.
+        {"level change", "--levels 1 --data-dir \"" + PathOf("data1") + "\"", 20},
+        // A level whose crowd is updated on its worker thread while the frame goes on.
+        {"crowd worker", "--start-level 6 --frames 900 --data-dir \"" + PathOf("data2") + "\"", 2},
+    };
+    for (const Case& c : cases) {
+        const std::string recording = PathOf("run.rec");
+        const Result recorded =
+            RunGame("recorded", "--headless --autoplay " + c.Arguments + " --record \"" + recording + "\"");
+        ASSERT_EQ(recorded.Code, 0) << c.Name << ": " << recorded.Output;
+        const Result replayed =
+            RunGame("replayed", "--replay \"" + recording + "\" --worker-delay " + std::to_string(c.DelayMs) +
+                                    " --data-dir \"" + PathOf(std::string("replay-") + c.Name) + "\"");
+        ASSERT_EQ(replayed.Code, 0) << c.Name << ": " << replayed.Output;
+        ASSERT_FALSE(recorded.State.empty()) << c.Name;
+        for (const auto& [key, value] : recorded.State.items())
+            EXPECT_EQ(replayed.State[key], value) << c.Name << ": " << key;
+    }
+}
+
 TEST_F(ReplayTest, ABadRecordingIsRefusedNamingTheLine) {
     struct Case {
         const char* Name;
