@@ -320,6 +320,10 @@ def level7(rng):  # 80 x 80 car park
             objs.append(block(f"Car{row}_{k}", [x, 0.7, z], [2.2, 1.4, 4.4], rng.choice(colours)))
             details += van_details(f"Car{row}_{k}", x, z, 1 if z < 0 else -1, top=1.4)
         objs.append(block(f"Line{row}", [0, 0.01, z + 3.2], [70, 0.02, 0.25], "Line", collider=False))
+        # Bay lines every 3 m back from the row's line, clear of the parked cars in the middle bays.
+        for j in range(25):
+            details.append(block(f"Bay{row}_{j + 1}", [-35.5 + j * 3, 0.01, z + 0.3], [0.15, 0.02, 5.8], "Line",
+                                 collider=False, shadows=False))
     # Under a plain object, like the street's details: not obstacles to the zombie generator.
     return objs + [{"name": "CarDetails", "children": details}]
 
