@@ -6,21 +6,19 @@
 namespace Platform {
 namespace {
 
-struct Slot {
-    EngineObject* Object = nullptr;
-    uint32_t Generation = 1;
-    bool Alive = false;
-    bool Used = false;
-};
+using Slot = Detail::RegistrySlot;
 
 struct Table {
     std::vector<Slot> Slots{Slot{}};  // slot 0 is never used, so {0, 0} stays the null handle
     std::vector<uint32_t> Free;
     size_t Live = 0;
+    Table() { Publish(); }
+    // Handles read after the table is gone (objects torn down at exit) resolve to null.
+    ~Table() { Detail::Registry = {}; }
+    void Publish() const { Detail::Registry = {Slots.data(), Slots.size()}; }
 };
 
-// Inlined: every Ref read comes through here.
-[[gnu::always_inline]] inline Table& GetTable() {
+Table& GetTable() {
     static Table table;
     return table;
 }
@@ -36,6 +34,7 @@ Handle ObjectRegistry::Add(EngineObject* object) {
     } else {
         index = static_cast<uint32_t>(t.Slots.size());
         t.Slots.push_back({});
+        t.Publish();
     }
     Slot& s = t.Slots[index];
     s.Object = object;
@@ -63,13 +62,6 @@ void ObjectRegistry::Release(Handle handle) {
     if (++s.Generation == 0) s.Generation = 1;
     t.Free.push_back(handle.Index);
     --t.Live;
-}
-
-EngineObject* ObjectRegistry::Resolve(Handle handle) {
-    const Table& t = GetTable();
-    if (handle.Index >= t.Slots.size()) return nullptr;
-    const Slot& s = t.Slots[handle.Index];
-    return (s.Generation == handle.Generation && s.Alive) ? s.Object : nullptr;
 }
 
 size_t ObjectRegistry::LiveCount() {
