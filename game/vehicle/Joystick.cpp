@@ -115,12 +115,15 @@ Platform::Camera* Joystick::ViewCamera() const {
 
 Vec3 Joystick::GetTouchPosition() const {
     const Platform::Camera* camera = ViewCamera();
-    if (!camera) return {0, 0, 0};
-    const Platform::Transform& t = camera->GetTransform();
+    return camera ? GetTouchPosition(*camera) : Vec3{0, 0, 0};
+}
+
+Vec3 Joystick::GetTouchPosition(const Platform::Camera& camera) {
+    const Platform::Transform& t = camera.GetTransform();
     const Vec3 forward = t.Forward();
     const Vec3 normal = -forward;
     const Vec3 onPlane = t.Position() + forward;
-    const Platform::Ray ray = camera->ScreenPointToRay(Platform::Engine::Current().Input().PointerPosition());
+    const Platform::Ray ray = camera.ScreenPointToRay(Platform::Engine::Current().Input().PointerPosition());
     const float facing = Platform::Dot(normal, ray.Direction);
     if (std::abs(facing) < 1e-6f) return {0, 0, 0};
     const float distance = Platform::Dot(normal, onPlane - ray.Origin) / facing;
@@ -128,23 +131,23 @@ Vec3 Joystick::GetTouchPosition() const {
     return ray.GetPoint(distance);
 }
 
+Joystick::CanvasSpace Joystick::SpaceOf(const Platform::UiRect& rect) {
+    const Platform::Canvas* root = rect.RootCanvas();
+    if (!root) return {};
+    return {true, root->ScaleFactor(), root->PixelArea().Min};
+}
+
 // Screen pixels of the world point as the canvas sees it, turned into canvas units.
-Vec2 Joystick::CanvasPoint(Vec3 worldPoint, const Platform::UiRect& rect, const Platform::Camera& camera) const {
+Vec2 Joystick::CanvasPoint(Vec3 worldPoint, const Platform::UiRect& rect, const Platform::Camera& camera,
+                           const CanvasSpace& space) {
     const Vec3 pixels = Core::UiExtensions::GetPositionByCanvas(worldPoint, rect, camera);
-    const Platform::Canvas* root = rect.RootCanvas();
-    if (!root) return {pixels.x, pixels.y};
-    return (Vec2{pixels.x, pixels.y} - root->PixelArea().Min) / root->ScaleFactor();
+    if (!space.HasRoot) return {pixels.x, pixels.y};
+    return (Vec2{pixels.x, pixels.y} - space.Origin) / space.Scale;
 }
 
-void Joystick::PlaceAt(Platform::UiRect& rect, Vec2 canvasPoint) const {
-    const Platform::Canvas* root = rect.RootCanvas();
-    rect.SetScreenPosition(root ? canvasPoint * root->ScaleFactor() + root->PixelArea().Min : canvasPoint);
-}
-
-Vec2 Joystick::CanvasPositionOf(const Platform::UiRect& rect) const {
-    const Platform::Canvas* root = rect.RootCanvas();
-    const Vec2 pixels = rect.ScreenPosition();
-    return root ? (pixels - root->PixelArea().Min) / root->ScaleFactor() : pixels;
+Vec2 Joystick::PlaceAt(Platform::UiRect& rect, Vec2 canvasPoint, const CanvasSpace& space) {
+    const Vec2 pixels = rect.SetScreenPosition(space.HasRoot ? canvasPoint * space.Scale + space.Origin : canvasPoint);
+    return space.HasRoot ? (pixels - space.Origin) / space.Scale : pixels;
 }
 
 void Joystick::TouchHold(const Core::TouchData&) {
@@ -154,16 +157,17 @@ void Joystick::TouchHold(const Core::TouchData&) {
     const Platform::Camera* camera = ViewCamera();
     if (!visual || !handler || !camera) return;
     _isActive = true;
-    const Vec3 p = GetTouchPosition();
+    const Vec3 p = GetTouchPosition(*camera);
     if (!visual->GetObject().ActiveSelf()) {
-        _firstTouchPosition = CanvasPoint(p, *visual, *camera);
+        _firstTouchPosition = CanvasPoint(p, *visual, *camera, SpaceOf(*visual));
         visual->GetObject().SetActive(true);
-        PlaceAt(*visual, _firstTouchPosition);
+        (void)PlaceAt(*visual, _firstTouchPosition, SpaceOf(*visual));
     }
-    const Vec2 k = CanvasPoint(p, *handler, *camera);
-    PlaceAt(*handler, Core::Vector2Extensions::ClampInsideCircle(k, Vec3{_firstTouchPosition, 0}, _clampRadius));
+    const CanvasSpace space = SpaceOf(*handler);
+    const Vec2 k = CanvasPoint(p, *handler, *camera, space);
     // Read back from where the knob now is, so the value always matches what the player sees.
-    const Vec2 knob = CanvasPositionOf(*handler);
+    const Vec2 knob = PlaceAt(
+        *handler, Core::Vector2Extensions::ClampInsideCircle(k, Vec3{_firstTouchPosition, 0}, _clampRadius), space);
     _inputValue = _clampRadius > 0.f ? (knob - _firstTouchPosition) / _clampRadius : Vec2{0, 0};
     // Rounding in the placement may leave the value a hair over 1 on the circle.
     if (const float length = Platform::Length(_inputValue); length > 1.f) _inputValue /= length;

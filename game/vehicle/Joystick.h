@@ -57,13 +57,22 @@ private:
     void TouchReleased(const Core::TouchData& touchData);
     /// The pointer's point on the plane one unit in front of the camera; the zero vector on a miss.
     [[nodiscard]] Platform::Vec3 GetTouchPosition() const;
+    [[nodiscard]] static Platform::Vec3 GetTouchPosition(const Platform::Camera& camera);
     /// The camera that turns the pointer into a world point: the authored one, else the camera of
     /// the canvas the base is drawn on, else the main camera.
     [[nodiscard]] Platform::Camera* ViewCamera() const;
-    [[nodiscard]] Platform::Vec2 CanvasPoint(Platform::Vec3 worldPoint, const Platform::UiRect& rect,
-                                             const Platform::Camera& camera) const;
-    void PlaceAt(Platform::UiRect& rect, Platform::Vec2 canvasPoint) const;
-    [[nodiscard]] Platform::Vec2 CanvasPositionOf(const Platform::UiRect& rect) const;
+    /// A rectangle's root canvas as screen pixels see it: canvas units = (pixels - Origin) / Scale.
+    /// Worked out once per touch and rectangle (each look-up climbs the whole hierarchy).
+    struct CanvasSpace {
+        bool HasRoot = false;
+        float Scale = 1.f;
+        Platform::Vec2 Origin{0, 0};
+    };
+    [[nodiscard]] static CanvasSpace SpaceOf(const Platform::UiRect& rect);
+    [[nodiscard]] static Platform::Vec2 CanvasPoint(Platform::Vec3 worldPoint, const Platform::UiRect& rect,
+                                                    const Platform::Camera& camera, const CanvasSpace& space);
+    /// Places the rectangle's pivot at the canvas point; returns the canvas point it now stands on.
+    static Platform::Vec2 PlaceAt(Platform::UiRect& rect, Platform::Vec2 canvasPoint, const CanvasSpace& space);
     void SetDesktopValue(Platform::Vec2 value);
 
     Platform::Ref<Platform::Camera> _camera;

@@ -98,10 +98,10 @@ void Bot::SetColliderMaterial(Core::PhysicsMaterialKey key) {
     if (collider && materials) collider->SetMaterial(materials->GetMaterial(key));
 }
 
-void Bot::CheckGround() {
+void Bot::CheckGround(Platform::Vec3 body) {
     const float s = GetTransform().LocalScale().x;
     const float capsuleRadius = _collider ? _collider->Radius() : 0.5f;
-    const Platform::Vec3 origin = BodyPosition() + Platform::Vec3(0, 1, 0) * s;
+    const Platform::Vec3 origin = body + Platform::Vec3(0, 1, 0) * s;
     const float radius = std::max((capsuleRadius - 0.05f) * s, 0.01f);
     const auto hit = Platform::PhysicsWorld::Instance().SphereCast(
         origin, radius, {0, -1, 0}, Platform::PhysicsWorld::Unlimited, _groundMask, Platform::QueryTriggers::Ignore);
@@ -129,10 +129,16 @@ void Bot::CheckGround() {
 
 void Bot::OnPhysicsStep() {
     if (!_animatorController) return;
-    if (_isMovement) CheckGround();
+    if (!_isMovement && !IsLive) {
+        if (_deathType == Core::BotDeathType::Fall && !_isDisappearing && BodyPosition().y <= FallHeight)
+            StartDisappear();
+        return;
+    }
+    const Platform::Vec3 position = BodyPosition();
+    if (_isMovement) CheckGround(position);
     if (IsLive) {
         if (Platform::NavAgent* agent = _aiPath.Get()) agent->SetMaxSpeed(_data->MovementSpeed);
-        Movement();
+        Movement(position);
         if (Platform::NavAgent* agent = _aiPath.Get()) {
             const bool enabled = _isMovement && !_isFallen && _isOnGround;
             if (agent->Enabled() != enabled) agent->SetEnabled(enabled);
@@ -148,10 +154,9 @@ void Bot::OnPhysicsStep() {
     }
 }
 
-void Bot::Movement() {
+void Bot::Movement(Platform::Vec3 body) {
     SetBotPath* path = _setBotPath.Get();
     Platform::SceneObject* player = _world.Player.Get();
-    const Platform::Vec3 body = BodyPosition();
     if (player && path) {
         const Platform::Vec3 target = player->GetTransform().Position();
         const float d = glm::distance(body, target);

@@ -112,8 +112,10 @@ public:
 
 private:
     void BindWorld();
-    void CheckGround();
-    void Movement();
+    void CheckGround() { CheckGround(BodyPosition()); }
+    // The body's position, read once per physics step (neither check moves the body).
+    void CheckGround(Platform::Vec3 body);
+    void Movement(Platform::Vec3 body);
     void SetColliderMaterial(Core::PhysicsMaterialKey key);
     Platform::Routine StandUp();
     void PlayEffect(Core::PoolEnums::FX_Zombies key, Platform::Vec3 position, float extraScale = 1.f);

@@ -27,12 +27,13 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop(bool clear) {
     _isEmitting = false;
-    if (clear) _particles.clear();
+    if (clear) Clear();
     CheckStopped();
 }
 
 void ParticleSystem::Clear() {
     _particles.clear();
+    _staleLooks = 0;
 }
 
 void ParticleSystem::Simulate(float seconds) {
@@ -111,15 +112,30 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::AgeParticles(float seconds) {
     if (_particles.empty()) return;
     const Vec3 gravity(0.f, -Gravity * _gravityModifier, 0.f);
-    for (Particle& p : _particles) {
+    // Ages and moves the particles and drops the dead ones in one pass, keeping the order.
+    size_t kept = 0;
+    for (size_t i = 0; i < _particles.size(); ++i) {
+        Particle& p = _particles[i];
         p.Age += seconds;
         p.Velocity += gravity * seconds;
         p.Position += p.Velocity * seconds;
+        if (p.Age >= p.Lifetime) continue;
+        if (kept != i) _particles[kept] = p;
+        ++kept;
+    }
+    _particles.resize(kept);
+    _staleLooks = kept;
+}
+
+void ParticleSystem::RefreshLooks() const {
+    const size_t stale = std::min(_staleLooks, _particles.size());
+    _staleLooks = 0;
+    for (size_t i = 0; i < stale; ++i) {
+        Particle& p = _particles[i];
         const float t = p.Lifetime > 0.f ? std::clamp(p.Age / p.Lifetime, 0.f, 1.f) : 1.f;
         p.Size = _startSize + (_endSize - _startSize) * t;
         p.Color = p.StartColor * (1.f - t) + _endColor * t;
     }
-    std::erase_if(_particles, [](const Particle& p) { return p.Age >= p.Lifetime; });
 }
 
 void ParticleSystem::CheckStopped() {
@@ -137,7 +153,7 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::OnDisable() {
     // Deactivation ends the effect silently: a pooled effect put back to rest must not report a
     // second stop.
-    _particles.clear();
+    Clear();
     _isEmitting = false;
     _isPlaying = false;
     if (RenderService* render = RenderService::Find()) render->Remove(*this);
@@ -148,6 +164,7 @@ int ParticleSystem::DrawLayer() const {
 }
 
 std::span<const ParticleQuad> ParticleSystem::DrawParticles() const {
+    RefreshLooks();
     _drawQuads.clear();
     _drawQuads.reserve(_particles.size());
     for (const Particle& p : _particles) _drawQuads.push_back({p.Position, p.Size, p.Color, 0.f});

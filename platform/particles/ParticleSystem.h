@@ -83,7 +83,10 @@ public:
     [[nodiscard]] bool IsEmitting() const { return _isEmitting; }
     [[nodiscard]] int ParticleCount() const { return static_cast<int>(_particles.size()); }
     /// The live particles, for drawing. Valid until the next Simulate, Play, Stop or Clear.
-    [[nodiscard]] std::span<const Particle> Particles() const { return _particles; }
+    [[nodiscard]] std::span<const Particle> Particles() const {
+        RefreshLooks();
+        return _particles;
+    }
     /// The live particles as camera-facing quads for the renderer (built when asked).
     [[nodiscard]] std::span<const ParticleQuad> DrawParticles() const override;
     /// The layer of the system's object.
@@ -107,9 +110,16 @@ public:
     [[nodiscard]] const std::vector<ParticleBurst>& Bursts() const { return _bursts; }
     void SetBursts(std::vector<ParticleBurst> bursts) { _bursts = std::move(bursts); }
     void SetStartSpeed(float speed) { _startSpeed = speed; }
-    void SetStartSize(float size) { _startSize = size; }
-    void SetEndSize(float size) { _endSize = size; }
+    void SetStartSize(float size) {
+        RefreshLooks();
+        _startSize = size;
+    }
+    void SetEndSize(float size) {
+        RefreshLooks();
+        _endSize = size;
+    }
     void SetColors(Rgba start, Rgba end) {
+        RefreshLooks();
         _startColor = start;
         _endColor = end;
         _randomStartColor = false;
@@ -138,6 +148,8 @@ private:
     void Emit(int count);
     void EmitOverWindow(float from, float to, bool windowEnds);
     void AgeParticles(float seconds);
+    // Gives the particles aged since they were last read the size and colour of their age.
+    void RefreshLooks() const;
     void CheckStopped();
 
     bool _playOnEnable = true;
@@ -162,7 +174,10 @@ private:
     float _gravityModifier = 0.f;
     int _maxParticles = 1000;
 
-    std::vector<Particle> _particles;
+    // Mutable for the sizes and colours, which are worked out only when someone reads them.
+    mutable std::vector<Particle> _particles;
+    // How many particles from the front were aged without their size and colour following.
+    mutable size_t _staleLooks = 0;
     mutable std::vector<ParticleQuad> _drawQuads;
     bool _isPlaying = false;
     bool _isEmitting = false;

@@ -46,10 +46,16 @@ float Canvas::ScaleFactor() const {
     }
     const Vec2 area = PixelArea().Size();
     if (area.x <= 0 || area.y <= 0 || _referenceResolution.x <= 0 || _referenceResolution.y <= 0) return 1.f;
+    if (area == _scaledArea && _referenceResolution == _scaledReference && _matchWidthOrHeight == _scaledMatch)
+        return _scale;
     const float w = std::log2(area.x / _referenceResolution.x);
     const float h = std::log2(area.y / _referenceResolution.y);
     const float m = Clamp01(_matchWidthOrHeight);
-    return std::exp2(w + (h - w) * m);
+    _scale = std::exp2(w + (h - w) * m);
+    _scaledArea = area;
+    _scaledReference = _referenceResolution;
+    _scaledMatch = _matchWidthOrHeight;
+    return _scale;
 }
 
 void Canvas::OnEnable() {

@@ -53,6 +53,12 @@ private:
     int _sortingOrder = 0;
     Vec4 _viewport{0, 0, 1, 1};
     Ref<Camera> _camera;
+    // The last scale worked out and what it was worked out from: the logarithms are not taken again
+    // while the screen and the settings stay as they are (the joystick asks several times a frame).
+    mutable Vec2 _scaledArea{-1, -1};
+    mutable Vec2 _scaledReference{-1, -1};
+    mutable float _scaledMatch = -1.f;
+    mutable float _scale = 1.f;
 };
 
 }  // namespace Platform

@@ -72,8 +72,13 @@ UiRect::Placement UiRect::PlaceIn(const Placement& parent) const {
     return p;
 }
 
+const Canvas* UiRect::AsRootCanvas() const {
+    const Canvas* canvas = Detail::ComponentCast<Canvas>(const_cast<UiRect&>(*this));
+    return canvas && canvas->IsRoot() ? canvas : nullptr;
+}
+
 UiRect::Placement UiRect::ComputePlacement() const {
-    if (auto* canvas = dynamic_cast<const Canvas*>(this); canvas && canvas->IsRoot()) {
+    if (const Canvas* canvas = AsRootCanvas()) {
         Placement p;
         p.Local = {{0, 0}, canvas->PixelArea().Size() / canvas->ScaleFactor()};
         return p;
@@ -96,8 +101,12 @@ UiBox UiRect::CanvasBox() const {
 }
 
 UiBox UiRect::ScreenBox() const {
-    UiBox box = CanvasBox();
-    if (Canvas* root = RootCanvas()) {
+    return ScreenBoxOf(ComputePlacement(), RootCanvas());
+}
+
+UiBox UiRect::ScreenBoxOf(const Placement& placement, const Canvas* root) {
+    UiBox box = placement.ToCanvas();
+    if (root) {
         const float ppu = root->ScaleFactor();
         const Vec2 origin = root->PixelArea().Min;
         box = {box.Min * ppu + origin, box.Max * ppu + origin};
@@ -125,15 +134,23 @@ Vec2 UiRect::ScreenPosition() const {
     return box.Min + box.Size() * _pivot;
 }
 
-void UiRect::SetScreenPosition(Vec2 pixels) {
+Vec2 UiRect::SetScreenPosition(Vec2 pixels) {
     // The pivot's canvas position is parent.Scale * pivotPoint + parent.Offset, so it moves with the
     // anchored position by the parent's scale (times the root canvas's pixels per unit on screen).
     const UiRect* parent = ParentRect(*this);
     const Placement parentPlacement = parent ? parent->ComputePlacement() : ScreenPlacement();
+    const Canvas* root = RootCanvas();
     Vec2 perUnit = parentPlacement.Scale;
-    if (const Canvas* root = RootCanvas(); root && root != this) perUnit *= root->ScaleFactor();
-    if (perUnit.x == 0.f || perUnit.y == 0.f) return;
-    _anchoredPosition += (pixels - ScreenPosition()) / perUnit;
+    if (root && root != this) perUnit *= root->ScaleFactor();
+    // The element's own placement from the parent's just worked out (a root canvas has its own).
+    const bool rootCanvas = AsRootCanvas() != nullptr;
+    const auto pivotOnScreen = [&] {
+        const UiBox box = ScreenBoxOf(rootCanvas ? ComputePlacement() : PlaceIn(parentPlacement), root);
+        return box.Min + box.Size() * _pivot;
+    };
+    if (perUnit.x == 0.f || perUnit.y == 0.f) return pivotOnScreen();
+    _anchoredPosition += (pixels - pivotOnScreen()) / perUnit;
+    return pivotOnScreen();
 }
 
 Canvas* UiRect::RootCanvas() const {

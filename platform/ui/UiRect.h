@@ -58,8 +58,9 @@ public:
     /// The pivot point in screen pixels, origin bottom-left (where the element "is" on screen).
     [[nodiscard]] Vec2 ScreenPosition() const;
     /// Moves the element (through its anchored position) so that its pivot lands on these screen
-    /// pixels; nothing happens when a scale of 0 above it makes that impossible.
-    void SetScreenPosition(Vec2 pixels);
+    /// pixels; nothing happens when a scale of 0 above it makes that impossible. Returns where the
+    /// pivot now is (what ScreenPosition() reads; rounding may leave it a hair off `pixels`).
+    Vec2 SetScreenPosition(Vec2 pixels);
     /// The nearest enabled root canvas above (or on) this element, or null.
     [[nodiscard]] Canvas* RootCanvas() const;
 
@@ -82,6 +83,11 @@ public:
     [[nodiscard]] Placement ComputePlacement() const;
 
 private:
+    // This element as a root canvas, or null.
+    [[nodiscard]] const Canvas* AsRootCanvas() const;
+    // The placement's box in screen pixels through the root canvas's scale and area.
+    [[nodiscard]] static UiBox ScreenBoxOf(const Placement& placement, const Canvas* root);
+
     Vec2 _anchorMin{0.5f, 0.5f};
     Vec2 _anchorMax{0.5f, 0.5f};
     Vec2 _pivot{0.5f, 0.5f};

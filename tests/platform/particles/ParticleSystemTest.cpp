@@ -162,4 +162,40 @@ TEST_F(ParticleSystemTest, StartColourIsPickedBetweenTwoColoursAndFadesToTheEndC
     for (const Particle& p : ps.Particles()) EXPECT_EQ(p.StartColor, Rgba(1, 1, 0, 1));
 }
 
+TEST_F(ParticleSystemTest, SizeAndColourFollowTheAgeOfTheLastStepEvenWhenTheEndValuesChangeAfterIt) {
+    ParticleSystem& ps = Make();
+    ps.SetStartLifetime(1.f);
+    ps.SetStartSize(1.f);
+    ps.SetEndSize(3.f);
+    ps.SetColors(Rgba(1, 1, 1, 1), Rgba(0, 0, 0, 0));
+    ps.SetBursts({{0.f, 3}, {0.75f, 1}});
+    ps.Play();
+    ps.Simulate(0.001f);  // emitted at the end of this step: age 0
+    ps.Simulate(0.5f);
+    // Changed after the step: the particles keep the look the step gave them until the next one.
+    ps.SetEndSize(5.f);
+    ps.SetColors(Rgba(1, 1, 1, 1), Rgba(1, 0, 0, 1));
+    ASSERT_EQ(ps.ParticleCount(), 3);
+    for (const Particle& p : ps.Particles()) {
+        EXPECT_FLOAT_EQ(p.Size, 2.f);
+        EXPECT_FLOAT_EQ(p.Color.g, 0.5f);
+    }
+    for (const ParticleQuad& q : ps.DrawParticles()) EXPECT_FLOAT_EQ(q.Size, 2.f);
+    // The second burst comes after this step's aging and lives 0 s: until the next step it shows
+    // the start look.
+    ps.SetStartLifetime(0.f);
+    ps.Simulate(0.25f);  // age 0.75 with the new end values
+    const std::span<const Particle> particles = ps.Particles();
+    ASSERT_EQ(particles.size(), 4u);
+    for (const Particle& p : particles.first(3)) {
+        EXPECT_FLOAT_EQ(p.Size, 4.f);
+        EXPECT_FLOAT_EQ(p.Color.r, 1.f);
+        EXPECT_FLOAT_EQ(p.Color.g, 0.25f);
+    }
+    EXPECT_FLOAT_EQ(particles[3].Size, 1.f);
+    EXPECT_FLOAT_EQ(particles[3].Color.g, 1.f);
+    ps.Simulate(0.01f);
+    EXPECT_EQ(ps.ParticleCount(), 3);
+}
+
 }  // namespace

@@ -114,7 +114,9 @@ TEST_F(UiLayoutTest, SetScreenPositionPutsThePivotOnThePixelThroughScaledParents
     UiRect& child = MakeRect(panel, "child", {1, 0}, {1, 0}, {0.25f, 0.75f}, {10, 10}, {80, 40});
     child.GetTransform().SetLocalScale({3, 3, 1});
     for (Vec2 target : {Vec2{0, 0}, Vec2{270, 480}, Vec2{533.5f, 12.25f}}) {
-        child.SetScreenPosition(target);
+        // What the move returns is exactly what a read afterwards gives.
+        const Vec2 placed = child.SetScreenPosition(target);
+        EXPECT_EQ(placed, child.ScreenPosition());
         EXPECT_NEAR(child.ScreenPosition().x, target.x, 1e-3f);
         EXPECT_NEAR(child.ScreenPosition().y, target.y, 1e-3f);
     }
