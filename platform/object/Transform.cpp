@@ -143,7 +143,12 @@ const Mat4& Transform::LocalToWorld() const {
 }
 
 Mat4 Transform::WorldToLocal() const {
-    return glm::inverse(LocalToWorld());
+    const Mat4& world = LocalToWorld();
+    if (!_worldToLocalValid) {
+        _worldToLocal = glm::inverse(world);
+        _worldToLocalValid = true;
+    }
+    return _worldToLocal;
 }
 Vec3 Transform::TransformPoint(Vec3 local) const {
     return Platform::TransformPoint(LocalToWorld(), local);
@@ -227,6 +232,7 @@ void Transform::UpdateWorld() const {
         _lossyScale = _localScale;
     }
     _worldDirty = false;
+    _worldToLocalValid = false;
 }
 
 void Transform::RemoveFromParentList() {

@@ -116,6 +116,10 @@ private:
     mutable Mat4 _localToWorld{1.f};
     mutable Quat _worldRotation{1, 0, 0, 0};
     mutable Vec3 _lossyScale{1, 1, 1};
+    // The inverse of _localToWorld, made when first asked after the world matrix changed: a parent
+    // that stays put is inverted once, not at every move of a child in world space.
+    mutable bool _worldToLocalValid = false;
+    mutable Mat4 _worldToLocal{1.f};
 };
 
 }  // namespace Platform

@@ -191,11 +191,13 @@ float PhysicsWorld::Impl::CastLength(Vec3 origin, float maxDistance, float radiu
     // An unlimited cast ends just past the farthest corner of everything in the world.
     btVector3 lo, hi;
     Broadphase.getBroadphaseAabb(lo, hi);
-    float far = 0.f;
+    // The root of the largest square is the largest length (the root keeps the order): one root.
+    float farSquared = 0.f;
     for (int i = 0; i < 8; ++i) {
-        Vec3 corner{(i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(), (i & 4) ? hi.z() : lo.z()};
-        far = std::max(far, glm::length(corner - origin));
+        const Vec3 d = Vec3{(i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(), (i & 4) ? hi.z() : lo.z()} - origin;
+        farSquared = std::max(farSquared, glm::dot(d, d));
     }
+    const float far = std::sqrt(farSquared);
     // Endless planes make the world's bounds endless: such casts stop at 10 km.
     return std::min({maxDistance, far + radius + 1.f, MaxCastLength});
 }

@@ -15,7 +15,7 @@ namespace {
 TEST(PrefsAllocationTest, KeysFirstWrittenInPlayTakeNoMemoryAndOnlyTheyAreSaved) {
     Platform::PrefsStore store;
     store.SetInt("Level", 1);
-    constexpr std::string_view Keys[] = {"Upgrade.Capacity",      "Upgrade.CarSpeed",  "Upgrade.NumberOfSpikes",
+    constexpr std::string_view Keys[] = {"Upgrade.Capacity",      "Upgrade.CarSpeed",   "Upgrade.NumberOfSpikes",
                                          "Upgrade.RotationSpeed", "Upgrade.SpikeRings", "Upgrade.SpikeSize",
                                          "IsTutorialSell",        "IsTutorialUpgrade"};
     {
