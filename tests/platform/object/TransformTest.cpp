@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace {
 
 using namespace Platform;
@@ -61,6 +63,37 @@ TEST_F(TransformTest, WorldPlacementComposesThroughParents) {
 
     child.GetTransform().SetPosition({10, 4, 0});
     ExpectNear(child.GetTransform().LocalPosition(), {0, 2, 0});
+}
+
+TEST_F(TransformTest, WorldToLocalFollowsEveryMoveAboveIt) {
+    SceneObject& grand = SceneObject::Create("g");
+    SceneObject& parent = SceneObject::Create("p", &grand.GetTransform());
+    SceneObject& child = SceneObject::Create("c", &parent.GetTransform());
+    Transform& t = child.GetTransform();
+    t.SetPosition({1, 2, 3});  // the parent's inverse is made here
+    // Each move of the parent or the one above it must be seen by the next world-space write.
+    const std::function<void()> moves[] = {
+        [&] {
+            parent.GetTransform().SetLocalPosition({4, 0, 0});
+        },
+        [&] {
+            parent.GetTransform().SetLocalEulerAngles({0, 90, 0});
+        },
+        [&] {
+            grand.GetTransform().SetLocalScale({2, 1, 1});
+        },
+        [&] {
+            grand.GetTransform().SetPosition({0, -3, 7});
+        },
+        [&] { parent.GetTransform().SetParent(nullptr, false); },
+    };
+    for (const auto& move : moves) {
+        move();
+        t.SetPosition({1, 2, 3});
+        ExpectNear(t.Position(), {1, 2, 3});
+        ExpectNear(parent.GetTransform().InverseTransformPoint(parent.GetTransform().TransformPoint({5, 6, 7})),
+                   {5, 6, 7});
+    }
 }
 
 TEST_F(TransformTest, ReparentKeepsWorldOrLocalPlacementOnRequest) {
