@@ -61,6 +61,9 @@ constexpr float EdgeLookahead = 3.f, EdgeLookaheadTime = 0.4f, TurnedAway = 0.87
 // roller's reach: the car drives on for this long (game s) before it turns at it again.
 constexpr float TooCloseToHit = 3.5f, InFrontOfRoller = 0.7f;
 constexpr double MakeRoomFor = 0.7;
+// How much wider than the navigation path's corners the car aims (m): the path keeps a zombie's
+// radius (0.5) off what it turns round, and the roller reaches 1.5 either side of the car's middle.
+constexpr float CornerWidening = 1.f;
 // A turn of more than about 70 degrees is a sharp one: the stick is pushed lightly then as well.
 constexpr float SharpTurn = 0.34f;
 // A chased zombie that has not died after this long is left alone for a while (game seconds).
@@ -68,6 +71,13 @@ constexpr double ChaseLimit = 25, GiveUpFor = 40;
 // The car counts as held up when it drives slower than this (m/s) for this long (game s).
 constexpr float SlowSpeed = 0.6f;
 constexpr double SlowFor = 1.2, EscapeFor = 1.0;
+// Held up again with the point this far (m) ahead of the car's middle (about where the roller
+// meets what holds it) within this distance (m) of the last one, and within this long (game s) of
+// the last escape's end, counts as the same obstacle met again (from whichever side).
+constexpr float HoldUpAhead = 3.f, SameHoldUp = 2.f;
+constexpr double SameHoldUpWithin = 8.0;
+// The escapes from one obstacle grow to at most this many times EscapeFor.
+constexpr int LongestEscape = 2;
 // A popup is tapped once it has been up this long (its slide has ended), and not faster than this.
 constexpr double PopupSettle = 0.8, TapGap = 0.5;
 // The longest a closed popup is waited for while it slides away (game s).
@@ -451,13 +461,23 @@ void AutoplayDriver::Steer(Vec3 target, int64_t frame, std::vector<InputScriptEv
         _pathGoal = target;
     }
     // The path's first point is where the car stood when it was found, left behind since: skip it.
-    Vec3 next = target;
+    Vec2 aim = Ground(target);
     for (size_t i = 1; i < _path.size(); ++i)
         if (Platform::Length(Ground(_path[i]) - Ground(position)) > 1.5f) {
-            next = _path[i];
+            aim = Ground(_path[i]);
+            // A corner of the path passes close by what it turns round (a tree, a house's corner), too
+            // close for the roller: aim wider of it, to the outside of the turn.
+            if (i + 1 < _path.size()) {
+                const Vec2 in = aim - Ground(position), out = Ground(_path[i + 1]) - aim;
+                const float inLength = Platform::Length(in), outLength = Platform::Length(out);
+                if (inLength > 1e-3f && outLength > 1e-3f) {
+                    const Vec2 outside = in / inLength - out / outLength;
+                    if (const float l = Platform::Length(outside); l > 1e-3f) aim += outside / l * CornerWidening;
+                }
+            }
             break;
         }
-    Vec2 direction = Ground(next) - Ground(position);
+    Vec2 direction = aim - Ground(position);
     // Held up (a wall, a house, a crowd in the roller): turn well away for a moment, then go on.
     if (_gameTime < _escapeUntil) {
         SteerDirection(_escapeDirection, frame, events);
@@ -466,10 +486,25 @@ void AutoplayDriver::Steer(Vec3 target, int64_t frame, std::vector<InputScriptEv
     if (_pointer.Down && speed < SlowSpeed) {
         if (_slowSince < 0) _slowSince = _gameTime;
         if (_gameTime - _slowSince > SlowFor) {
-            const float turn = (static_cast<int64_t>(_gameTime * 7) % 2 == 0 ? 1.f : -1.f) * 1.9f;
+            // Held up by the same obstacle again (the path leads back into it: a tree between the car
+            // and a wall, say): turn the other way than last time, and for longer, until clear of it.
+            const Vec2 forward = Ground(player->GetObject().GetTransform().Forward());
+            const float forwardLength = Platform::Length(forward);
+            const Vec2 here =
+                Ground(position) + (forwardLength > 1e-3f ? forward / forwardLength * HoldUpAhead : Vec2{0, 0});
+            const bool again = _escapeRepeats > 0 && Platform::Length(here - _escapePoint) < SameHoldUp &&
+                               _gameTime - _escapeUntil < SameHoldUpWithin;
+            if (again) {
+                _escapeRepeats = std::min(_escapeRepeats + 1, LongestEscape);
+                _escapeSign = -_escapeSign;
+            } else {
+                _escapeRepeats = 1;
+                _escapeSign = static_cast<int64_t>(_gameTime * 7) % 2 == 0 ? 1.f : -1.f;
+            }
+            _escapePoint = here;
             const Vec2 d = Platform::Length(direction) > 1e-3f ? direction / Platform::Length(direction) : Vec2{0, 1};
-            _escapeDirection = Turned(d, turn);
-            _escapeUntil = _gameTime + EscapeFor;
+            _escapeDirection = Turned(d, _escapeSign * 1.9f);
+            _escapeUntil = _gameTime + EscapeFor * _escapeRepeats;
             _slowSince = -1;
             _lastAction = "getting loose";
             // Lift the finger and touch again, as a person would when the stick seems dead (a touch

@@ -159,6 +159,10 @@ private:
     double _slowSince = -1;
     double _escapeUntil = -1;
     Platform::Vec2 _escapeDirection{0, 0};
+    // The escapes from one obstacle: where the last one began, how many in a row, which way it turned.
+    Platform::Vec2 _escapePoint{0, 0};
+    int _escapeRepeats = 0;
+    float _escapeSign = 1.f;
     // Houses: the game time the car first stood in one this visit (-1: not in it).
     double _inHouseSince = -1;
     // The house whose door the car is lined up with and heading straight into (null: none).
