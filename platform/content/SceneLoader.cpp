@@ -47,6 +47,10 @@ void SceneLoader::Prefetch(int buildIndex) {
     _prefetch = ParseOffThread(*entry);
 }
 
+void SceneLoader::WaitForPrefetch() const {
+    if (_prefetch.valid()) _prefetch.wait();
+}
+
 std::optional<std::future<ContentDocument>> SceneLoader::TakePrefetch(int buildIndex, const BuildList::Entry& entry) {
     if (buildIndex != _prefetchIndex || entry.Path != _prefetchPath || !_prefetch.valid()) return std::nullopt;
     _prefetchIndex = -1;

@@ -60,6 +60,9 @@ public:
     void Prefetch(int buildIndex);
     /// The build index being prefetched, or -1.
     [[nodiscard]] int PrefetchedIndex() const { return _prefetchIndex; }
+    /// Waits until the prefetch's parse, if one runs, is done (for measurements of the main
+    /// thread's frames that must not count the parse's work).
+    void WaitForPrefetch() const;
     /// Requests that a loaded scene go at the next frame step 2 (newest loaded first when the build
     /// index is loaded twice). Throws SceneRequestError when no scene of that index is loaded.
     std::shared_ptr<SceneOperation> UnloadSceneAsync(int buildIndex);

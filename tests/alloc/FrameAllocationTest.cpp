@@ -17,6 +17,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/loop/Random.h"
 #include "platform/loop/Time.h"
+#include "platform/loop/WorkerDelay.h"
 #include "platform/object/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -66,10 +67,19 @@ public:
 };
 
 TEST_F(FrameAllocationTest, SteadyFramesOfTheBootedGameAllocateNothing) {
+    // Worker jobs held back as on a busy machine, so that the next level's parse overlaps the
+    // frames below unless it is waited for.
+    struct HeldWorkers {
+        HeldWorkers() { Platform::WorkerDelay::Set(50); }
+        ~HeldWorkers() { Platform::WorkerDelay::Set(0); }
+    } held;
     (void)Platform::SceneLoader::Instance().LoadScene(0, Platform::LoadSceneMode::Single);
     ASSERT_TRUE(StepUntil(
         [&] { return Core::SceneManager::Instance() && Core::SceneManager::Instance()->IsSceneLoaded("3"); }, 240));
     StepFrames(120);  // tweens, first searches and lazily made buffers settle
+    // The next level's file is parsed on another thread while this one plays, and the counter
+    // counts every thread.
+    Platform::SceneLoader::Instance().WaitForPrefetch();
     const std::vector<uint64_t> counts = CountFrames(120);
     for (size_t i = 0; i < counts.size(); ++i) EXPECT_EQ(counts[i], 0u) << "frame " << i << " of the steady run";
 }
