@@ -74,7 +74,7 @@ void CarMover::Init(Platform::Rigidbody& rigidbody) {
         Platform::SceneObject* set = wheels.Get();
         if (!set) continue;
         set->SetActive(false);
-        if (Platform::Component* component = WheelsComponentOf(set)) dynamic_cast<IWheels*>(component)->Init();
+        if (IWheels* wheels = WheelsOf(set)) wheels->Init();
     }
 
     UpgradeSystem* upgrades = UpgradeSystem::Instance();
@@ -148,11 +148,11 @@ void CarMover::Upgraded(UpgradeType upgradeType, std::optional<UpgradeKey>) {
     UpdateByUpgradeWheels();
 }
 
-Platform::Component* CarMover::WheelsComponentOf(Platform::SceneObject* set) {
+IWheels* CarMover::WheelsOf(Platform::SceneObject* set) {
     if (!set) return nullptr;
     for (size_t i = 0; i < set->ComponentCount(); ++i) {
         Platform::Component& c = set->ComponentAt(i);
-        if (c.IsAlive() && dynamic_cast<IWheels*>(&c)) return &c;
+        if (auto* wheels = dynamic_cast<IWheels*>(&c); wheels && c.IsAlive()) return wheels;
     }
     return nullptr;
 }
@@ -168,12 +168,11 @@ void CarMover::UpdateByUpgradeWheels() {
                                GetObject().Path(), std::clamp(index, 0, last));
         index = std::clamp(index, 0, last);
     }
-    Platform::Component* component = WheelsComponentOf(_upgradeWheels[static_cast<size_t>(index)].Get());
-    IWheels* wheels = component ? dynamic_cast<IWheels*>(component) : nullptr;
+    IWheels* wheels = WheelsOf(_upgradeWheels[static_cast<size_t>(index)].Get());
     if (!wheels)
         throw std::runtime_error(
             fmt::format("CarMover: wheel set {0} of {1} has no wheels component", index, GetObject().Path()));
-    _usingWheelsComponent = component;
+    _usingWheelsComponent = dynamic_cast<Platform::Component*>(wheels);
     wheels->Init();
     wheels->SetSelection(true);
 }

@@ -74,7 +74,7 @@ private:
     void SteeringStopped();
     void Upgraded(UpgradeType upgradeType, std::optional<UpgradeKey> upgradeKey);
     // The wheels component of one wheel set, or null.
-    [[nodiscard]] static Platform::Component* WheelsComponentOf(Platform::SceneObject* set);
+    [[nodiscard]] static IWheels* WheelsOf(Platform::SceneObject* set);
     void UpdateByUpgradeWheels();
     void MoveToFolowPoint();
     [[nodiscard]] float GetGravity() const;

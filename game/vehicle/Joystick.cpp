@@ -159,9 +159,10 @@ void Joystick::TouchHold(const Core::TouchData&) {
     _isActive = true;
     const Vec3 p = GetTouchPosition(*camera);
     if (!visual->GetObject().ActiveSelf()) {
-        _firstTouchPosition = CanvasPoint(p, *visual, *camera, SpaceOf(*visual));
+        const CanvasSpace visualSpace = SpaceOf(*visual);
+        _firstTouchPosition = CanvasPoint(p, *visual, *camera, visualSpace);
         visual->GetObject().SetActive(true);
-        (void)PlaceAt(*visual, _firstTouchPosition, SpaceOf(*visual));
+        (void)PlaceAt(*visual, _firstTouchPosition, visualSpace);
     }
     const CanvasSpace space = SpaceOf(*handler);
     const Vec2 k = CanvasPoint(p, *handler, *camera, space);

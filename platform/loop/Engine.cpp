@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/loop/Event.h"
+#include "platform/loop/KeepRoom.h"
 
 #include <algorithm>
 #include <atomic>
@@ -260,16 +261,6 @@ void Engine::RemoveFrom(HookList& list, const Component& c) {
     list.SlotOf[index] = -1;
     ++list.Holes;
 }
-
-namespace {
-
-// Capacity for `count` entries, grown at least twofold so that a run of creations stays cheap.
-template <class T>
-void KeepRoom(std::vector<T>& list, size_t count) {
-    if (list.capacity() < count) list.reserve(std::max(count, list.capacity() * 2));
-}
-
-}  // namespace
 
 void Engine::NoteCreated(Component& c) {
     const uint32_t hooks = c._type->Hooks();

@@ -2,6 +2,7 @@
 
 #include "platform/render/RenderService.h"
 
+#include "platform/loop/KeepRoom.h"
 #include "platform/loop/Random.h"
 #include "platform/loop/Time.h"
 #include "platform/object/SceneObject.h"
@@ -86,8 +87,7 @@ void ParticleSystem::Emit(int count) {
     if (count <= 0) return;
     // A burst takes its room at once (the list keeps it for the next bursts) instead of doubling
     // again and again on its way; a steady stream still grows the list by doubling.
-    if (const size_t need = _particles.size() + static_cast<size_t>(count); need > _particles.capacity())
-        _particles.reserve(std::max(need, _particles.capacity() * 2));
+    KeepRoom(_particles, _particles.size() + static_cast<size_t>(count));
     const Vec3 origin = GetTransform().Position();
     const float directionLength = glm::length(_direction);
     for (int i = 0; i < count; ++i) {

@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/KeepRoom.h"
 #include "platform/loop/Time.h"
 #include "platform/nav/NavSurface.h"
 #include "platform/object/Layers.h"
@@ -357,8 +358,7 @@ void RenderService::Remove(TrailRenderer& t) {
     RemoveFrom(_trails, t);
 }
 void RenderService::TrailMade() {
-    if (_trails.capacity() <= _trailsMade) _trails.reserve(std::max<size_t>(_trailsMade + 1, _trails.capacity() * 2));
-    ++_trailsMade;
+    KeepRoom(_trails, ++_trailsMade);
 }
 void RenderService::TrailGone() {
     if (_trailsMade > 0) --_trailsMade;
